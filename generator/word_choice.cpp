@@ -1,0 +1,66 @@
+#include "generator/word_choice.h"
+
+#include <array>
+#include <cstdlib>
+
+int16_t random_between(RandomSource& rng, int16_t a, int16_t b) {
+    const int low = a < b ? a : b;
+    const int high = a < b ? b : a;
+    const int span = high - low + 1;  // in int: no 16-bit overflow
+    int value = 0;
+    if (rng.scripted) {
+        if (rng.next < rng.script.size()) {
+            value = rng.script[rng.next++];
+            if (value < low) value = low;  // a script never leads outside the range
+            if (value > high) value = high;
+        } else {
+            rng.exhausted = true;
+            value = low;
+        }
+    } else {
+        value = low + std::rand() % span;
+    }
+    const auto result = static_cast<int16_t>(value);
+    if (rng.record) rng.log.push_back({static_cast<int16_t>(low), static_cast<int16_t>(high), result});
+    return result;
+}
+
+std::string_view pick_word(RandomSource& rng, Category& category) {
+    const int temp_count = category.temp_count < 0                ? 0
+                           : category.temp_count > MAX_TEMP_WORDS ? MAX_TEMP_WORDS
+                                                                  : category.temp_count;
+    int sum = 0;
+    for (int i = 0; i < temp_count; ++i) sum += category.chances[static_cast<std::size_t>(i)];
+    if (sum > 100) {
+        for (int i = 0; i < temp_count; ++i) {
+            auto& chance = category.chances[static_cast<std::size_t>(i)];
+            chance = static_cast<int16_t>((chance * 100) / sum);
+        }
+        sum = 100;
+    }
+    std::array<int, MAX_TEMP_WORDS> cumulative{};
+    for (int i = 0; i < temp_count; ++i) {
+        const int before = i == 0 ? 100 - sum : cumulative[static_cast<std::size_t>(i - 1)];
+        cumulative[static_cast<std::size_t>(i)] = before + category.chances[static_cast<std::size_t>(i)];
+    }
+    const int r = random_between(rng, 0, 100);
+    if (r <= 100 - sum) {
+        const int count = category.word_count < static_cast<int>(category.words.size())
+                              ? category.word_count
+                              : static_cast<int>(category.words.size());
+        if (count <= 0) return {};
+        const int k = random_between(rng, 0, static_cast<int16_t>(count - 1));
+        return category.words[static_cast<std::size_t>(k)];
+    }
+    for (int i = 0; i < temp_count; ++i) {
+        if (cumulative[static_cast<std::size_t>(i)] > r) return category.temp_words[static_cast<std::size_t>(i)].view();
+    }
+    return category.temp_words[static_cast<std::size_t>(temp_count - 1)].view();
+}
+
+Category make_question_words() {
+    Category q;
+    q.words = {"what ", "who "};
+    q.word_count = 2;
+    return q;
+}

@@ -1,0 +1,38 @@
+// Weighted word choice: the generator's one source of random integers and the
+// choice of a word from a category.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "vocab/vocabulary.h"
+
+// Draws come from std::rand, one call per draw. For tests a source can be
+// scripted: each draw then takes the next value of `script` as it is (or the
+// low bound once the script is used up, which sets `exhausted`). With `record`
+// set, every draw's bounds and value are logged.
+struct RandomSource {
+    bool scripted = false;
+    std::vector<int16_t> script;
+    std::size_t next = 0;
+    bool exhausted = false;
+
+    struct Draw {
+        int16_t low;
+        int16_t high;
+        int16_t value;
+    };
+    bool record = false;
+    std::vector<Draw> log;
+};
+
+// A number from min(a, b) to max(a, b), both included: low + rand() % span.
+int16_t random_between(RandomSource& rng, int16_t a, int16_t b);
+
+// A temporary word with the probability its chance gives, otherwise a loaded
+// word, all equally likely; rescales chances summing above 100 in place.
+std::string_view pick_word(RandomSource& rng, Category& category);
+
+// The fixed question words "what " and "who ".
+Category make_question_words();

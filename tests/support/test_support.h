@@ -1,0 +1,29 @@
+// Helpers shared by the test programs.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// A fresh empty directory, removed with everything in it when the object goes.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    // Writes a file of these exact bytes below the directory; returns its path.
+    std::filesystem::path write(std::string_view name, std::string_view bytes) const;
+};
+
+// The whole contents of a file ("" when it cannot be read).
+std::string read_file_bytes(const std::filesystem::path& file);
+
+// Runs the current directory change for the lifetime of the object.
+struct ScopedCurrentDir {
+    std::filesystem::path previous;
+    explicit ScopedCurrentDir(const std::filesystem::path& dir);
+    ~ScopedCurrentDir();
+    ScopedCurrentDir(const ScopedCurrentDir&) = delete;
+    ScopedCurrentDir& operator=(const ScopedCurrentDir&) = delete;
+};

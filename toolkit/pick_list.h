@@ -1,0 +1,11 @@
+// A scrolling list with a light bar and type-ahead, in the current window.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "toolkit/screen_config.h"
+
+// Returns the index of the item chosen with Enter, or -1 after Esc.
+int16_t pick_list(Toolkit& tk, std::span<const std::string_view> items);

@@ -1,0 +1,1 @@
+// In-memory back end: see memory_platform.h.

@@ -1,0 +1,87 @@
+// The platform layer: every operation the toolkit and the program need of the
+// machine they run on. Two back ends implement these functions: an in-memory one
+// (memory_platform.h) for tests and tools, and a terminal one over ncursesw
+// (terminal_platform.h) for users. Exactly one back end is linked into a program;
+// `Platform` is the record that back end defines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct Platform;
+
+// Size of the cell memory every back end provides: large enough for any screen
+// whose rows x columns x 2 stays below 65536 bytes.
+inline constexpr std::size_t PLATFORM_CELL_BYTES = 65536;
+
+// --- Video -----------------------------------------------------------------
+
+struct VideoModePage {
+    int16_t mode = 3;
+    int16_t page = 0;
+};
+
+VideoModePage platform_video_get_mode(Platform& p);
+void platform_video_set_mode(Platform& p, int16_t mode);
+bool platform_video_has_ega(Platform& p);
+
+// The cell memory that is shown (PLATFORM_CELL_BYTES bytes, character then
+// attribute per cell, row-major with `cols` cells a row as set by
+// platform_video_set_size). After a shadow-buffer query that answered another
+// buffer, the shown memory is that buffer.
+std::span<uint8_t> platform_video_cells(Platform& p);
+
+// Shadow-buffer query of a multitasking host: given the cell memory in use,
+// returns the memory to write to instead (the same span when there is no host).
+std::span<uint8_t> platform_video_shadow_query(Platform& p, std::span<uint8_t> current);
+
+// The screen geometry the toolkit settled on (after the command-line options);
+// the back end presents that many rows and columns of the cell memory.
+void platform_video_set_size(Platform& p, int16_t rows, int16_t cols);
+int16_t platform_video_rows(Platform& p);  // 25 until set
+int16_t platform_video_cols(Platform& p);  // 80 until set
+
+// Hardware cursor: 0-based absolute column and row.
+void platform_cursor_set_position(Platform& p, int16_t col, int16_t row, int16_t page);
+struct CursorState {
+    int16_t col = 0;
+    int16_t row = 0;
+    int16_t start = 6;
+    int16_t end = 7;
+};
+CursorState platform_cursor_read(Platform& p, int16_t page);
+void platform_cursor_set_shape(Platform& p, int16_t start, int16_t end);
+
+// CGA snow guard: the vertical-retrace status bit, the mode-select register's
+// current value as the BIOS keeps it, and a write to the mode-select port.
+bool platform_cga_in_retrace(Platform& p);
+uint8_t platform_cga_mode_select(Platform& p);
+void platform_cga_write_mode_select(Platform& p, uint8_t value);
+
+// --- Keyboard --------------------------------------------------------------
+
+// Value of platform_key_read when no more input will ever come.
+inline constexpr int PLATFORM_INPUT_ENDED = -1;
+
+// One byte of a keystroke, without echo, blocking; an extended key arrives as
+// 0 followed by its scan code. PLATFORM_INPUT_ENDED when input has ended.
+int platform_key_read(Platform& p);
+// Whether a keystroke has already been typed and is waiting to be read.
+bool platform_key_waiting(Platform& p);
+
+// --- Console ---------------------------------------------------------------
+
+// Clears the whole screen to blanks in the console's colour.
+void platform_console_clear(Platform& p);
+// Writes text at the hardware cursor in the console's colour, advancing the
+// cursor; byte 0x07 rings the bell (console.cpp, shared by both back ends).
+void platform_console_write(Platform& p, std::string_view text);
+// Reads one line with echo at the hardware cursor (console.cpp); nullopt when
+// input has ended before Enter.
+std::optional<std::string> platform_console_read_line(Platform& p, std::size_t max_chars);
+// Sounds the bell.
+void platform_bell(Platform& p);

@@ -1,0 +1,1 @@
+// Terminal back end over ncursesw: see terminal_platform.h.

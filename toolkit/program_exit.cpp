@@ -1,0 +1,5 @@
+#include "toolkit/program_exit.h"
+
+void program_exit(int status, std::string message) {
+    throw ProgramExit{status, std::move(message)};
+}

@@ -1,0 +1,17 @@
+// The program's one way out. Every ending that is not a return from the entry
+// (a word file that fails to open, the window stack's guard, no memory for the
+// editor's form) throws ProgramExit; the entry catches it, restores the
+// terminal, shows `message` on the restored terminal and exits with `status`.
+// Tests catch it to observe the status and the message.
+#pragma once
+
+#include <string>
+
+struct ProgramExit {
+    int status = 0;
+    // What the program printed to standard output just before ending, to be
+    // shown again once the terminal is restored (empty for none).
+    std::string message;
+};
+
+[[noreturn]] void program_exit(int status, std::string message = {});
