@@ -12,7 +12,9 @@ namespace {
 // green = 2, blue = 4).
 constexpr std::array<int16_t, 8> kPcToTerminal = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int foreground_count(ColourDepth depth) { return depth == ColourDepth::sixteen ? 16 : 8; }
+int foreground_count(ColourDepth depth) {
+    return depth == ColourDepth::sixteen ? 16 : 8;
+}
 
 // Pairs are numbered background-major, then swapped so that white on black, the
 // normal attribute, is pair 0 (the pair the library uses for blanks it makes).
@@ -77,10 +79,14 @@ int terminal_cursor_visibility(int16_t start, int16_t end) {
 DecodedKey terminal_decode_key(bool function_key, uint32_t value) {
     if (function_key) {
         switch (value) {
-            case KEY_UP: return {KeyKind::extended, 0x48};
-            case KEY_DOWN: return {KeyKind::extended, 0x50};
-            case KEY_LEFT: return {KeyKind::extended, 0x4B};
-            case KEY_RIGHT: return {KeyKind::extended, 0x4D};
+            case KEY_UP:
+                return {KeyKind::extended, 0x48};
+            case KEY_DOWN:
+                return {KeyKind::extended, 0x50};
+            case KEY_LEFT:
+                return {KeyKind::extended, 0x4B};
+            case KEY_RIGHT:
+                return {KeyKind::extended, 0x4D};
             case KEY_HOME:
             case KEY_A1:    // keypad upper left
             case KEY_FIND:  // the key some terminals send for Home
@@ -90,24 +96,36 @@ DecodedKey terminal_decode_key(bool function_key, uint32_t value) {
             case KEY_SELECT:  // the key some terminals send for End
                 return {KeyKind::extended, 0x4F};
             case KEY_PPAGE:
-            case KEY_A3: return {KeyKind::extended, 0x49};
+            case KEY_A3:
+                return {KeyKind::extended, 0x49};
             case KEY_NPAGE:
-            case KEY_C3: return {KeyKind::extended, 0x51};
-            case KEY_IC: return {KeyKind::extended, 0x52};
-            case KEY_DC: return {KeyKind::extended, 0x53};
-            case KEY_BACKSPACE: return {KeyKind::code, 0x08};
-            case KEY_ENTER: return {KeyKind::code, 0x0D};
-            case KEY_RESIZE: return {KeyKind::resize, 0};
-            default: return {};
+            case KEY_C3:
+                return {KeyKind::extended, 0x51};
+            case KEY_IC:
+                return {KeyKind::extended, 0x52};
+            case KEY_DC:
+                return {KeyKind::extended, 0x53};
+            case KEY_BACKSPACE:
+                return {KeyKind::code, 0x08};
+            case KEY_ENTER:
+                return {KeyKind::code, 0x0D};
+            case KEY_RESIZE:
+                return {KeyKind::resize, 0};
+            default:
+                return {};
         }
     }
     switch (value) {
-        case 0x00: return {};  // would read as the lead byte of an extended key
+        case 0x00:
+            return {};  // would read as the lead byte of an extended key
         case 0x0A:
-        case 0x0D: return {KeyKind::code, 0x0D};
+        case 0x0D:
+            return {KeyKind::code, 0x0D};
         case 0x08:
-        case 0x7F: return {KeyKind::code, 0x08};
-        default: break;
+        case 0x7F:
+            return {KeyKind::code, 0x08};
+        default:
+            break;
     }
     if (value < 0x80) return {KeyKind::code, static_cast<uint8_t>(value)};
     // A character beyond ASCII comes through as its code page 437 byte when it

@@ -35,6 +35,7 @@ struct EmergencyRestore {
 
 EmergencyRestore emergency;
 
+// The first three end the program; the others are crashes.
 constexpr std::array<int, 7> kHandledSignals = {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 
 void emergency_restore() {
@@ -61,7 +62,9 @@ extern "C" void on_fatal_signal(int sig) {
     errno = saved_errno;
 }
 
-extern "C" void on_exit_restore() { emergency_restore(); }
+extern "C" void on_exit_restore() {
+    emergency_restore();
+}
 
 void append_capability(const char* name) {
     const char* value = tigetstr(const_cast<char*>(name));
@@ -91,11 +94,11 @@ void define_common_keys() {
         int key;
     };
     constexpr std::array<Binding, 20> bindings = {{
-        {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},  {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
-        {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},  {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
-        {"\033[H", KEY_HOME},  {"\033[F", KEY_END},   {"\033OH", KEY_HOME},  {"\033OF", KEY_END},
-        {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},  {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
-        {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},   {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+        {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
+        {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN}, {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
+        {"\033[H", KEY_HOME},  {"\033[F", KEY_END},  {"\033OH", KEY_HOME},   {"\033OF", KEY_END},
+        {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[7~", KEY_HOME},  {"\033[8~", KEY_END},
+        {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},  {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
     }};
     for (const Binding& b : bindings) {
         if (key_defined(b.sequence) == 0) define_key(b.sequence, b.key);
@@ -110,7 +113,8 @@ void set_cursor_visibility(Platform& p, int visibility) {
 
 std::size_t screen_bytes(const Platform& p) {
     if (p.rows <= 0 || p.cols <= 0) return 0;
-    return std::min(static_cast<std::size_t>(p.rows) * static_cast<std::size_t>(p.cols) * 2, PLATFORM_CELL_BYTES);
+    return std::min(static_cast<std::size_t>(p.rows) * static_cast<std::size_t>(p.cols) * 2,
+                    PLATFORM_CELL_BYTES);
 }
 
 void set_style(cchar_t& cell, uint8_t byte, uint8_t attr, const Platform& p) {
@@ -142,9 +146,14 @@ bool fetch_key(Platform& p, bool wait) {
         }
         const DecodedKey key = terminal_decode_key(status == KEY_CODE_YES, static_cast<uint32_t>(value));
         switch (key.kind) {
-            case KeyKind::ignored: continue;
-            case KeyKind::resize: p.repaint_all = true; continue;
-            case KeyKind::code: p.pending_keys.push_back(key.value); return true;
+            case KeyKind::ignored:
+                continue;
+            case KeyKind::resize:
+                p.repaint_all = true;
+                continue;
+            case KeyKind::code:
+                p.pending_keys.push_back(key.value);
+                return true;
             case KeyKind::extended:
                 p.pending_keys.push_back(0);
                 p.pending_keys.push_back(key.value);
@@ -162,7 +171,9 @@ Platform::Platform() {
     }
 }
 
-Platform::~Platform() { terminal_platform_close(*this); }
+Platform::~Platform() {
+    terminal_platform_close(*this);
+}
 
 std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
     auto fail = [error](std::string reason) {
@@ -180,7 +191,8 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
 
     // Look the terminal type up before anything is sent to the terminal.
     switch (terminal_type_lookup(term, STDOUT_FILENO)) {
-        case TerminalTypeLookup::usable: break;
+        case TerminalTypeLookup::usable:
+            break;
         case TerminalTypeLookup::unknown:
             return fail("the terminal type \"" + std::string(term) + "\" is not known");
         case TerminalTypeLookup::not_addressable:
@@ -197,8 +209,12 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < kHandledSignals.size(); ++i)
-        sigaction(kHandledSignals[i], &action, &p->previous_actions[i]);
+    for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+        sigaction(kHandledSignals[i], nullptr, &p->previous_actions[i]);
+        // A signal the program was started to ignore (nohup) stays ignored.
+        if (p->previous_actions[i].sa_handler == SIG_IGN && i < 3) continue;
+        sigaction(kHandledSignals[i], &action, nullptr);
+    }
     auto unhook = [&p]() {
         for (std::size_t i = 0; i < kHandledSignals.size(); ++i)
             sigaction(kHandledSignals[i], &p->previous_actions[i], nullptr);
@@ -311,18 +327,26 @@ void terminal_platform_present(Platform& p) {
 
 // --- Video ------------------------------------------------------------------
 
-VideoModePage platform_video_get_mode(Platform& p) { return {p.mode, 0}; }
+VideoModePage platform_video_get_mode(Platform& p) {
+    return {p.mode, 0};
+}
 
 void platform_video_set_mode(Platform& p, int16_t mode) {
     if (mode != p.mode) p.repaint_all = true;
     p.mode = mode;
 }
 
-bool platform_video_has_ega(Platform&) { return true; }
+bool platform_video_has_ega(Platform&) {
+    return true;
+}
 
-std::span<uint8_t> platform_video_cells(Platform& p) { return p.cells; }
+std::span<uint8_t> platform_video_cells(Platform& p) {
+    return p.cells;
+}
 
-std::span<uint8_t> platform_video_shadow_query(Platform&, std::span<uint8_t> current) { return current; }
+std::span<uint8_t> platform_video_shadow_query(Platform&, std::span<uint8_t> current) {
+    return current;
+}
 
 void platform_video_set_size(Platform& p, int16_t rows, int16_t cols) {
     p.rows = rows;
@@ -330,15 +354,21 @@ void platform_video_set_size(Platform& p, int16_t rows, int16_t cols) {
     p.repaint_all = true;
 }
 
-int16_t platform_video_rows(Platform& p) { return p.rows; }
-int16_t platform_video_cols(Platform& p) { return p.cols; }
+int16_t platform_video_rows(Platform& p) {
+    return p.rows;
+}
+int16_t platform_video_cols(Platform& p) {
+    return p.cols;
+}
 
 void platform_cursor_set_position(Platform& p, int16_t col, int16_t row, int16_t) {
     p.cursor.col = col;
     p.cursor.row = row;
 }
 
-CursorState platform_cursor_read(Platform& p, int16_t) { return p.cursor; }
+CursorState platform_cursor_read(Platform& p, int16_t) {
+    return p.cursor;
+}
 
 void platform_cursor_set_shape(Platform& p, int16_t start, int16_t end) {
     p.cursor.start = start;
@@ -350,8 +380,12 @@ bool platform_cga_in_retrace(Platform& p) {
     return p.cga_retrace;
 }
 
-uint8_t platform_cga_mode_select(Platform& p) { return p.cga_mode_select; }
-void platform_cga_write_mode_select(Platform& p, uint8_t value) { p.cga_mode_select = value; }
+uint8_t platform_cga_mode_select(Platform& p) {
+    return p.cga_mode_select;
+}
+void platform_cga_write_mode_select(Platform& p, uint8_t value) {
+    p.cga_mode_select = value;
+}
 
 // --- Keyboard ---------------------------------------------------------------
 
@@ -362,7 +396,9 @@ int platform_key_read(Platform& p) {
     return byte;
 }
 
-bool platform_key_waiting(Platform& p) { return !p.pending_keys.empty() || fetch_key(p, false); }
+bool platform_key_waiting(Platform& p) {
+    return !p.pending_keys.empty() || fetch_key(p, false);
+}
 
 // --- Console ----------------------------------------------------------------
 

@@ -3,8 +3,8 @@
 #pragma once
 
 enum class TerminalTypeLookup {
-    usable,         // known, and can place the cursor
-    unknown,        // not in the database (or no database)
+    usable,           // known, and can place the cursor
+    unknown,          // not in the database (or no database)
     not_addressable,  // known, but cannot place the cursor (a dumb or hardcopy terminal)
 };
 
