@@ -134,26 +134,24 @@ TEST_F(PickList, TypeAheadFollowsThePrefix) {
         const char* keys;
         int16_t sel;
     } cases[] = {
-        {"p", 4},         // first item beginning with P or p
-        {"P", 4},         //
-        {"pea", 4},       // letters that continue the selected item keep it
-        {"pear", 5},      // r does not continue "Peach": first item beginning "pear"
-        {"PEAR", 5},      //
-        {"pl", 6},        //
-        {"p.", 7},        // punctuation is compared as it is
-        {"b", 1},         // leading blanks are skipped
-        {"bl", 2},        //
-        {"ba", 1},        //
-        {"px", 4},        // no item begins "px": the selection stays
-        {"pxc", 3},       // ... and the next letter starts a new search
-        {"z", 0},         // no item begins with z: nothing changes
-        {"p<down>a", 0},  // after an arrow a letter starts a new search
-        {"c<up>b", 1},    //
-        {"p<pgdn>c", 3},  // after a page key too
-        {"p<f1>c", 3},    // and after any other key
-        {"\x7F"
-         "a",
-         0},  // 0x7F is no printable key: nothing, and the search restarts
+        {"p", 4},           // first item beginning with P or p
+        {"P", 4},           //
+        {"pea", 4},         // letters that continue the selected item keep it
+        {"pear", 5},        // r does not continue "Peach": first item beginning "pear"
+        {"PEAR", 5},        //
+        {"pl", 6},          //
+        {"p.", 7},          // punctuation is compared as it is
+        {"b", 1},           // leading blanks are skipped
+        {"bl", 2},          //
+        {"ba", 1},          //
+        {"px", 4},          // no item begins "px": the selection stays
+        {"pxc", 3},         // ... and the next letter starts a new search
+        {"z", 0},           // no item begins with z: nothing changes
+        {"p<down>a", 0},    // after an arrow a letter starts a new search
+        {"c<up>b", 1},      //
+        {"p<pgdn>c", 3},    // after a page key too
+        {"p<f1>c", 3},      // and after any other key
+        {"p<rubout>a", 0},  // 0x7F is no printable key: nothing, and the search restarts
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(std::string(c.keys) + "<enter>"), c.sel) << c.keys;
