@@ -53,7 +53,8 @@ std::string_view pick_word(RandomSource& rng, Category& category) {
         return category.words[static_cast<std::size_t>(k)];
     }
     for (int i = 0; i < temp_count; ++i) {
-        if (cumulative[static_cast<std::size_t>(i)] > r) return category.temp_words[static_cast<std::size_t>(i)].view();
+        if (cumulative[static_cast<std::size_t>(i)] > r)
+            return category.temp_words[static_cast<std::size_t>(i)].view();
     }
     return category.temp_words[static_cast<std::size_t>(temp_count - 1)].view();
 }
