@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "generator/word_choice.h"
@@ -30,14 +31,13 @@ struct PhraseSlot {
         length = 0;
         append(word);
     }
+    // Appends as much of `more` as fits.
     void append(std::string_view more) {
-        std::size_t n = length;
-        for (char c : more) {
-            if (n >= text.size() - 1) break;
-            text[n++] = c;
-        }
-        text[n] = '\0';
-        length = static_cast<uint8_t>(n);
+        const std::size_t room = text.size() - 1 - length;
+        const std::size_t n = more.size() < room ? more.size() : room;
+        if (n > 0) std::memcpy(text.data() + length, more.data(), n);
+        length = static_cast<uint8_t>(length + n);
+        text[length] = '\0';
     }
 };
 

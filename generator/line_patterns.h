@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -36,8 +37,13 @@ struct PoemLine {
         text[static_cast<std::size_t>(length++)] = c;
         text[static_cast<std::size_t>(length)] = '\0';
     }
+    // Appends as much of `more` as fits.
     void append(std::string_view more) {
-        for (char c : more) push_back(c);
+        const std::size_t room = static_cast<std::size_t>(LINE_SIZE - 1 - length);
+        const std::size_t n = more.size() < room ? more.size() : room;
+        if (n > 0) std::memcpy(text.data() + length, more.data(), n);
+        length = static_cast<int16_t>(length + static_cast<int16_t>(n));
+        text[static_cast<std::size_t>(length)] = '\0';
     }
 };
 

@@ -3,10 +3,7 @@
 #include <array>
 #include <cstdlib>
 
-int16_t random_between(RandomSource& rng, int16_t a, int16_t b) {
-    const int low = a < b ? a : b;
-    const int high = a < b ? b : a;
-    const int span = high - low + 1;  // in int: no 16-bit overflow
+int16_t random_scripted(RandomSource& rng, int low, int high) {
     int value = 0;
     if (rng.scripted) {
         if (rng.next < rng.script.size()) {
@@ -18,7 +15,7 @@ int16_t random_between(RandomSource& rng, int16_t a, int16_t b) {
             value = low;
         }
     } else {
-        value = low + std::rand() % span;
+        value = low + std::rand() % (high - low + 1);
     }
     const auto result = static_cast<int16_t>(value);
     if (rng.record) rng.log.push_back({static_cast<int16_t>(low), static_cast<int16_t>(high), result});

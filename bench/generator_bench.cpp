@@ -1,0 +1,57 @@
+// Throughput of line composition, word choice and vocabulary loading.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "generator/line_patterns.h"
+#include "generator/word_choice.h"
+#include "vocab/vocabulary.h"
+
+namespace {
+
+// A vocabulary of the bundled files' shape: hundreds of nouns and adjectives,
+// a hundred or more verbs and adverbs, small closed classes.
+Vocabulary generated_vocabulary() {
+    static constexpr std::array<int, CATEGORY_COUNT> counts = {150, 100, 12, 100, 300, 120, 400,
+                                                               15,  30,  6,  4,   7,   6,  7};
+    Vocabulary vocab;
+    for (std::size_t c = 0; c < vocab.categories.size(); ++c) {
+        Category& cat = vocab.categories[c];
+        for (int k = 0; k < counts[c]; ++k) {
+            std::string word;
+            const int length = 3 + (k * 7 + static_cast<int>(c)) % 8;
+            for (int n = 0; n < length; ++n) word.push_back(static_cast<char>('a' + (k * 31 + n * 17 + c) % 26));
+            cat.words.push_back(word);
+        }
+        cat.word_count = static_cast<int16_t>(cat.words.size());
+    }
+    return vocab;
+}
+
+void BM_compose_line(benchmark::State& bench) {
+    Vocabulary vocab = generated_vocabulary();
+    CompositionState state;
+    std::srand(1);
+    composition_start_run(state, 0);
+    PoemLine line;
+    int64_t i = 0;
+    for (auto _ : bench) {
+        compose_line_into(state, vocab, line, i++);
+        benchmark::DoNotOptimize(line.text.data());
+    }
+    bench.SetItemsProcessed(bench.iterations());
+}
+BENCHMARK(BM_compose_line);
+
+void BM_pick_word(benchmark::State& bench) {
+    Vocabulary vocab = generated_vocabulary();
+    RandomSource rng;
+    std::srand(1);
+    Category& nouns = vocab.categories[static_cast<std::size_t>(CategoryId::NOUNS)];
+    for (auto _ : bench) benchmark::DoNotOptimize(pick_word(rng, nouns).data());
+    bench.SetItemsProcessed(bench.iterations());
+}
+BENCHMARK(BM_pick_word);
+
+}  // namespace
