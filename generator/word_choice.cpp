@@ -22,7 +22,27 @@ int16_t random_scripted(RandomSource& rng, int low, int high) {
     return result;
 }
 
+namespace {
+
+// One of the first `count` loaded words, all equally likely; the empty word
+// (without a draw) when there are none.
+std::string_view pick_loaded_word(RandomSource& rng, const Category& category) {
+    const int count = category.word_count < static_cast<int>(category.words.size())
+                          ? category.word_count
+                          : static_cast<int>(category.words.size());
+    if (count <= 0) return {};
+    const int k = random_between(rng, 0, static_cast<int16_t>(count - 1));
+    return category.words[static_cast<std::size_t>(k)];
+}
+
+}  // namespace
+
 std::string_view pick_word(RandomSource& rng, Category& category) {
+    if (category.temp_count <= 0) {
+        // No temporary words: every draw 0 to 100 chooses a loaded word.
+        random_between(rng, 0, 100);
+        return pick_loaded_word(rng, category);
+    }
     const int temp_count = category.temp_count < 0                ? 0
                            : category.temp_count > MAX_TEMP_WORDS ? MAX_TEMP_WORDS
                                                                   : category.temp_count;
@@ -35,20 +55,13 @@ std::string_view pick_word(RandomSource& rng, Category& category) {
         }
         sum = 100;
     }
-    std::array<int, MAX_TEMP_WORDS> cumulative{};
+    std::array<int, MAX_TEMP_WORDS> cumulative;  // entries 0 .. temp_count - 1 are set
     for (int i = 0; i < temp_count; ++i) {
         const int before = i == 0 ? 100 - sum : cumulative[static_cast<std::size_t>(i - 1)];
         cumulative[static_cast<std::size_t>(i)] = before + category.chances[static_cast<std::size_t>(i)];
     }
     const int r = random_between(rng, 0, 100);
-    if (r <= 100 - sum) {
-        const int count = category.word_count < static_cast<int>(category.words.size())
-                              ? category.word_count
-                              : static_cast<int>(category.words.size());
-        if (count <= 0) return {};
-        const int k = random_between(rng, 0, static_cast<int16_t>(count - 1));
-        return category.words[static_cast<std::size_t>(k)];
-    }
+    if (r <= 100 - sum) return pick_loaded_word(rng, category);
     for (int i = 0; i < temp_count; ++i) {
         if (cumulative[static_cast<std::size_t>(i)] > r)
             return category.temp_words[static_cast<std::size_t>(i)].view();
