@@ -31,7 +31,7 @@ struct WidgetScreen {
 
     // Scripts keystrokes: plain characters stand for themselves, and names in
     // angle brackets for the other keys: <up> <down> <left> <right> <home>
-    // <end> <pgup> <pgdn> <ins> <del> <f1> <bs> <enter> <esc> <lt> (a '<').
+    // <end> <pgup> <pgdn> <ins> <del> <f1> <bs> <rubout> (0x7F) <enter> <esc> <lt> (a "<").
     void type(std::string_view script, bool typed_ahead = false) {
         struct Named {
             std::string_view name;
@@ -39,11 +39,12 @@ struct WidgetScreen {
             uint8_t scan;
         };
         static constexpr Named names[] = {
-            {"up", 0, SCAN_UP},       {"down", 0, SCAN_DOWN}, {"left", 0, SCAN_LEFT},
-            {"right", 0, SCAN_RIGHT}, {"home", 0, SCAN_HOME}, {"end", 0, SCAN_END},
-            {"pgup", 0, SCAN_PGUP},   {"pgdn", 0, SCAN_PGDN}, {"ins", 0, SCAN_INSERT},
-            {"del", 0, SCAN_DELETE},  {"f1", 0, 0x3B},        {"bs", KEY_BACKSPACE, 0},
-            {"enter", KEY_ENTER, 0},  {"esc", KEY_ESC, 0},    {"lt", '<', 0},
+            {"up", 0, SCAN_UP},       {"down", 0, SCAN_DOWN},  {"left", 0, SCAN_LEFT},
+            {"right", 0, SCAN_RIGHT}, {"home", 0, SCAN_HOME},  {"end", 0, SCAN_END},
+            {"pgup", 0, SCAN_PGUP},   {"pgdn", 0, SCAN_PGDN},  {"ins", 0, SCAN_INSERT},
+            {"del", 0, SCAN_DELETE},  {"f1", 0, 0x3B},         {"bs", KEY_BACKSPACE, 0},
+            {"rubout", 0x7F, 0},      {"enter", KEY_ENTER, 0}, {"esc", KEY_ESC, 0},
+            {"lt", '<', 0},
         };
         std::size_t i = 0;
         while (i < script.size()) {

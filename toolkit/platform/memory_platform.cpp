@@ -95,6 +95,7 @@ void platform_cga_write_mode_select(Platform& p, uint8_t value) {
 }
 
 int platform_key_read(Platform& p) {
+    p.cursor_at_reads.push_back(p.cursor);
     if (p.keys.empty()) return PLATFORM_INPUT_ENDED;
     uint8_t byte = p.keys.front().byte;
     p.keys.pop_front();

@@ -58,6 +58,8 @@ struct Platform {
 
     // Keyboard script.
     std::deque<ScriptedKey> keys;
+    // The hardware cursor as it stood at every key read (input ended included).
+    std::vector<CursorState> cursor_at_reads;
 
     // Every byte written through the console, BELs included, and the bells.
     std::string console_transcript;
