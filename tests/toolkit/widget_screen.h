@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/toolkit_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/platform/memory_platform.h"
 #include "toolkit/screen_config.h"
@@ -19,12 +20,10 @@ struct WidgetScreen {
     std::unique_ptr<Platform> platform = std::make_unique<Platform>();
     Toolkit tk;
 
-    WidgetScreen() {
-        tk.platform = platform.get();
-        video_start(tk);
-        video_query_buffer(tk);
-        win_init_base(tk);
-        win_load_view(tk);
+    // Started in video mode 3, or the mode given.
+    explicit WidgetScreen(int16_t start_mode = 3) {
+        platform->mode = start_mode;
+        start_toolkit(tk, *platform);
     }
 
     Platform& p() { return *platform; }
