@@ -65,4 +65,5 @@ struct TestScreen {
         return memory_attr_hex(p, left, top, width, height);
     }
     std::vector<std::string> screen() { return memory_screen_text(p); }
+    std::vector<std::string> all_attrs() { return memory_attr_hex(p, 1, 1, p.cols, p.rows); }
 };

@@ -79,8 +79,10 @@ void platform_cursor_set_shape(Platform& p, int16_t start, int16_t end) {
 }
 
 bool platform_cga_in_retrace(Platform& p) {
-    int period = std::max(1, p.retrace_on_polls + std::max(0, p.retrace_off_polls));
-    bool in = (p.retrace_phase % period) < p.retrace_on_polls;
+    // At least one poll in and one out of a retrace, so a guarded copy always ends.
+    const int on = std::max(1, p.retrace_on_polls);
+    const int period = on + std::max(1, p.retrace_off_polls);
+    const bool in = (p.retrace_phase % period) < on;
     p.retrace_phase = (p.retrace_phase + 1) % period;
     p.cga_events.push_back(CgaEvent{CgaEvent::Kind::poll, in, 0, 0});
     return in;

@@ -41,7 +41,8 @@ struct Platform {
     bool has_ega = true;
 
     // CGA: the retrace bit is on for retrace_on_polls polls, then off for
-    // retrace_off_polls polls, and so on; retrace_phase counts polls.
+    // retrace_off_polls polls, and so on (each at least 1); retrace_phase counts
+    // polls.
     int retrace_on_polls = 2;
     int retrace_off_polls = 3;
     int retrace_phase = 0;
