@@ -1,0 +1,68 @@
+#include "shell/command_line.h"
+
+#include <string>
+
+#include "toolkit/text_routines.h"
+
+int16_t option_number(std::string_view arg) {
+    std::string digits;
+    text_substring(arg, digits, 2, 4);
+    std::size_t i = 0;
+    while (i < digits.size() && digits[i] == ' ') ++i;
+    bool negative = false;
+    if (i < digits.size() && (digits[i] == '-' || digits[i] == '+')) {
+        negative = digits[i] == '-';
+        ++i;
+    }
+    int value = 0;
+    while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9') {
+        value = value * 10 + (digits[i] - '0');
+        ++i;
+    }
+    return static_cast<int16_t>(negative ? -value : value);
+}
+
+void apply_options(Toolkit& tk, std::span<const std::string_view> args) {
+    ScreenConfig& cfg = tk.cfg;
+    uint16_t segment = cfg.video_segment;
+    uint16_t offset = cfg.video_offset;
+    for (std::string_view arg : args) {
+        if (arg.empty()) continue;
+        const int16_t number = option_number(arg);
+        switch (arg[0]) {
+            case 'S':
+            case 's':
+                if (number != 0) segment = static_cast<uint16_t>(number);
+                break;
+            case 'O':
+            case 'o':
+                if (number != 0) offset = static_cast<uint16_t>(number);
+                break;
+            case 'R':
+            case 'r':
+                if (number > 0) cfg.screen_rows = number;
+                break;
+            case 'C':
+            case 'c':
+                if (number > 0) cfg.screen_cols = number;
+                break;
+            case 'B':
+            case 'b':
+                video_set_mode(tk, 2);
+                break;
+            case 'N':
+            case 'n':
+                cfg.snow_check = 0;
+                break;
+            default:
+                break;
+        }
+    }
+    cfg.video_segment = segment;
+    cfg.video_offset = offset;
+    if (cfg.screen_cols < 3) cfg.screen_cols = 3;
+    if (cfg.screen_cols > MAX_SCREEN_COLS) cfg.screen_cols = MAX_SCREEN_COLS;
+    const int16_t max_rows = static_cast<int16_t>(32767 / cfg.screen_cols);
+    if (cfg.screen_rows < 3) cfg.screen_rows = 3;
+    if (cfg.screen_rows > max_rows) cfg.screen_rows = max_rows;
+}

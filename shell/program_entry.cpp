@@ -1,0 +1,34 @@
+#include "shell/program_entry.h"
+
+#include "shell/command_line.h"
+#include "shell/main_menu.h"
+#include "toolkit/screen_output.h"
+#include "vocab/word_file_reader.h"
+
+void session_init(Session& session, Platform& platform) { session.tk.platform = &platform; }
+
+void program_start(Session& session, std::span<const std::string_view> args) {
+    Toolkit& tk = session.tk;
+    video_start(tk);
+    video_query_buffer(tk);
+    apply_options(tk, args);
+    win_init_base(tk);
+    win_load_view(tk);
+}
+
+int16_t run_shell(Session& session) {
+    Toolkit& tk = session.tk;
+    vocabulary_init(session.vocab);
+    platform_console_clear(*tk.platform);
+    win_clear(tk);
+    run_startup_menu(session);
+    win_print(tk, 10, 10, "Loading vocabulary...");
+    load_vocabulary(session.vocab, *tk.platform);
+    win_clear(tk);
+    return run_main_menu(session);
+}
+
+int16_t versifier_run(Session& session, std::span<const std::string_view> args) {
+    program_start(session, args);
+    return run_shell(session);
+}

@@ -1,0 +1,42 @@
+#include "shell/program_help.h"
+
+std::string_view program_usage() {
+    return R"(Usage: versifier [OPTION]...
+       versifier --print N [--seed S]
+       versifier --help | --version
+
+Composes random lines of verse from fourteen word files in the current
+directory, shows them for review, and appends the lines you save to a text
+file ("poem0.txt" unless you name another with "Out file").
+
+Keys
+  Menus        Left/Right move the bar, Enter chooses, a capital letter of a
+               caption chooses that item, Esc leaves the menu.
+  Poem         type the number of lines (1 to 20, anything else gives 20), then
+               Up/Down/PgUp/PgDn move through the lines, Enter saves the lit
+               line, A saves all lines and ends, Esc ends.
+  Lists        Up/Down/PgUp/PgDn move, letters jump to the first item that
+               begins with them, Enter chooses, Esc leaves.
+  Editor       Enter or Down next field, Up previous field, Home/End/Left/Right,
+               Backspace, Delete, Insert toggles insert mode; Enter on the last
+               field, PgUp or PgDn store the words, Esc abandons them.
+
+Options (the first letter names the option, in either case; the second
+character is skipped; up to four digits follow, so R=43 sets 43 rows)
+  R=n   screen rows (default 25)        C=n   screen columns (default 80)
+  B     black-and-white display         N     no snow guard
+  S=n   video segment (recorded only)   O=n   video offset (recorded only)
+
+Word files (whitespace-separated words; an underscore stands for a blank;
+at most 500 words of at most 29 characters are used from each file)
+  verbs.dat prepverb.dat pverb.dat overbs.dat adj.dat adv.dat nouns.dat
+  conj.dat prep.dat art.dat sing_art.dat spron.dat thspron.dat opron.dat
+
+Batch mode
+  --print N [--seed S]   writes N lines (1 to 10000000) to standard output,
+                         seeded with S or with the clock, and exits
+
+Exit status: 1 after Quit, 0 after Esc in the main menu or when a word file
+cannot be opened; 2 for a usage error or no terminal.
+)";
+}

@@ -1,0 +1,82 @@
+# Shared pieces of the end-to-end tests: each test runs the real program in a
+# tmux server of its own, types with send-keys and reads the screen with
+# capture-pane.
+set -euo pipefail
+
+VERSIFIER=${1:?usage: test.sh path/to/versifier source-dir}
+SOURCE_DIR=${2:?usage: test.sh path/to/versifier source-dir}
+VERSIFIER=$(readlink -f "$VERSIFIER")
+SOCKET="versifier-e2e-$$-$RANDOM"
+WORK=$(mktemp -d)
+export TERM=xterm-256color
+
+cleanup() {
+    tmux -L "$SOCKET" kill-server >/dev/null 2>&1 || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- screen ---" >&2
+    screen_text >&2 || true
+    exit 1
+}
+
+# Writes a fixture vocabulary whose words name their category.
+make_vocabulary() {
+    local dir=$1
+    mkdir -p "$dir"
+    printf 'act\n'        >"$dir/verbs.dat"
+    printf 'prepv\n'      >"$dir/prepverb.dat"
+    printf 'is\n'         >"$dir/pverb.dat"
+    printf 'objv\n'       >"$dir/overbs.dat"
+    printf 'adj\n'        >"$dir/adj.dat"
+    printf 'adv\n'        >"$dir/adv.dat"
+    printf 'noun\n'       >"$dir/nouns.dat"
+    printf 'and\n'        >"$dir/conj.dat"
+    printf 'in\n'         >"$dir/prep.dat"
+    printf 'the\n'        >"$dir/art.dat"
+    printf 'a\n'          >"$dir/sing_art.dat"
+    printf 'we\n'         >"$dir/spron.dat"
+    printf 'she\n'        >"$dir/thspron.dat"
+    printf 'them\n'       >"$dir/opron.dat"
+}
+
+# Starts the program in directory $1 with the remaining arguments; its exit
+# status lands in $WORK/status.
+start_program() {
+    local dir=$1
+    shift
+    rm -f "$WORK/status"
+    printf 'set -g status off\nset -g escape-time 0\n' >"$WORK/tmux.conf"
+    tmux -L "$SOCKET" -f "$WORK/tmux.conf" new-session -d -x 80 -y 25 -c "$dir" \
+        "$VERSIFIER $*; echo \$? >'$WORK/status'; sleep 30"
+}
+
+keys() { tmux -L "$SOCKET" send-keys "$@"; }
+
+screen_text() { tmux -L "$SOCKET" capture-pane -p; }
+
+# Waits (up to 10 s) until the screen shows the text.
+wait_for() {
+    local text=$1
+    for _ in $(seq 1 200); do
+        if screen_text | grep -qF -- "$text"; then return 0; fi
+        sleep 0.05
+    done
+    fail "screen never showed: $text"
+}
+
+# Waits until the program has ended and prints its exit status.
+wait_exit() {
+    for _ in $(seq 1 200); do
+        if [ -s "$WORK/status" ]; then cat "$WORK/status"; return 0; fi
+        sleep 0.05
+    done
+    fail "program did not end"
+}
+
+expect_eq() {
+    [ "$1" == "$2" ] || fail "expected [$2], got [$1] ($3)"
+}
