@@ -1,1 +1,231 @@
-// In-memory back end: see memory_platform.h.
+#include "toolkit/platform/memory_platform.h"
+
+#include <algorithm>
+
+#include "toolkit/platform/console_hook.h"
+#include "toolkit/platform/cp437.h"
+
+namespace {
+
+std::span<uint8_t> shown(Platform& p) {
+    return p.shadow_shown ? std::span<uint8_t>(p.shadow) : std::span<uint8_t>(p.cells);
+}
+
+// Offset of the cell (col, row), 1-based, when it lies on the screen and in
+// the cell memory.
+bool cell_offset(Platform& p, int col, int row, std::size_t& offset) {
+    if (col < 1 || row < 1 || col > p.cols || row > p.rows) return false;
+    std::size_t at = (static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(p.cols) +
+                      static_cast<std::size_t>(col - 1)) *
+                     2;
+    if (at + 1 >= shown(p).size()) return false;
+    offset = at;
+    return true;
+}
+
+}  // namespace
+
+// --- platform.h ----------------------------------------------------------------
+
+VideoModePage platform_video_get_mode(Platform& p) {
+    return VideoModePage{p.mode, p.page};
+}
+
+void platform_video_set_mode(Platform& p, int16_t mode) {
+    p.set_mode_calls.push_back(mode);
+    p.mode = mode;
+}
+
+bool platform_video_has_ega(Platform& p) {
+    return p.has_ega;
+}
+
+std::span<uint8_t> platform_video_cells(Platform& p) {
+    return shown(p);
+}
+
+std::span<uint8_t> platform_video_shadow_query(Platform& p, std::span<uint8_t> current) {
+    if (!p.multitasking_host) return current;
+    p.shadow_shown = true;
+    return std::span<uint8_t>(p.shadow);
+}
+
+void platform_video_set_size(Platform& p, int16_t rows, int16_t cols) {
+    p.rows = rows;
+    p.cols = cols;
+}
+
+int16_t platform_video_rows(Platform& p) {
+    return p.rows;
+}
+int16_t platform_video_cols(Platform& p) {
+    return p.cols;
+}
+
+void platform_cursor_set_position(Platform& p, int16_t col, int16_t row, int16_t page) {
+    p.cursor.col = col;
+    p.cursor.row = row;
+    p.cursor_page = page;
+}
+
+CursorState platform_cursor_read(Platform& p, int16_t page) {
+    p.cursor_page = page;
+    return p.cursor;
+}
+
+void platform_cursor_set_shape(Platform& p, int16_t start, int16_t end) {
+    p.cursor.start = start;
+    p.cursor.end = end;
+}
+
+bool platform_cga_in_retrace(Platform& p) {
+    // At least one poll in and one out of a retrace, so a guarded copy always ends.
+    const int on = std::max(1, p.retrace_on_polls);
+    const int period = on + std::max(1, p.retrace_off_polls);
+    const bool in = (p.retrace_phase % period) < on;
+    p.retrace_phase = (p.retrace_phase + 1) % period;
+    p.cga_events.push_back(CgaEvent{CgaEvent::Kind::poll, in, 0, 0});
+    return in;
+}
+
+uint8_t platform_cga_mode_select(Platform& p) {
+    return p.bios_mode_select;
+}
+
+void platform_cga_write_mode_select(Platform& p, uint8_t value) {
+    p.cga_events.push_back(CgaEvent{CgaEvent::Kind::write, false, value, memory_cells_hash(p)});
+}
+
+int platform_key_read(Platform& p) {
+    p.cursor_at_reads.push_back(p.cursor);
+    if (p.keys.empty()) return PLATFORM_INPUT_ENDED;
+    uint8_t byte = p.keys.front().byte;
+    p.keys.pop_front();
+    return byte;
+}
+
+bool platform_key_waiting(Platform& p) {
+    return !p.keys.empty() && p.keys.front().typed_ahead;
+}
+
+void platform_console_clear(Platform& p) {
+    memory_fill_screen(p, ' ', 0x07);
+    p.cursor.col = 0;
+    p.cursor.row = 0;
+    ++p.console_clears;
+}
+
+void platform_bell(Platform& p) {
+    ++p.bell_count;
+}
+
+void platform_console_note(Platform& p, std::string_view text) {
+    p.console_transcript.append(text);
+}
+
+// --- Test helpers ------------------------------------------------------------
+
+void memory_script_keys(Platform& p, std::string_view keys, bool typed_ahead) {
+    for (char c : keys) p.keys.push_back(ScriptedKey{static_cast<uint8_t>(c), typed_ahead});
+}
+
+void memory_script_extended(Platform& p, uint8_t scan, bool typed_ahead) {
+    p.keys.push_back(ScriptedKey{0, typed_ahead});
+    p.keys.push_back(ScriptedKey{scan, typed_ahead});
+}
+
+void memory_script_line(Platform& p, std::string_view line) {
+    memory_script_keys(p, line);
+    memory_script_keys(p, "\r");
+}
+
+std::span<uint8_t> memory_shown_cells(Platform& p) {
+    return shown(p);
+}
+
+uint8_t memory_char_at(Platform& p, int col, int row) {
+    std::size_t at = 0;
+    return cell_offset(p, col, row, at) ? shown(p)[at] : 0;
+}
+
+uint8_t memory_attr_at(Platform& p, int col, int row) {
+    std::size_t at = 0;
+    return cell_offset(p, col, row, at) ? shown(p)[at + 1] : 0;
+}
+
+std::string memory_row_text(Platform& p, int row, int left, int width) {
+    std::string bytes;
+    for (int col = left; col < left + width; ++col) {
+        std::size_t at = 0;
+        if (cell_offset(p, col, row, at)) bytes.push_back(static_cast<char>(shown(p)[at]));
+    }
+    return cp437_to_utf8(bytes);
+}
+
+std::string memory_row_text(Platform& p, int row) {
+    return memory_row_text(p, row, 1, p.cols);
+}
+
+std::vector<std::string> memory_text_rect(Platform& p, int left, int top, int width, int height) {
+    std::vector<std::string> lines;
+    for (int row = top; row < top + height; ++row) {
+        if (row >= 1 && row <= p.rows) lines.push_back(memory_row_text(p, row, left, width));
+    }
+    return lines;
+}
+
+std::vector<std::string> memory_screen_text(Platform& p) {
+    return memory_text_rect(p, 1, 1, p.cols, p.rows);
+}
+
+std::vector<std::vector<uint8_t>> memory_attr_rect(Platform& p, int left, int top, int width, int height) {
+    std::vector<std::vector<uint8_t>> grid;
+    for (int row = top; row < top + height; ++row) {
+        if (row < 1 || row > p.rows) continue;
+        std::vector<uint8_t> line;
+        for (int col = left; col < left + width; ++col) {
+            std::size_t at = 0;
+            if (cell_offset(p, col, row, at)) line.push_back(shown(p)[at + 1]);
+        }
+        grid.push_back(std::move(line));
+    }
+    return grid;
+}
+
+std::vector<std::vector<uint8_t>> memory_screen_attrs(Platform& p) {
+    return memory_attr_rect(p, 1, 1, p.cols, p.rows);
+}
+
+std::vector<std::string> memory_attr_hex(Platform& p, int left, int top, int width, int height) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::vector<std::string> lines;
+    for (const auto& row : memory_attr_rect(p, left, top, width, height)) {
+        std::string line;
+        for (uint8_t a : row) {
+            line.push_back(kHex[a >> 4]);
+            line.push_back(kHex[a & 0x0F]);
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+uint64_t memory_cells_hash(Platform& p) {
+    uint64_t h = 14695981039346656037ULL;
+    for (uint8_t b : shown(p)) {
+        h ^= b;
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+void memory_fill_screen(Platform& p, uint8_t ch, uint8_t attr) {
+    for (int row = 1; row <= p.rows; ++row) {
+        for (int col = 1; col <= p.cols; ++col) {
+            std::size_t at = 0;
+            if (!cell_offset(p, col, row, at)) continue;
+            shown(p)[at] = ch;
+            shown(p)[at + 1] = attr;
+        }
+    }
+}

@@ -1,0 +1,178 @@
+#include "toolkit/platform/terminal_mapping.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+namespace {
+
+std::tuple<int, bool, bool, bool> key_of(const CellStyle& s) {
+    return {s.pair, s.bold, s.blink, s.reverse};
+}
+
+TEST(TerminalAttributes, SixteenColoursShowThePcColoursAsTheyAre) {
+    struct Case {
+        uint8_t attr;
+        PairColours colours;
+        bool blink;
+    };
+    const Case cases[] = {
+        {0x07, {7, 0}, false},  {0x0F, {15, 0}, false}, {0x70, {0, 7}, false}, {0x78, {8, 7}, false},
+        {0x1F, {15, 4}, false}, {0x4E, {11, 1}, false}, {0x8E, {11, 0}, true}, {0x26, {3, 2}, false},
+        {0x5A, {10, 5}, false}, {0xF0, {0, 7}, true},   {0x00, {0, 0}, false}, {0x3C, {9, 6}, false},
+    };
+    for (const Case& c : cases) {
+        const CellStyle style = terminal_cell_style(c.attr, ColourDepth::sixteen, false);
+        EXPECT_EQ(terminal_pair_colours(style.pair, ColourDepth::sixteen), c.colours) << int(c.attr);
+        EXPECT_EQ(style.blink, c.blink) << int(c.attr);
+        EXPECT_FALSE(style.bold) << int(c.attr);
+        EXPECT_FALSE(style.reverse) << int(c.attr);
+    }
+    EXPECT_EQ(terminal_cell_style(0x07, ColourDepth::sixteen, false).pair, 0);
+}
+
+TEST(TerminalAttributes, EveryAttributeLooksDifferentInColour) {
+    for (ColourDepth depth : {ColourDepth::sixteen, ColourDepth::eight}) {
+        std::set<std::tuple<int, bool, bool, bool>> seen;
+        for (int attr = 0; attr < 256; ++attr) {
+            const CellStyle style = terminal_cell_style(static_cast<uint8_t>(attr), depth, false);
+            ASSERT_GE(style.pair, 0);
+            ASSERT_LT(style.pair, terminal_pair_count(depth));
+            seen.insert(key_of(style));
+        }
+        EXPECT_EQ(seen.size(), 256u);
+    }
+}
+
+TEST(TerminalAttributes, EightColoursShowIntensityAsBold) {
+    const auto style = [](uint8_t attr) { return terminal_cell_style(attr, ColourDepth::eight, false); };
+    EXPECT_EQ(style(0x78).pair, style(0x70).pair);
+    EXPECT_TRUE(style(0x78).bold);
+    EXPECT_FALSE(style(0x70).bold);
+    EXPECT_EQ(style(0x0F).pair, style(0x07).pair);
+    EXPECT_TRUE(style(0x0F).bold);
+    EXPECT_EQ(terminal_pair_colours(style(0x1E).pair, ColourDepth::eight), (PairColours{3, 4}));
+    EXPECT_EQ(terminal_pair_colours(style(0x07).pair, ColourDepth::eight), (PairColours{7, 0}));
+}
+
+TEST(TerminalAttributes, BlackAndWhiteModeUsesReverseAndBold) {
+    struct Case {
+        uint8_t attr;
+        bool bold, blink, reverse;
+    };
+    const Case cases[] = {
+        {0x07, false, false, false}, {0x0F, true, false, false}, {0x70, false, false, true},
+        {0x78, true, false, true},   {0x1F, true, false, true},  {0x8E, true, true, false},
+        {0x47, false, false, true},  {0x08, true, false, false}, {0xF0, false, true, true},
+    };
+    for (ColourDepth depth : {ColourDepth::sixteen, ColourDepth::eight, ColourDepth::none}) {
+        for (const Case& c : cases) {
+            // A terminal without colours gets the same styles in any mode.
+            const CellStyle style = terminal_cell_style(c.attr, depth, depth != ColourDepth::none);
+            EXPECT_EQ(style, (CellStyle{0, c.bold, c.blink, c.reverse})) << int(c.attr);
+        }
+    }
+}
+
+TEST(TerminalAttributes, PairsAreAllDifferentAndPairZeroIsTheNormalAttribute) {
+    for (ColourDepth depth : {ColourDepth::sixteen, ColourDepth::eight}) {
+        std::set<std::pair<int, int>> seen;
+        for (int pair = 0; pair < terminal_pair_count(depth); ++pair) {
+            const PairColours c = terminal_pair_colours(static_cast<int16_t>(pair), depth);
+            seen.insert({c.fg, c.bg});
+            EXPECT_LT(c.bg, 8);
+            EXPECT_LT(c.fg, depth == ColourDepth::sixteen ? 16 : 8);
+        }
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(terminal_pair_count(depth)));
+        EXPECT_EQ(terminal_pair_colours(0, depth), (PairColours{7, 0}));
+    }
+}
+
+TEST(TerminalAttributes, DepthFollowsWhatTheTerminalOffers) {
+    EXPECT_EQ(terminal_colour_depth(true, 256, 65536), ColourDepth::sixteen);
+    EXPECT_EQ(terminal_colour_depth(true, 16, 256), ColourDepth::sixteen);
+    EXPECT_EQ(terminal_colour_depth(true, 16, 64), ColourDepth::eight);  // too few pairs for 16
+    EXPECT_EQ(terminal_colour_depth(true, 8, 64), ColourDepth::eight);
+    EXPECT_EQ(terminal_colour_depth(true, 8, 63), ColourDepth::none);
+    EXPECT_EQ(terminal_colour_depth(false, 256, 65536), ColourDepth::none);
+}
+
+TEST(TerminalCursor, ShapeGivesVisibility) {
+    struct Case {
+        int16_t start, end;
+        int visibility;
+    };
+    const Case cases[] = {
+        {16, 0, 0}, {32, 0, 0},  {16, 20, 0}, {7, 6, 0},  // hidden
+        {6, 7, 1},  {11, 12, 1}, {15, 15, 1},             // underline
+        {0, 7, 2},  {0, 14, 2},  {0, 0, 2},               // block
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(terminal_cursor_visibility(c.start, c.end), c.visibility) << c.start << "," << c.end;
+}
+
+TEST(TerminalKeys, FunctionKeysBecomeScanCodes) {
+    struct Case {
+        int key;
+        DecodedKey decoded;
+    };
+    const Case cases[] = {
+        {KEY_UP, {KeyKind::extended, 0x48}},
+        {KEY_DOWN, {KeyKind::extended, 0x50}},
+        {KEY_LEFT, {KeyKind::extended, 0x4B}},
+        {KEY_RIGHT, {KeyKind::extended, 0x4D}},
+        {KEY_HOME, {KeyKind::extended, 0x47}},
+        {KEY_FIND, {KeyKind::extended, 0x47}},
+        {KEY_A1, {KeyKind::extended, 0x47}},
+        {KEY_END, {KeyKind::extended, 0x4F}},
+        {KEY_SELECT, {KeyKind::extended, 0x4F}},
+        {KEY_C1, {KeyKind::extended, 0x4F}},
+        {KEY_PPAGE, {KeyKind::extended, 0x49}},
+        {KEY_A3, {KeyKind::extended, 0x49}},
+        {KEY_NPAGE, {KeyKind::extended, 0x51}},
+        {KEY_C3, {KeyKind::extended, 0x51}},
+        {KEY_IC, {KeyKind::extended, 0x52}},
+        {KEY_DC, {KeyKind::extended, 0x53}},
+        {KEY_BACKSPACE, {KeyKind::code, 0x08}},
+        {KEY_ENTER, {KeyKind::code, 0x0D}},
+        {KEY_RESIZE, {KeyKind::resize, 0}},
+        {KEY_F(1), {}},
+        {KEY_F(12), {}},
+        {KEY_MOUSE, {}},
+        {KEY_B2, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(terminal_decode_key(true, static_cast<uint32_t>(c.key)), c.decoded) << c.key;
+}
+
+TEST(TerminalKeys, CharactersBecomeKeyCodes) {
+    struct Case {
+        uint32_t ch;
+        DecodedKey decoded;
+    };
+    const Case cases[] = {
+        {0x7F, {KeyKind::code, 0x08}},
+        {0x08, {KeyKind::code, 0x08}},  // Backspace, however sent
+        {0x0D, {KeyKind::code, 0x0D}},
+        {0x0A, {KeyKind::code, 0x0D}},  // Enter
+        {0x1B, {KeyKind::code, 0x1B}},
+        {0x09, {KeyKind::code, 0x09}},
+        {0x01, {KeyKind::code, 0x01}},
+        {'a', {KeyKind::code, 'a'}},
+        {' ', {KeyKind::code, ' '}},
+        {'~', {KeyKind::code, '~'}},
+        {0x00, {}},                       // would look like the start of an extended key
+        {0xE9, {KeyKind::code, 0x82}},    // é: its code page 437 byte
+        {0x2502, {KeyKind::code, 0xB3}},  // │
+        {0x263A, {}},
+        {0x2190, {}},
+        {0x2302, {}},  // glyphs of control bytes and of 0x7F
+        {0x20AC, {}},
+        {0x1F600, {}},  // no code page 437 byte
+    };
+    for (const Case& c : cases) EXPECT_EQ(terminal_decode_key(false, c.ch), c.decoded) << c.ch;
+}
+
+}  // namespace

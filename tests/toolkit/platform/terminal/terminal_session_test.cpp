@@ -1,0 +1,328 @@
+// The terminal back end driven through a pseudo-terminal: a child process opens
+// the platform on the pty's slave side while the test reads what reaches the
+// terminal and types keys on the master side.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/platform/cp437.h"
+#include "toolkit/platform/terminal_platform.h"
+
+namespace {
+
+const std::string kEnterAlternate = "\x1b[?1049h";
+const std::string kLeaveAlternate = "\x1b[?1049l";
+
+struct Child {
+    pid_t pid = -1;
+    int master = -1;   // the terminal: what the platform sends, and where keys are typed
+    int results = -1;  // what the child reports, as one int per value
+    std::string slave_name;
+};
+
+void set_size(int fd, int rows, int cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    ioctl(fd, TIOCSWINSZ, &size);
+}
+
+void report(int fd, int value) {
+    (void)!write(fd, &value, sizeof value);
+}
+
+// Runs `body` in a child whose standard input and output are a new pty of
+// rows x cols with TERM=`term`; `body`'s result is the child's exit status.
+Child spawn(const char* term, int rows, int cols, const std::function<int(int results)>& body,
+            bool ignore_hangup = false) {
+    Child child;
+    child.master = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(child.master, 0);
+    grantpt(child.master);
+    unlockpt(child.master);
+    child.slave_name = ptsname(child.master);
+    set_size(child.master, rows, cols);
+    int pipe_fds[2];
+    EXPECT_EQ(pipe(pipe_fds), 0);
+    child.pid = fork();
+    if (child.pid == 0) {
+        close(pipe_fds[0]);
+        close(child.master);
+        const int slave = open(child.slave_name.c_str(), O_RDWR | O_NOCTTY);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(slave, STDIN_FILENO);
+        dup2(slave, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        setenv("TERM", term, 1);
+        if (ignore_hangup) std::signal(SIGHUP, SIG_IGN);
+        _exit(body(pipe_fds[1]));
+    }
+    close(pipe_fds[1]);
+    child.results = pipe_fds[0];
+    return child;
+}
+
+// Reads the terminal until `marker` has arrived (or, with an empty marker,
+// until nothing more comes), for at most `timeout_ms`.
+std::string read_terminal(int fd, const std::string& marker, int timeout_ms = 3000) {
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (!marker.empty() && out.find(marker) != std::string::npos) return out;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return out;
+        pollfd pfd{fd, POLLIN, 0};
+        const int wait_ms = marker.empty() ? std::min<int>(150, static_cast<int>(left.count()))
+                                           : static_cast<int>(left.count());
+        if (poll(&pfd, 1, wait_ms) <= 0) {
+            if (marker.empty()) return out;
+            continue;
+        }
+        char buf[4096];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return out;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+// The next value the child reported, or nullopt if none came within the time.
+std::optional<int> next_result(int fd, int timeout_ms = 3000) {
+    pollfd pfd{fd, POLLIN, 0};
+    if (poll(&pfd, 1, timeout_ms) <= 0) return std::nullopt;
+    int value = 0;
+    if (read(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) return std::nullopt;
+    return value;
+}
+
+void type(const Child& child, const std::string& keys) {
+    (void)!write(child.master, keys.data(), keys.size());
+}
+
+int finish(Child& child) {
+    int status = 0;
+    if (child.pid > 0) waitpid(child.pid, &status, 0);
+    close(child.results);
+    close(child.master);
+    return status;
+}
+
+void put(Platform& p, int col, int row, std::string_view text, uint8_t attr) {
+    const auto cells = platform_video_cells(p);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t at = (static_cast<std::size_t>(row) * 80 + static_cast<std::size_t>(col) + i) * 2;
+        cells[at] = static_cast<uint8_t>(text[i]);
+        cells[at + 1] = attr;
+    }
+}
+
+TEST(TerminalSession, RefusesWhatIsNotAUsableTerminal) {
+    // Standard output a pipe.
+    int out_pipe[2];
+    ASSERT_EQ(pipe(out_pipe), 0);
+    int result_pipe[2];
+    ASSERT_EQ(pipe(result_pipe), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out_pipe[1], STDOUT_FILENO);
+        std::string error;
+        const bool opened = terminal_platform_open(&error) != nullptr;
+        _exit(!opened && error.find("is not a terminal") != std::string::npos ? 0 : 1);
+    }
+    close(out_pipe[1]);
+    close(result_pipe[0]);
+    close(result_pipe[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(out_pipe[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // A terminal type that cannot place the cursor, and one that does not exist:
+    // refused without a byte sent to the terminal.
+    for (const char* term : {"dumb", "no-such-terminal-type"}) {
+        Child child = spawn(term, 25, 80, [](int results) {
+            std::string error;
+            const bool opened = terminal_platform_open(&error) != nullptr;
+            report(results, opened ? 1 : 0);
+            report(results, error.find("terminal type") != std::string::npos ? 1 : 0);
+            return 0;
+        });
+        EXPECT_EQ(next_result(child.results), 0) << term;
+        EXPECT_EQ(next_result(child.results), 1) << term;
+        EXPECT_EQ(read_terminal(child.master, "", 300), "") << term;
+        finish(child);
+    }
+}
+
+TEST(TerminalSession, PresentsGlyphsAndColoursThenOnlyWhatChanged) {
+    std::string control_bytes;
+    for (int b = 1; b < 0x20; ++b) control_bytes.push_back(static_cast<char>(b));
+    control_bytes.push_back(0x7F);
+
+    Child child = spawn("xterm-256color", 30, 100, [&](int results) {
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        put(*p, 0, 0, control_bytes, 0x07);
+        put(*p, 0, 2, "Hello\xC9\xCD\xBB", 0x1F);
+        report(results, platform_key_read(*p));
+        put(*p, 40, 10, "Z", 0x70);
+        report(results, platform_key_read(*p));
+        terminal_platform_close(*p);
+        terminal_platform_close(*p);  // a second close does nothing
+        return 0;
+    });
+    const std::string first = read_terminal(child.master, "Hello");
+    EXPECT_NE(first.find(kEnterAlternate), std::string::npos);
+    EXPECT_NE(first.find(cp437_to_utf8(control_bytes)), std::string::npos);
+    EXPECT_NE(first.find("\x1b[97m\x1b[44mHello" + cp437_to_utf8("\xC9\xCD\xBB")), std::string::npos);
+    EXPECT_EQ(first.find('\x07'), std::string::npos);  // 0x07 is a glyph, never the bell
+
+    type(child, "a");
+    const std::string second = read_terminal(child.master, "Z");
+    EXPECT_EQ(next_result(child.results), 'a');
+    const std::string rest = read_terminal(child.master, "", 300);
+    EXPECT_NE(second.find("Z"), std::string::npos);
+    // One cell changed: a cursor move, its colours and the glyph, not the screen.
+    EXPECT_LT(second.size() + rest.size(), 60u) << second;
+    EXPECT_EQ(second.find("Hello"), std::string::npos);
+
+    type(child, "b");
+    EXPECT_EQ(next_result(child.results), 'b');
+    const std::string last = read_terminal(child.master, kLeaveAlternate);
+    EXPECT_NE(last.find(kLeaveAlternate), std::string::npos);
+    const int status = finish(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(TerminalSession, KeysArriveAsKeyCodesAndScanCodes) {
+    Child child = spawn("xterm-256color", 25, 80, [](int results) {
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        for (;;) {
+            const int key = platform_key_read(*p);
+            report(results, key);
+            if (key == 'q' || key == PLATFORM_INPUT_ENDED) break;
+        }
+        return 0;
+    });
+    read_terminal(child.master, kEnterAlternate);
+    // Both cursor-key modes, the editing keys, Backspace and Enter in their
+    // usual forms, a function key that means nothing, and a national character.
+    type(child,
+         "\x1bOA\x1b[A\x1b[B\x1b[D\x1b[C\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[5~\x1b[6~\x1b[2~\x1b[3~"
+         "\x7f\x08\r\n\x1bOP\xc3\xa9x");
+    const std::vector<int> expected = {0, 0x48, 0, 0x48, 0, 0x50, 0, 0x4B, 0,  0x4D, 0,    0x47,
+                                       0, 0x4F, 0, 0x47, 0, 0x4F, 0, 0x47, 0,  0x4F, 0,    0x49,
+                                       0, 0x51, 0, 0x52, 0, 0x53, 8, 8,    13, 13,   0x82, 'x'};
+    std::vector<int> got;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto key = next_result(child.results);
+        if (!key) break;
+        got.push_back(*key);
+    }
+    EXPECT_EQ(got, expected);
+
+    // A lone Esc is answered without waiting for the library's default second.
+    type(child, "\x1b");
+    EXPECT_EQ(next_result(child.results, 700), 0x1B);
+    type(child, "q");
+    EXPECT_EQ(next_result(child.results), 'q');
+    finish(child);
+}
+
+TEST(TerminalSession, InputEndsWhenTheTerminalGoesAway) {
+    Child child = spawn(
+        "xterm-256color", 25, 80,
+        [](int results) {
+            auto p = terminal_platform_open(nullptr);
+            if (!p) return 1;
+            report(results, platform_key_read(*p));
+            report(results, platform_key_read(*p));  // stays ended
+            return 0;
+        },
+        /*ignore_hangup=*/true);
+    read_terminal(child.master, kEnterAlternate);
+    close(child.master);
+    child.master = open("/dev/null", O_RDONLY);
+    EXPECT_EQ(next_result(child.results), PLATFORM_INPUT_ENDED);
+    EXPECT_EQ(next_result(child.results), PLATFORM_INPUT_ENDED);
+    const int status = finish(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(TerminalSession, SignalsRestoreTheTerminalAndEndTheProgram) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT}) {
+        const bool raised_inside = sig == SIGSEGV || sig == SIGABRT;
+        Child child = spawn("xterm-256color", 25, 80, [&](int) {
+            auto p = terminal_platform_open(nullptr);
+            if (!p) return 1;
+            platform_key_read(*p);
+            if (raised_inside) std::raise(sig);
+            platform_key_read(*p);
+            return 0;
+        });
+        read_terminal(child.master, kEnterAlternate);
+        const int slave = open(child.slave_name.c_str(), O_RDWR | O_NOCTTY);
+        termios modes{};
+        tcgetattr(slave, &modes);
+        EXPECT_EQ(modes.c_lflag & (ICANON | ECHO), 0u) << "the platform runs the terminal raw";
+        if (raised_inside) {
+            type(child, "k");
+        } else {
+            kill(child.pid, sig);
+        }
+        const std::string out = read_terminal(child.master, kLeaveAlternate);
+        EXPECT_NE(out.find(kLeaveAlternate), std::string::npos) << sig;
+        int status = 0;
+        waitpid(child.pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
+        ASSERT_EQ(tcgetattr(slave, &modes), 0);
+        finish(child);
+        EXPECT_EQ(modes.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO)) << sig;
+        close(slave);
+    }
+}
+
+TEST(TerminalSession, ASmallerTerminalShowsWhatFitsAndTheWholeReturns) {
+    Child child = spawn("xterm-256color", 30, 100, [](int results) {
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        put(*p, 0, 0, "near", 0x07);
+        put(*p, 60, 20, "far", 0x07);
+        platform_cursor_set_position(*p, 70, 22, 0);
+        for (int i = 0; i < 3; ++i) report(results, platform_key_read(*p));
+        return 0;
+    });
+    EXPECT_NE(read_terminal(child.master, "far").find("far"), std::string::npos);
+
+    set_size(child.master, 8, 20);
+    kill(child.pid, SIGWINCH);
+    type(child, "a");
+    EXPECT_EQ(next_result(child.results), 'a');
+    const std::string small = read_terminal(child.master, "", 300);
+    EXPECT_EQ(small.find("far"), std::string::npos);
+
+    set_size(child.master, 30, 100);
+    kill(child.pid, SIGWINCH);
+    type(child, "b");
+    EXPECT_EQ(next_result(child.results), 'b');
+    EXPECT_NE(read_terminal(child.master, "far").find("far"), std::string::npos);
+
+    type(child, "c");
+    EXPECT_EQ(next_result(child.results), 'c');
+    const int status = finish(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+#include "toolkit/popup_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolkit/screen_output.h"
+#include "toolkit/window_stack.h"
+#include "widget_screen.h"
+
+namespace {
+
+constexpr uint8_t NORMAL = 0x07;
+constexpr uint8_t LIT = 0x70;
+
+// The menu window on 80 x 25: frame rows 1-4, captions on screen row 2 from
+// column 2, help on row 3.
+struct Menu : ::testing::Test, WidgetScreen {
+    int16_t window = -1;
+    int actions_run = 0;
+    std::vector<std::string> bar_during_action;
+    std::vector<std::string> attrs_during_action;
+
+    void SetUp() override { window = win_open(tk, 2, 2, 78, 2, BORDER_SINGLE, "", NORMAL, NORMAL); }
+
+    // The main menu, every row without action ending with its own value.
+    std::vector<MenuItem> plain_main() {
+        return {{"Poem", "Make lines", {}, 10},
+                {"Temporary vocabulary", "", {}, 11},
+                {"Out file", "Output file  ", {}, 12},
+                {"Quit", "Quit and leave", {}, 13},
+                {"", "", {}, 0}};
+    }
+
+    // Records the bar as the action sees it, then returns result.
+    std::function<int16_t()> recording_action(int16_t result) {
+        return [this, result]() -> int16_t {
+            ++actions_run;
+            bar_during_action.push_back(text(2, 2, 46));
+            attrs_during_action.push_back(attrs(2, 2, 46));
+            return result;
+        };
+    }
+
+    int16_t run(const std::vector<MenuItem>& table) { return menu_run(tk, table, NORMAL, LIT); }
+};
+
+// Attributes of a caption: capitals bright when bright is set.
+std::string caption_attrs(std::string_view caption, uint8_t attr, bool bright) {
+    std::string out;
+    for (char c : caption) out += attr_run(bright && c >= 'A' && c <= 'Z' ? attr | 0x08 : attr, 1);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Menu, BarLayoutWithBrightCapitalsWhileWaiting) {
+    ASSERT_GT(window, 0);
+    tk.cfg.caps_emphasis = 0;
+    EXPECT_EQ(run(plain_main()), 0);  // no keys: Esc
+    EXPECT_EQ(text(1, 2, 50), "│Poem   Temporary vocabulary   Out file   Quit    ");
+    EXPECT_EQ(text(2, 3, 12), "Make lines  ");
+    const std::string expected = caption_attrs("Poem", LIT, true) + attr_run(NORMAL, 3) +
+                                 caption_attrs("Temporary vocabulary", NORMAL, true) + attr_run(NORMAL, 3) +
+                                 caption_attrs("Out file", NORMAL, true) + attr_run(NORMAL, 3) +
+                                 caption_attrs("Quit", NORMAL, true);
+    EXPECT_EQ(attrs(2, 2, 45), expected);
+    EXPECT_EQ(attrs(2, 3, 10), attr_run(NORMAL, 10));  // the help line is never bright
+    EXPECT_EQ(tk.cfg.caps_emphasis, 0);                // given back after Esc
+    EXPECT_EQ(p().cursor.start, 16);                   // cursor hidden
+}
+
+TEST_F(Menu, StartUpBarColumns) {
+    const std::vector<MenuItem> table = {
+        {"Use defaults", "Use the default word files", {}, 0}, {"Other Files", "", {}, 5}, {"", "", {}, 0}};
+    run(table);
+    EXPECT_EQ(text(2, 2, 27), "Use defaults   Other Files ");
+    EXPECT_EQ(memory_char_at(p(), 17, 2), 'O');
+}
+
+TEST_F(Menu, ArrowsWrapAroundAndMoveTheBar) {
+    const struct {
+        const char* keys;
+        int lit_col;  // screen column where the lit caption begins
+        int16_t result;
+    } cases[] = {
+        {"<left>", 43, 13},          // first to last
+        {"<left><right>", 2, 10},    // last to first
+        {"<right><right>", 32, 12},  //
+        {"<right><right><right><right>", 2, 10},
+        {"<right><up><down><f1><home>", 9, 11},  // other extended keys change nothing
+    };
+    for (const auto& c : cases) {
+        p().keys.clear();
+        type(c.keys);
+        EXPECT_EQ(run(plain_main()), 0) << c.keys;
+        EXPECT_EQ(memory_attr_at(p(), c.lit_col + 1, 2), LIT) << c.keys;  // second letter: small
+        type(c.keys);
+        type("<enter>");
+        EXPECT_EQ(run(plain_main()), c.result) << c.keys;
+    }
+}
+
+TEST_F(Menu, HotkeysChooseTheFirstCaptionHoldingTheCapital) {
+    const struct {
+        const char* keys;
+        int16_t result;
+    } cases[] = {
+        {"o", 12},
+        {"O", 12},
+        {"p", 10},
+        {"P", 10},
+        {"t", 11},
+        {"q", 13},
+        {"Q", 13},
+        {"x<esc>", 0},  // a capital of no caption
+        {"e<esc>", 0},  // small letters are no hotkeys: "e" looks for an E
+        {" <esc>", 0},  // the blank between "Out" and "file" never matches
+        {"<f1>q", 13},  // function keys do nothing
+        {"<right><right><esc>", 0},
+    };
+    for (const auto& c : cases) {
+        p().keys.clear();
+        type(c.keys);
+        EXPECT_EQ(run(plain_main()), c.result) << c.keys;
+    }
+}
+
+TEST_F(Menu, DigitsAndPunctuationFindThemselves) {
+    const std::vector<MenuItem> table = {{"Ab", "", {}, 1}, {"c-2", "", {}, 2}, {"", "", {}, 0}};
+    type("2");
+    EXPECT_EQ(run(table), 2);
+    type("-");
+    EXPECT_EQ(run(table), 2);
+    type("c<esc>");
+    EXPECT_EQ(run(table), 0);
+}
+
+TEST_F(Menu, StartUpMenuHotkeys) {
+    const std::vector<MenuItem> table = {
+        {"Use defaults", "", {}, 7}, {"Other Files", "", {}, 8}, {"", "", {}, 0}};
+    for (const auto& [keys, result] :
+         {std::pair{"o", 8}, {"f", 8}, {"u", 7}, {"<enter>", 7}, {"d<esc>", 0}}) {
+        p().keys.clear();
+        type(keys);
+        EXPECT_EQ(run(table), result) << keys;
+    }
+}
+
+TEST_F(Menu, ChoosingWithoutActionLeavesCapsEmphasisOff) {
+    tk.cfg.caps_emphasis = 1;
+    type("q");
+    EXPECT_EQ(run(plain_main()), 13);
+    EXPECT_EQ(tk.cfg.caps_emphasis, 0);
+    // The final picture: Quit lit, no capital bright.
+    EXPECT_EQ(attrs(43, 2, 4), attr_run(LIT, 4));
+    EXPECT_EQ(attrs(2, 2, 4), attr_run(NORMAL, 4));
+
+    tk.cfg.caps_emphasis = 1;
+    type("<esc>");
+    EXPECT_EQ(run(plain_main()), 0);
+    EXPECT_EQ(tk.cfg.caps_emphasis, 1);
+}
+
+TEST_F(Menu, HelpLineFollowsTheCurrentItemAndEmptyHelpKeepsThePrevious) {
+    type("<right><right><right>");
+    run(plain_main());
+    EXPECT_EQ(text(2, 3, 20), "Quit and leave      ");
+    p().keys.clear();
+    type("<right><right>");  // Out file's help, blanked after it
+    run(plain_main());
+    EXPECT_EQ(text(2, 3, 20), "Output file         ");
+    p().keys.clear();
+    type("<right><right><left>");  // Temporary vocabulary has no help
+    run(plain_main());
+    EXPECT_EQ(text(2, 3, 20), "Output file         ");
+    EXPECT_EQ(memory_attr_at(p(), 9, 2), LIT | 0x08);  // the lit capital is bright too
+    EXPECT_EQ(memory_attr_at(p(), 10, 2), LIT);
+}
+
+TEST_F(Menu, ActionRunsUnderAnUnbrightBarAndTheMenuComesBack) {
+    auto table = plain_main();
+    table[0].action = recording_action(0);
+    type("p<right><left><enter><esc>");
+    EXPECT_EQ(run(table), 0);
+    EXPECT_EQ(actions_run, 2);
+    ASSERT_EQ(attrs_during_action.size(), 2u);
+    for (const std::string& a : attrs_during_action) {
+        EXPECT_EQ(a.substr(0, 8), attr_run(LIT, 4));        // Poem lit, P not bright
+        EXPECT_EQ(a.substr(14, 40), attr_run(NORMAL, 20));  // no bright capital
+    }
+    // Back to waiting with Poem still current, capitals bright again.
+    EXPECT_EQ(attrs(2, 2, 1), "78");
+    EXPECT_EQ(attrs(9, 2, 1), "0F");
+}
+
+TEST_F(Menu, RowOneIsBlankedAfterAnActionAndTheWindowActivatedAgain) {
+    auto table = plain_main();
+    table[1].action = [this]() -> int16_t {
+        ++actions_run;
+        win_print(tk, 50, 1, "junk left by the action");
+        // An action that leaves a window of its own open above the menu.
+        win_open(tk, 30, 10, 10, 3, BORDER_SINGLE, "", NORMAL, NORMAL);
+        win_print(tk, 1, 1, "inner");
+        return 0;
+    };
+    type("t<esc>");
+    EXPECT_EQ(run(table), 0);
+    EXPECT_EQ(actions_run, 1);
+    EXPECT_EQ(tk.cfg.cur_window, window);
+    EXPECT_EQ(text(50, 2, 23), std::string(23, ' '));
+    EXPECT_EQ(text(2, 2, 8), "Poem   T");
+}
+
+TEST_F(Menu, NonZeroActionResultEndsTheMenu) {
+    auto table = plain_main();
+    table[2].action = recording_action(5);
+    tk.cfg.caps_emphasis = 0;
+    type("O<esc>");
+    EXPECT_EQ(run(table), 5);
+    EXPECT_EQ(actions_run, 1);
+    EXPECT_EQ(p().keys.size(), 1u);  // the Esc was never read
+    EXPECT_EQ(tk.cfg.caps_emphasis, 0);
+    // Row 1 blanked after the action and not drawn again.
+    EXPECT_EQ(text(2, 2, 45), std::string(45, ' '));
+}
+
+TEST_F(Menu, OneKeyTypedAheadDuringAnActionIsDiscarded) {
+    auto table = plain_main();
+    table[0].action = recording_action(0);
+    type("p");
+    type("q", true);  // typed while the action ran: thrown away
+    type("<esc>");
+    EXPECT_EQ(run(table), 0);
+    EXPECT_EQ(actions_run, 1);
+
+    // A key not yet typed when the action returns is read as usual.
+    p().keys.clear();
+    type("pq");
+    EXPECT_EQ(run(table), 13);
+    EXPECT_EQ(actions_run, 2);
+
+    // Only one key goes: the second typed-ahead key is read.
+    p().keys.clear();
+    type("p");
+    type("xq", true);
+    EXPECT_EQ(run(table), 13);
+    EXPECT_EQ(actions_run, 3);
+}
+
+TEST_F(Menu, DiscardTakesAWholeExtendedKeystroke) {
+    auto table = plain_main();
+    table[0].action = recording_action(0);
+    // PgDn's scan byte 0x51 is a 'Q': discarding only its 0 would choose Quit.
+    type("p");
+    type("<pgdn>", true);
+    type("<esc>");
+    EXPECT_EQ(run(table), 0);
+    EXPECT_EQ(actions_run, 1);
+    EXPECT_TRUE(p().keys.empty());
+}

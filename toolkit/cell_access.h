@@ -1,0 +1,65 @@
+// Bounds-checked access to the cells of the buffer video_buffer names: every
+// read and write of cells goes through these, so no size in ScreenConfig can
+// reach past the end of the cell memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <span>
+#include <vector>
+
+#include "toolkit/screen_config.h"
+
+// The bytes of count cells from (col, row), absolute and 1-based, in a buffer
+// screen_cols cells wide; empty when any of them lies outside the buffer.
+inline std::span<uint8_t> cells_at(std::span<uint8_t> buffer, int16_t screen_cols, int col, int row,
+                                   int count) {
+    if (col < 1 || row < 1 || count < 0 || screen_cols < 1) return {};
+    std::size_t start = (static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(screen_cols) +
+                         static_cast<std::size_t>(col - 1)) *
+                        2;
+    std::size_t bytes = static_cast<std::size_t>(count) * 2;
+    if (start > buffer.size() || bytes > buffer.size() - start) return {};
+    return buffer.subspan(start, bytes);
+}
+
+inline std::span<uint8_t> screen_cells(ScreenConfig& cfg, int col, int row, int count) {
+    return cells_at(cfg.video_buffer, cfg.screen_cols, col, row, count);
+}
+
+// Bytes of the whole screen, rows x columns x 2.
+inline std::size_t screen_bytes(const ScreenConfig& cfg) {
+    if (cfg.screen_rows < 1 || cfg.screen_cols < 1) return 0;
+    return static_cast<std::size_t>(cfg.screen_rows) * static_cast<std::size_t>(cfg.screen_cols) * 2;
+}
+
+// The first count bytes of a buffer, or as many as it holds.
+inline std::span<uint8_t> head(std::span<uint8_t> buffer, std::size_t count) {
+    return buffer.first(count < buffer.size() ? count : buffer.size());
+}
+
+// The window record of the current window (id kept within the table).
+inline Window& current_window(Toolkit& tk) {
+    int16_t id = tk.cfg.cur_window;
+    if (id < 0 || id >= WINDOW_SLOTS) id = 0;
+    return tk.windows[static_cast<std::size_t>(id)];
+}
+
+// Obtains an owned buffer of bytes zero bytes; false when no
+// memory could be had (or none is to be had, for the tests).
+inline bool allocate_buffer(Toolkit& tk, std::vector<uint8_t>& buffer, std::size_t bytes) {
+    if (tk.simulate_out_of_memory) return false;
+    try {
+        buffer.assign(bytes, 0);
+    } catch (const std::bad_alloc&) {
+        buffer = {};
+        return false;
+    }
+    return true;
+}
+
+// Gives a buffer's memory back.
+inline void release_buffer(std::vector<uint8_t>& buffer) {
+    std::vector<uint8_t>().swap(buffer);
+}

@@ -1,0 +1,137 @@
+#include "toolkit/platform/terminal_mapping.h"
+
+#include <curses.h>
+
+#include <array>
+
+#include "toolkit/platform/cp437.h"
+
+namespace {
+
+// PC colour numbers (blue = 1, green = 2, red = 4) to the terminal's (red = 1,
+// green = 2, blue = 4).
+constexpr std::array<int16_t, 8> kPcToTerminal = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int foreground_count(ColourDepth depth) {
+    return depth == ColourDepth::sixteen ? 16 : 8;
+}
+
+// Pairs are numbered background-major, then swapped so that white on black, the
+// normal attribute, is pair 0 (the pair the library uses for blanks it makes).
+constexpr int kNormalPair = 7;
+
+int16_t swap_normal(int index) {
+    if (index == kNormalPair) return 0;
+    if (index == 0) return kNormalPair;
+    return static_cast<int16_t>(index);
+}
+
+}  // namespace
+
+int16_t terminal_colour_of_pc(int pc_colour, ColourDepth depth) {
+    const int16_t base = kPcToTerminal[static_cast<std::size_t>(pc_colour & 7)];
+    if (depth == ColourDepth::sixteen && (pc_colour & 8) != 0) return static_cast<int16_t>(base + 8);
+    return base;
+}
+
+int terminal_pair_count(ColourDepth depth) {
+    if (depth == ColourDepth::none) return 1;
+    return 8 * foreground_count(depth);
+}
+
+PairColours terminal_pair_colours(int16_t pair, ColourDepth depth) {
+    if (depth == ColourDepth::none) return {};
+    const int index = swap_normal(pair);
+    const int fg_count = foreground_count(depth);
+    return {terminal_colour_of_pc(index % fg_count, depth), terminal_colour_of_pc(index / fg_count, depth)};
+}
+
+CellStyle terminal_cell_style(uint8_t attr, ColourDepth depth, bool monochrome) {
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;
+    CellStyle style;
+    style.blink = (attr & 0x80) != 0;
+    if (monochrome || depth == ColourDepth::none) {
+        style.reverse = bg != 0;
+        style.bold = (fg & 8) != 0;
+        return style;
+    }
+    const int fg_count = foreground_count(depth);
+    const int fg_index = depth == ColourDepth::sixteen ? fg : (fg & 7);
+    style.pair = swap_normal(bg * fg_count + fg_index);
+    style.bold = depth == ColourDepth::eight && (fg & 8) != 0;
+    return style;
+}
+
+ColourDepth terminal_colour_depth(bool has_colours, int colours, int pairs) {
+    if (!has_colours) return ColourDepth::none;
+    if (colours >= 16 && pairs >= terminal_pair_count(ColourDepth::sixteen)) return ColourDepth::sixteen;
+    if (colours >= 8 && pairs >= terminal_pair_count(ColourDepth::eight)) return ColourDepth::eight;
+    return ColourDepth::none;
+}
+
+int terminal_cursor_visibility(int16_t start, int16_t end) {
+    if (start >= 16 || start > end) return 0;
+    if (start == 0) return 2;
+    return 1;
+}
+
+DecodedKey terminal_decode_key(bool function_key, uint32_t value) {
+    if (function_key) {
+        switch (value) {
+            case KEY_UP:
+                return {KeyKind::extended, 0x48};
+            case KEY_DOWN:
+                return {KeyKind::extended, 0x50};
+            case KEY_LEFT:
+                return {KeyKind::extended, 0x4B};
+            case KEY_RIGHT:
+                return {KeyKind::extended, 0x4D};
+            case KEY_HOME:
+            case KEY_A1:    // keypad upper left
+            case KEY_FIND:  // the key some terminals send for Home
+                return {KeyKind::extended, 0x47};
+            case KEY_END:
+            case KEY_C1:      // keypad lower left
+            case KEY_SELECT:  // the key some terminals send for End
+                return {KeyKind::extended, 0x4F};
+            case KEY_PPAGE:
+            case KEY_A3:
+                return {KeyKind::extended, 0x49};
+            case KEY_NPAGE:
+            case KEY_C3:
+                return {KeyKind::extended, 0x51};
+            case KEY_IC:
+                return {KeyKind::extended, 0x52};
+            case KEY_DC:
+                return {KeyKind::extended, 0x53};
+            case KEY_BACKSPACE:
+                return {KeyKind::code, 0x08};
+            case KEY_ENTER:
+                return {KeyKind::code, 0x0D};
+            case KEY_RESIZE:
+                return {KeyKind::resize, 0};
+            default:
+                return {};
+        }
+    }
+    switch (value) {
+        case 0x00:
+            return {};  // would read as the lead byte of an extended key
+        case 0x0A:
+        case 0x0D:
+            return {KeyKind::code, 0x0D};
+        case 0x08:
+        case 0x7F:
+            return {KeyKind::code, 0x08};
+        default:
+            break;
+    }
+    if (value < 0x80) return {KeyKind::code, static_cast<uint8_t>(value)};
+    // A character beyond ASCII comes through as its code page 437 byte when it
+    // has one there; the glyphs that stand for control bytes do not, or an
+    // arrow typed as text would arrive as Esc.
+    const std::optional<uint8_t> byte = cp437_from_unicode(static_cast<char32_t>(value));
+    if (byte && *byte >= 0x80) return {KeyKind::code, *byte};
+    return {};
+}

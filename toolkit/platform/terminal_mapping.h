@@ -1,0 +1,74 @@
+// The pure pieces of the terminal back end: how a PC attribute byte becomes a
+// terminal style, how a cursor shape becomes a cursor visibility, and how the
+// keys the terminal library reports become key codes and scan codes. None of
+// this needs a terminal, so it is tested on its own.
+#pragma once
+
+#include <cstdint>
+
+// How many colours the terminal gives us to work with.
+enum class ColourDepth {
+    none,     // no colour at all: styles only
+    eight,    // 8 colours: intensity shown as bold
+    sixteen,  // 16 colours: the PC colours as they are
+};
+
+// What a cell looks like on the terminal: a colour pair (0 is white on black,
+// the pair every other one is set up around) and three style flags.
+struct CellStyle {
+    int16_t pair = 0;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    friend bool operator==(const CellStyle&, const CellStyle&) = default;
+};
+
+// Foreground and background colour of a colour pair, in the terminal's colour
+// numbers (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white,
+// 8-15 their bright forms).
+struct PairColours {
+    int16_t fg = 7;
+    int16_t bg = 0;
+    friend bool operator==(const PairColours&, const PairColours&) = default;
+};
+
+// The terminal colour of PC colour 0-15 (bit 0 blue, bit 1 green, bit 2 red,
+// bit 3 intensity); with eight colours the intensity bit is dropped.
+int16_t terminal_colour_of_pc(int pc_colour, ColourDepth depth);
+
+// Number of colour pairs a depth needs (pair 0 included).
+int terminal_pair_count(ColourDepth depth);
+
+// The colours of pair `pair` (0 to terminal_pair_count - 1) at this depth.
+PairColours terminal_pair_colours(int16_t pair, ColourDepth depth);
+
+// The style of PC attribute `attr`. `monochrome` is the black-and-white video
+// mode: no colour, a non-black background as reverse video, intensity as bold.
+CellStyle terminal_cell_style(uint8_t attr, ColourDepth depth, bool monochrome);
+
+// The depth to use on a terminal with this many colours and colour pairs.
+ColourDepth terminal_colour_depth(bool has_colours, int colours, int pairs);
+
+// Cursor visibility for a shape given by its start and end scan lines, as the
+// terminal library numbers it: 0 hidden, 1 normal (underline), 2 very visible
+// (block).
+int terminal_cursor_visibility(int16_t start, int16_t end);
+
+// What one key reported by the terminal library means.
+enum class KeyKind {
+    ignored,   // nothing the program acts on: read the next key
+    code,      // a key code (`value`)
+    extended,  // an extended key: key code 0, then scan code `value`
+    resize,    // the terminal changed size
+};
+
+struct DecodedKey {
+    KeyKind kind = KeyKind::ignored;
+    uint8_t value = 0;
+    friend bool operator==(const DecodedKey&, const DecodedKey&) = default;
+};
+
+// Decodes one key: `function_key` is true when the library reported a key code
+// (KEY_UP and the like), false for a character, `value` being the key code or
+// the character (a Unicode code point).
+DecodedKey terminal_decode_key(bool function_key, uint32_t value);

@@ -1,0 +1,69 @@
+// Terminal back end over ncursesw: the cell memory is presented at the
+// terminal's top-left (every byte as its code page 437 glyph, the attributes as
+// colours), the hardware cursor is the terminal's cursor, and keys are decoded
+// into key codes and scan codes. The terminal is brought up to date only when
+// the program is about to wait for a key, and then only where cells changed.
+//
+// The terminal runs on the alternate screen and is given back (modes, cursor,
+// normal screen) by terminal_platform_close, by the Platform's destructor, at
+// exit, and on SIGTERM, SIGHUP, SIGINT and the crash signals (SIGSEGV, SIGABRT,
+// SIGBUS, SIGFPE), which are then raised again with their default action.
+#pragma once
+
+#include <array>
+#include <csignal>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/platform/platform.h"
+#include "toolkit/platform/terminal_mapping.h"
+
+struct screen;  // the terminal library's SCREEN
+
+struct Platform {
+    std::vector<uint8_t> cells = std::vector<uint8_t>(PLATFORM_CELL_BYTES);
+    // What the terminal was last given: the presented rows x cols of `cells`.
+    std::vector<uint8_t> shown;
+    bool repaint_all = true;  // next presentation redraws every visible cell
+
+    int16_t rows = 25;
+    int16_t cols = 80;
+    int16_t mode = 3;
+    CursorState cursor;
+    int shown_cursor_visibility = -1;  // as last given to the terminal; -1 unknown
+
+    uint8_t cga_mode_select = 0x29;  // the BIOS value for 80-column colour text
+    bool cga_retrace = false;
+
+    // Bytes of keys already decoded but not yet handed out (a scan code after
+    // its 0, or a key found by platform_key_waiting).
+    std::deque<int> pending_keys;
+    bool input_ended = false;
+
+    ColourDepth depth = ColourDepth::none;
+    screen* terminal = nullptr;
+    bool open = false;
+    std::array<struct sigaction, 7> previous_actions{};
+
+    Platform();
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+};
+
+// Takes over the terminal on standard input and output. Null, with the reason
+// in `error` (for example "standard output is not a terminal"), when either is
+// not a terminal or the terminal type cannot be used; the terminal is then left
+// as it was.
+std::unique_ptr<Platform> terminal_platform_open(std::string* error);
+
+// Gives the terminal back as it was before terminal_platform_open (leaving the
+// alternate screen). Does nothing the second time.
+void terminal_platform_close(Platform& p);
+
+// Brings the terminal up to date with the cell memory and the cursor now;
+// platform_key_read and platform_key_waiting do this before they look for keys.
+void terminal_platform_present(Platform& p);

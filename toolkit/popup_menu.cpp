@@ -1,0 +1,108 @@
+#include "toolkit/popup_menu.h"
+
+#include "toolkit/keyboard.h"
+#include "toolkit/screen_output.h"
+#include "toolkit/window_stack.h"
+
+namespace {
+
+// The menu looks for its end row among the first ten rows only.
+constexpr std::size_t MENU_ROWS_SEARCHED = 10;
+
+int16_t count_items(std::span<const MenuItem> table) {
+    std::size_t n = 0;
+    while (n < MENU_ROWS_SEARCHED && n < table.size() && !table[n].text.empty()) ++n;
+    return static_cast<int16_t>(n);
+}
+
+void draw_bar(Toolkit& tk, std::span<const MenuItem> table, int16_t count, int16_t current, uint8_t normal,
+              uint8_t highlight) {
+    int16_t col = 1;
+    for (int16_t i = 0; i < count; ++i) {
+        tk.cfg.cur_attr = i == current ? highlight : normal;
+        win_print(tk, col, 1, table[static_cast<std::size_t>(i)].text);
+        col = static_cast<int16_t>(col +
+                                   static_cast<int16_t>(table[static_cast<std::size_t>(i)].text.size()) + 3);
+    }
+}
+
+}  // namespace
+
+int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, uint8_t highlight) {
+    ScreenConfig& cfg = tk.cfg;
+    const int16_t entry_caps = cfg.caps_emphasis;
+    const int16_t entry_window = cfg.cur_window;
+
+    win_clear(tk);
+    cursor_set_type(tk, CURSOR_HIDDEN);
+
+    const int16_t count = count_items(table);
+    if (count == 0) return 0;  // nothing to choose from
+
+    int16_t current = 0;
+    bool chosen = false;
+    for (;;) {
+        cfg.caps_emphasis = chosen ? 0 : 1;
+        draw_bar(tk, table, count, current, normal, highlight);
+
+        const MenuItem& item = table[static_cast<std::size_t>(current)];
+        if (!item.help.empty()) {
+            cfg.cur_attr = normal;
+            cfg.caps_emphasis = 0;
+            win_clear_eol(tk, 1, 2);
+            win_print(tk, 1, 2, item.help);
+        }
+
+        if (chosen) {
+            if (!item.action) return item.quit_value;
+            const int16_t result = item.action();
+            win_activate(tk, entry_window);
+            win_clear_eol(tk, 1, 1);
+            chosen = false;
+            if (platform_key_waiting(*tk.platform)) {
+                uint8_t key = ' ';
+                uint8_t scan = ' ';
+                read_key(tk, key, scan);
+            }
+            if (result != 0) {
+                cfg.caps_emphasis = entry_caps;
+                return result;
+            }
+            continue;
+        }
+
+        uint8_t key = ' ';
+        uint8_t scan = ' ';
+        read_key(tk, key, scan);
+        if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+
+        if (scan == SCAN_RIGHT) ++current;
+        if (scan == SCAN_LEFT) --current;
+        if (current >= count) current = 0;
+        if (current < 0) current = static_cast<int16_t>(count - 1);
+
+        if (key == KEY_ENTER) chosen = true;
+
+        // Hotkeys: the first caption holding the (upper-cased) key code.
+        if (key != 0 && key != ' ') {
+            bool found = false;
+            for (int16_t i = 0; i < count && !found; ++i) {
+                for (char c : table[static_cast<std::size_t>(i)].text) {
+                    if (static_cast<uint8_t>(c) == key) {
+                        found = true;
+                        break;
+                    }
+                }
+                if (found) {
+                    current = i;
+                    chosen = true;
+                }
+            }
+        }
+
+        if (key == KEY_ESC) {
+            cfg.caps_emphasis = entry_caps;
+            return 0;
+        }
+    }
+}

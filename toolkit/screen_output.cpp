@@ -1,0 +1,273 @@
+#include "toolkit/screen_output.h"
+
+#include <algorithm>
+#include <array>
+
+#include "toolkit/cell_access.h"
+
+namespace {
+
+int view_width(const ScreenConfig& cfg) {
+    return cfg.view_right - cfg.view_left + 1;
+}
+int view_height(const ScreenConfig& cfg) {
+    return cfg.view_bottom - cfg.view_top + 1;
+}
+
+// A row of blanks as wide as the current window (at most MAX_SCREEN_COLS).
+struct BlankRow {
+    std::array<uint8_t, static_cast<std::size_t>(MAX_SCREEN_COLS) * 2> cells{};
+    std::size_t bytes = 0;
+};
+
+BlankRow blank_row(Toolkit& tk, int width) {
+    BlankRow row;
+    int n = std::clamp(width, 0, static_cast<int>(MAX_SCREEN_COLS));
+    uint8_t attr = current_window(tk).text_attr;
+    for (int i = 0; i < n; ++i) {
+        row.cells[static_cast<std::size_t>(i) * 2] = ' ';
+        row.cells[static_cast<std::size_t>(i) * 2 + 1] = attr;
+    }
+    row.bytes = static_cast<std::size_t>(n) * 2;
+    return row;
+}
+
+void copy_window_row(Toolkit& tk, int from, int to, int width) {
+    ScreenConfig& cfg = tk.cfg;
+    std::span<uint8_t> src = screen_cells(cfg, cfg.view_left, cfg.view_top + from, width);
+    std::span<uint8_t> dst = screen_cells(cfg, cfg.view_left, cfg.view_top + to, width);
+    video_copy(tk, src, dst);
+}
+
+void blank_window_row(Toolkit& tk, const BlankRow& blanks, int row, int width) {
+    ScreenConfig& cfg = tk.cfg;
+    video_copy(tk, std::span<const uint8_t>(blanks.cells.data(), blanks.bytes),
+               screen_cells(cfg, cfg.view_left, cfg.view_top + row, width));
+}
+
+}  // namespace
+
+void video_copy(Toolkit& tk, std::span<const uint8_t> src, std::span<uint8_t> dst) {
+    Platform& p = *tk.platform;
+    bool guarded = tk.cfg.snow_check == 1;
+    uint8_t mode_select = 0;
+    if (guarded) {
+        mode_select = platform_cga_mode_select(p);
+        while (platform_cga_in_retrace(p)) {
+        }
+        while (!platform_cga_in_retrace(p)) {
+        }
+        platform_cga_write_mode_select(p, static_cast<uint8_t>(mode_select & 0x37));
+    }
+    // First byte first, also when source and destination overlap.
+    std::size_t count = std::min(src.size(), dst.size());
+    for (std::size_t i = 0; i < count; ++i) dst[i] = src[i];
+    if (guarded) platform_cga_write_mode_select(p, mode_select);
+}
+
+void win_write(Toolkit& tk, int16_t& col, int16_t& row, std::string_view text) {
+    ScreenConfig& cfg = tk.cfg;
+    text = text.substr(0, std::min(text.size(), MAX_WRITE_TEXT));
+    const int w = view_width(cfg);
+    const int h = view_height(cfg);
+    if (row > h) {
+        row = static_cast<int16_t>(h);
+        win_scroll_up(tk, 1);
+    }
+    if (col > w) col = static_cast<int16_t>(w);
+    int x = std::clamp<int>(col + cfg.view_left - 1, cfg.view_left, std::max(cfg.view_left, cfg.view_right));
+    int y = std::clamp<int>(row + cfg.view_top - 1, cfg.view_top, std::max(cfg.view_top, cfg.view_bottom));
+
+    std::array<uint8_t, MAX_WRITE_TEXT * 2> cells{};
+    const int length = static_cast<int>(text.size());
+    for (int i = 0; i < length; ++i) {
+        auto c = static_cast<uint8_t>(text[static_cast<std::size_t>(i)]);
+        uint8_t attr = cfg.cur_attr;
+        if (cfg.caps_emphasis == 1 && c >= 'A' && c <= 'Z') attr = static_cast<uint8_t>(attr | ATTR_BRIGHT);
+        cells[static_cast<std::size_t>(i) * 2] = c;
+        cells[static_cast<std::size_t>(i) * 2 + 1] = attr;
+    }
+
+    int done = 0;
+    int lines = 0;
+    int m = 0;
+    for (;;) {
+        m = std::max(0, cfg.view_right - x + 1);
+        if (length - done < m) m = length - done;
+        video_copy(tk,
+                   std::span<const uint8_t>(cells.data() + static_cast<std::size_t>(done) * 2,
+                                            static_cast<std::size_t>(m) * 2),
+                   screen_cells(cfg, x, y, m));
+        x = cfg.view_left;
+        y += 1;
+        lines += 1;
+        done += m;
+        if (done >= length) break;
+        if (m == 0) break;  // a window without columns takes nothing
+        if (y > cfg.view_bottom) {
+            win_scroll_up(tk, 1);
+            y = cfg.view_bottom;
+        }
+    }
+    row = static_cast<int16_t>(row + lines - 1);
+    if (lines > 1) {
+        col = static_cast<int16_t>(m + 1);
+    } else {
+        col = static_cast<int16_t>(col + m);
+    }
+    if (col > w && row < h) {
+        row = static_cast<int16_t>(row + 1);
+        col = 1;
+    }
+}
+
+void win_print(Toolkit& tk, int16_t col, int16_t row, std::string_view text) {
+    win_write(tk, col, row, text);
+    win_goto(tk, col, row);
+}
+
+void win_print_here(Toolkit& tk, std::string_view text) {
+    int16_t col = 0;
+    int16_t row = 0;
+    win_where(tk, col, row);
+    win_print(tk, col, row, text);
+}
+
+void win_where(Toolkit& tk, int16_t& col, int16_t& row) {
+    CursorState hw = platform_cursor_read(*tk.platform, tk.cfg.video_page);
+    col = static_cast<int16_t>(hw.col + 2 - tk.cfg.view_left);
+    row = static_cast<int16_t>(hw.row + 2 - tk.cfg.view_top);
+}
+
+void win_goto(Toolkit& tk, int16_t col, int16_t row) {
+    ScreenConfig& cfg = tk.cfg;
+    Window& w = current_window(tk);
+    w.cursor_col = col;
+    w.cursor_row = row;
+    if (cfg.cursor_follow != 1) return;
+    int x = std::clamp<int>(col + cfg.view_left - 1, cfg.view_left, std::max(cfg.view_left, cfg.view_right));
+    int y = std::clamp<int>(row + cfg.view_top - 1, cfg.view_top, std::max(cfg.view_top, cfg.view_bottom));
+    platform_cursor_set_position(*tk.platform, static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1),
+                                 cfg.video_page);
+}
+
+void win_clear(Toolkit& tk) {
+    win_scroll_up(tk, static_cast<int16_t>(view_height(tk.cfg) + 1));
+    win_goto(tk, 1, 1);
+}
+
+void win_clear_eol(Toolkit& tk, int16_t col, int16_t row) {
+    ScreenConfig& cfg = tk.cfg;
+    const int w = view_width(cfg);
+    if (col > w || row > view_height(cfg)) return;
+    std::array<char, MAX_WRITE_TEXT> spaces{};
+    spaces.fill(' ');
+    auto count = static_cast<std::size_t>(std::clamp(w - col + 1, 0, static_cast<int>(MAX_WRITE_TEXT)));
+    uint8_t kept = cfg.cur_attr;
+    cfg.cur_attr = current_window(tk).text_attr;
+    win_write(tk, col, row, std::string_view(spaces.data(), count));
+    cfg.cur_attr = kept;
+}
+
+void win_scroll_up(Toolkit& tk, int16_t n) {
+    if (n < 1) return;
+    const int w = view_width(tk.cfg);
+    const int h = view_height(tk.cfg);
+    const BlankRow blanks = blank_row(tk, w);
+    if (n < h) {
+        for (int s = n; s < h; ++s) copy_window_row(tk, s, s - n, w);
+        for (int s = h - n; s < h; ++s) blank_window_row(tk, blanks, s, w);
+    } else {
+        for (int s = 0; s < h; ++s) blank_window_row(tk, blanks, s, w);
+    }
+    Window& win = current_window(tk);
+    if (win.cursor_row >= n) {
+        win.cursor_row = static_cast<int16_t>(win.cursor_row - n);
+    } else {
+        win.cursor_col = 1;
+        win.cursor_row = 1;
+    }
+    win_restore_cursor(tk);
+}
+
+void win_scroll_down(Toolkit& tk, int16_t n) {
+    if (n < 1) return;
+    const int w = view_width(tk.cfg);
+    const int h = view_height(tk.cfg);
+    const BlankRow blanks = blank_row(tk, w);
+    if (n < h) {
+        for (int s = h - 1 - n; s >= 0; --s) copy_window_row(tk, s, s + n, w);
+        for (int s = 0; s < n; ++s) blank_window_row(tk, blanks, s, w);
+    } else {
+        for (int s = 0; s < h; ++s) blank_window_row(tk, blanks, s, w);
+    }
+    Window& win = current_window(tk);
+    if (win.cursor_row >= n) {
+        win.cursor_row = static_cast<int16_t>(win.cursor_row + n);
+    } else {
+        win.cursor_row = static_cast<int16_t>(h);
+    }
+    win_restore_cursor(tk);
+}
+
+void cursor_get_shape(Toolkit& tk, int16_t& start, int16_t& end) {
+    CursorState hw = platform_cursor_read(*tk.platform, tk.cfg.video_page);
+    start = hw.start;
+    end = hw.end;
+}
+
+void cursor_set_shape(Toolkit& tk, int16_t start, int16_t end) {
+    if (tk.cfg.cursor_follow == 1) platform_cursor_set_shape(*tk.platform, start, end);
+    Window& w = current_window(tk);
+    w.cursor_start = start;
+    w.cursor_end = end;
+}
+
+void cursor_set_type(Toolkit& tk, int16_t type) {
+    struct Shape {
+        int16_t start;
+        int16_t end;
+    };
+    static constexpr std::array<Shape, 3> kColour = {{{16, 0}, {6, 7}, {0, 7}}};
+    static constexpr std::array<Shape, 3> kMono = {{{16, 0}, {11, 12}, {0, 14}}};
+    if (type < CURSOR_HIDDEN || type > CURSOR_BLOCK) return;
+    const auto& table = tk.cfg.video_mode == 7 ? kMono : kColour;
+    const Shape s = table[static_cast<std::size_t>(type)];
+    cursor_set_shape(tk, s.start, s.end);
+}
+
+void win_restore_cursor(Toolkit& tk) {
+    Window& w = current_window(tk);
+    win_goto(tk, w.cursor_col, w.cursor_row);
+    cursor_set_shape(tk, w.cursor_start, w.cursor_end);
+}
+
+void draw_offscreen(Toolkit& tk, int16_t on) {
+    ScreenConfig& cfg = tk.cfg;
+    OffscreenState& off = tk.offscreen;
+    if (on == 1) {
+        if (off.active) return;
+        off.saved_follow = cfg.cursor_follow;
+        cfg.cursor_follow = 0;
+        off.saved_snow = cfg.snow_check;
+        off.saved_buffer = cfg.video_buffer;
+        off.active = true;
+        const std::size_t bytes = screen_bytes(cfg);
+        if (!allocate_buffer(tk, off.copy, bytes)) return;  // keeps drawing on the screen
+        video_copy(tk, head(cfg.video_buffer, bytes), off.copy);
+        cfg.snow_check = 0;
+        cfg.video_buffer = off.copy;
+    } else if (on == 0) {
+        if (!off.active) return;
+        cfg.video_buffer = off.saved_buffer;
+        cfg.snow_check = off.saved_snow;
+        if (!off.copy.empty()) video_copy(tk, off.copy, head(cfg.video_buffer, off.copy.size()));
+        cfg.cursor_follow = off.saved_follow;
+        Window& w = current_window(tk);
+        cursor_set_shape(tk, w.cursor_start, w.cursor_end);
+        win_goto(tk, w.cursor_col, w.cursor_row);
+        release_buffer(off.copy);
+        off.saved_buffer = {};
+        off.active = false;
+    }
+}

@@ -1,0 +1,58 @@
+#include "toolkit/text_routines.h"
+
+#include <cstddef>
+
+namespace {
+
+char lower_ascii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+void text_cut_head(std::string& dst, std::string& src, int n) {
+    dst.clear();
+    if (n < 1) return;
+    const std::size_t take =
+        static_cast<std::size_t>(n) < src.size() ? static_cast<std::size_t>(n) : src.size();
+    dst.assign(src, 0, take);
+    src.erase(0, take);
+}
+
+void text_cut_tail(std::string& dst, std::string& src, int n) {
+    dst.clear();
+    if (n < 1) return;
+    const std::size_t take =
+        static_cast<std::size_t>(n) < src.size() ? static_cast<std::size_t>(n) : src.size();
+    dst.assign(src, src.size() - take, take);
+    src.erase(src.size() - take);
+}
+
+void text_substring(std::string_view src, std::string& dst, int start, int count) {
+    if (start < 0) return;
+    dst.clear();
+    if (count < 1 || static_cast<std::size_t>(start) >= src.size()) return;
+    dst.assign(src.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
+}
+
+int16_t text_find_nocase(std::string_view text, std::string_view pattern) {
+    if (pattern.size() > text.size()) return -1;
+    for (std::size_t at = 0; at + pattern.size() <= text.size(); ++at) {
+        std::size_t i = 0;
+        while (i < pattern.size() && lower_ascii(text[at + i]) == lower_ascii(pattern[i])) ++i;
+        if (i == pattern.size()) return static_cast<int16_t>(at);
+    }
+    return -1;
+}
+
+void text_trim_left(std::string& s) {
+    std::size_t n = 0;
+    while (n < s.size() && s[n] == ' ') ++n;
+    s.erase(0, n);
+}
+
+void text_trim_right(std::string& s) {
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    s.erase(n);
+}

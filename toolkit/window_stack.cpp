@@ -1,0 +1,240 @@
+#include "toolkit/window_stack.h"
+
+#include <algorithm>
+#include <string>
+
+#include "toolkit/cell_access.h"
+#include "toolkit/program_exit.h"
+#include "toolkit/screen_output.h"
+
+namespace {
+
+struct Outline {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::size_t bytes() const {
+        if (width < 1 || height < 1) return 0;
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 2;
+    }
+};
+
+Outline outline_of(int left, int top, int right, int bottom, bool bordered) {
+    int grow = bordered ? 1 : 0;
+    return Outline{left - grow, top - grow, right - left + 1 + 2 * grow, bottom - top + 1 + 2 * grow};
+}
+
+Window& window_of(Toolkit& tk, int16_t id) {
+    return tk.windows[static_cast<std::size_t>(id)];
+}
+
+bool valid_id(int16_t id) {
+    return id >= 0 && id < WINDOW_SLOTS;
+}
+
+// Moves the entry at position `from` to the top of the stack, the entries above
+// it moving down one position each.
+void move_to_top(ScreenConfig& cfg, int16_t from) {
+    int16_t id = cfg.z_order[static_cast<std::size_t>(from)];
+    for (int16_t i = from; i < cfg.top_index; ++i) {
+        cfg.z_order[static_cast<std::size_t>(i)] = cfg.z_order[static_cast<std::size_t>(i + 1)];
+    }
+    cfg.z_order[static_cast<std::size_t>(cfg.top_index)] = id;
+}
+
+char border_char(std::string_view border, std::size_t i) {
+    return i < border.size() ? border[i] : ' ';
+}
+
+}  // namespace
+
+int16_t win_stack_find(const Toolkit& tk, int16_t id) {
+    for (int16_t i = 0; i <= tk.cfg.top_index && i < WINDOW_SLOTS; ++i) {
+        if (tk.cfg.z_order[static_cast<std::size_t>(i)] == id) return i;
+    }
+    return -1;
+}
+
+void win_save_image(Toolkit& tk) {
+    ScreenConfig& cfg = tk.cfg;
+    Window& w = current_window(tk);
+    const Outline o =
+        outline_of(cfg.view_left, cfg.view_top, cfg.view_right, cfg.view_bottom, w.bordered == 1);
+    if (cfg.top_index > MAX_WINDOWS) {
+        win_clear(tk);
+        static constexpr std::string_view kMessage = "too many windows \n";
+        platform_console_write(*tk.platform, kMessage);
+        program_exit(1, std::string(kMessage));
+    }
+    if (w.image.size() != o.bytes()) {
+        // Without memory for the picture the window is left unsaved: a redraw
+        // then shows blanks where it lay.
+        if (!allocate_buffer(tk, w.image, o.bytes())) return;
+    }
+    const std::size_t row_bytes = static_cast<std::size_t>(std::max(0, o.width)) * 2;
+    for (int r = 0; r < o.height; ++r) {
+        std::span<uint8_t> dst =
+            std::span<uint8_t>(w.image).subspan(static_cast<std::size_t>(r) * row_bytes, row_bytes);
+        video_copy(tk, screen_cells(cfg, o.left, o.top + r, o.width), dst);
+    }
+}
+
+void win_put_image(Toolkit& tk, int16_t id) {
+    if (!valid_id(id) || win_stack_find(tk, id) == -1) return;
+    Window& w = window_of(tk, id);
+    if (w.image.empty()) return;
+    const Outline o = outline_of(w.left, w.top, w.right, w.bottom, w.bordered == 1);
+    if (w.image.size() != o.bytes()) return;
+    const std::size_t row_bytes = static_cast<std::size_t>(o.width) * 2;
+    for (int r = 0; r < o.height; ++r) {
+        std::span<const uint8_t> src =
+            std::span<const uint8_t>(w.image).subspan(static_cast<std::size_t>(r) * row_bytes, row_bytes);
+        video_copy(tk, src, screen_cells(tk.cfg, o.left, o.top + r, o.width));
+    }
+}
+
+void win_redraw_all(Toolkit& tk) {
+    ScreenConfig& cfg = tk.cfg;
+    const std::span<uint8_t> kept_buffer = cfg.video_buffer;
+    const int16_t kept_snow = cfg.snow_check;
+    const int16_t top = cfg.z_order[static_cast<std::size_t>(cfg.top_index)];
+    if (window_of(tk, top).image.empty()) win_save_image(tk);
+
+    std::vector<uint8_t> buffer;
+    const std::size_t bytes = screen_bytes(cfg);
+    const bool had = allocate_buffer(tk, buffer, bytes);
+    if (had) {
+        // Blank to begin with, so that a window without a picture leaves blanks.
+        for (std::size_t i = 0; i + 1 < buffer.size(); i += 2) {
+            buffer[i] = ' ';
+            buffer[i + 1] = cfg.normal_attr;
+        }
+        cfg.video_buffer = buffer;
+    }
+    cfg.snow_check = 0;
+    for (int16_t i = 0; i <= cfg.top_index; ++i) win_put_image(tk, cfg.z_order[static_cast<std::size_t>(i)]);
+    cfg.snow_check = kept_snow;
+    release_buffer(window_of(tk, top).image);
+    if (had) {
+        cfg.video_buffer = kept_buffer;
+        video_copy(tk, buffer, head(cfg.video_buffer, buffer.size()));
+        release_buffer(buffer);
+    }
+    win_restore_cursor(tk);
+}
+
+void win_draw_frame(Toolkit& tk, int16_t x, int16_t y, int16_t width, int16_t height, std::string_view border,
+                    std::string_view title, uint8_t attr) {
+    ScreenConfig& cfg = tk.cfg;
+    const uint8_t kept = cfg.cur_attr;
+    cfg.cur_attr = attr;
+    const auto inner = static_cast<std::size_t>(std::max<int16_t>(0, width));
+    auto line = [&](char first, char last) {
+        std::string text(inner + 2, border_char(border, 4));
+        text.front() = first;
+        text.back() = last;
+        return text;
+    };
+    auto write_at = [&](int col, int row, std::string_view text) {
+        auto c = static_cast<int16_t>(col);
+        auto r = static_cast<int16_t>(row);
+        win_write(tk, c, r, text);
+    };
+    write_at(x, y, line(border_char(border, 0), border_char(border, 1)));
+    if (title.size() <= inner) write_at(x + 1, y, title);
+    const char vertical[1] = {border_char(border, 5)};
+    for (int r = y + 1; r <= y + height; ++r) {
+        write_at(x, r, std::string_view(vertical, 1));
+        write_at(x + width + 1, r, std::string_view(vertical, 1));
+    }
+    write_at(x, y + height + 1, line(border_char(border, 2), border_char(border, 3)));
+    cfg.cur_attr = kept;
+}
+
+int16_t win_open(Toolkit& tk, int16_t left, int16_t top, int16_t width, int16_t height,
+                 std::string_view border, std::string_view title, uint8_t border_attr, uint8_t text_attr) {
+    ScreenConfig& cfg = tk.cfg;
+    if (cfg.top_index >= MAX_WINDOWS) return -1;
+    const int16_t rows = cfg.screen_rows;
+    const int16_t cols = cfg.screen_cols;
+    const bool bordered = !border.empty();
+    if (!bordered) {
+        if (left < 1) left = 1;
+        if (top < 1) top = 1;
+        if (width > cols) width = cols;
+        if (height > rows) height = rows;
+        if (left + width - 1 > cols) left = static_cast<int16_t>(cols - width + 1);
+        if (top + height - 1 > rows) top = static_cast<int16_t>(rows - height + 1);
+    } else {
+        if (left < 2) left = 2;
+        if (top < 2) top = 2;
+        if (width + 2 > cols) width = static_cast<int16_t>(cols - 2);
+        if (height + 2 > rows) height = static_cast<int16_t>(rows - 2);
+        if (left + width > cols) left = static_cast<int16_t>(cols - width);
+        if (top + height > rows) top = static_cast<int16_t>(rows - height);
+    }
+    const int16_t n = cfg.z_order[static_cast<std::size_t>(cfg.top_index + 1)];
+    Window& w = window_of(tk, n);
+    w.bordered = bordered ? 1 : 0;
+    win_save_image(tk);
+    cfg.top_index = static_cast<int16_t>(cfg.top_index + 1);
+    cfg.cur_window = n;
+    cfg.view_top = 1;
+    cfg.view_bottom = rows;
+    cfg.view_left = 1;
+    cfg.view_right = cols;
+    if (bordered) {
+        win_draw_frame(tk, static_cast<int16_t>(left - 1), static_cast<int16_t>(top - 1), width, height,
+                       border, title, border_attr);
+    }
+    cfg.cur_attr = text_attr;
+    w.text_attr = text_attr;
+    w.top = top;
+    w.bottom = static_cast<int16_t>(top + height - 1);
+    w.left = left;
+    w.right = static_cast<int16_t>(left + width - 1);
+    win_load_view(tk);
+    cursor_set_type(tk, CURSOR_NORMAL);
+    win_clear(tk);
+    return n;
+}
+
+void win_close_top(Toolkit& tk) {
+    ScreenConfig& cfg = tk.cfg;
+    if (cfg.top_index <= 0) return;
+    cfg.top_index = static_cast<int16_t>(cfg.top_index - 1);
+    cfg.cur_window = cfg.z_order[static_cast<std::size_t>(cfg.top_index)];
+    win_load_view(tk);
+    win_redraw_all(tk);
+}
+
+void win_close(Toolkit& tk, int16_t id) {
+    ScreenConfig& cfg = tk.cfg;
+    if (id == 0) return;
+    if (id == cfg.cur_window) {
+        win_close_top(tk);
+        return;
+    }
+    const int16_t at = win_stack_find(tk, id);
+    if (at == -1) return;
+    win_save_image(tk);
+    move_to_top(cfg, at);
+    release_buffer(window_of(tk, id).image);
+    cfg.top_index = static_cast<int16_t>(cfg.top_index - 1);
+    win_redraw_all(tk);
+}
+
+void win_activate(Toolkit& tk, int16_t id) {
+    ScreenConfig& cfg = tk.cfg;
+    if (id == 0 || id == cfg.cur_window) return;
+    const int16_t at = win_stack_find(tk, id);
+    if (at == -1) return;
+    win_save_image(tk);
+    move_to_top(cfg, at);
+    win_put_image(tk, id);
+    cfg.cur_window = id;
+    release_buffer(window_of(tk, id).image);
+    win_load_view(tk);
+    win_restore_cursor(tk);
+}
