@@ -9,8 +9,9 @@
 #include "vocab/vocabulary.h"
 
 // Draws come from std::rand, one call per draw. For tests a source can be
-// scripted: each draw then takes the next value of `script` as it is (or the
-// low bound once the script is used up, which sets `exhausted`). With `record`
+// scripted: each draw then takes the next value of `script`, clamped into the
+// draw's bounds (or the low bound once the script is used up, which sets
+// `exhausted`); std::rand is not called. With `record`
 // set, every draw's bounds and value are logged.
 struct RandomSource {
     bool scripted = false;

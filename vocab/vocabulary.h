@@ -14,7 +14,7 @@
 inline constexpr int CATEGORY_COUNT = 14;
 inline constexpr int MAX_LOADED_WORDS = 500;
 inline constexpr int MAX_TEMP_WORDS = 20;
-inline constexpr int WORD_SIZE = 30;  // a word holds at most 29 characters
+inline constexpr int WORD_SIZE = 30;       // a word holds at most 29 characters
 inline constexpr int FILE_NAME_SIZE = 20;  // a file name holds at most 19 characters
 inline constexpr int PICK_LABEL_COUNT = 13;
 

@@ -1,0 +1,164 @@
+#include "vocab/word_file_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <new>
+
+#include "toolkit/program_exit.h"
+
+namespace {
+
+constexpr int CARRIAGE_RETURN = 13;
+constexpr int END_OF_FILE_MARK = 26;
+
+}  // namespace
+
+int word_stream_get(WordStream& stream) {
+    if (stream.ended || stream.file == nullptr) {
+        stream.ended = true;
+        return EOF;
+    }
+    int c = std::fgetc(stream.file);
+    while (c == CARRIAGE_RETURN) c = std::fgetc(stream.file);
+    // The end of the file, a read error and the end mark all end the stream.
+    if (c == EOF || c == END_OF_FILE_MARK) {
+        stream.ended = true;
+        return EOF;
+    }
+    return c;
+}
+
+void word_stream_unget(WordStream& stream, int c) {
+    if (c != EOF && stream.file != nullptr) std::ungetc(c, stream.file);
+}
+
+bool is_word_space(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+void read_token(std::span<char> buffer, WordStream& stream) {
+    if (buffer.empty()) return;
+    std::size_t stored = 0;
+    if (buffer.size() >= 2) {
+        int c = word_stream_get(stream);
+        if (c != EOF) {
+            const bool space = is_word_space(c);
+            buffer[stored++] = static_cast<char>(c);
+            for (;;) {
+                c = word_stream_get(stream);
+                if (c == EOF) break;
+                if (is_word_space(c) != space || stored == buffer.size() - 1) {
+                    word_stream_unget(stream, c);
+                    break;
+                }
+                buffer[stored++] = static_cast<char>(c);
+            }
+        }
+    }
+    buffer[stored] = '\0';
+}
+
+int16_t load_word_file(std::FILE* file, Category& category) {
+    WordStream stream{file};
+    category.words.clear();
+    int16_t count = 0;
+    std::array<char, WORD_SIZE> token{};
+    while (!stream.ended && count < MAX_LOADED_WORDS) {
+        read_token(token, stream);
+        if (token[0] == '\0' || is_word_space(static_cast<unsigned char>(token[0]))) continue;
+        try {
+            std::string word(token.data());
+            for (char& c : word) {
+                if (c == '_') c = ' ';
+            }
+            category.words.push_back(std::move(word));
+        } catch (const std::bad_alloc&) {
+            break;  // no memory for this word: keep the words stored so far
+        }
+        ++count;
+    }
+    return count;
+}
+
+WordFileOpen try_open_word_file(const Category& category) {
+    const std::string name(category.file.view());
+    if (name.find('/') != std::string::npos) return {nullptr, ENOENT};
+    // Non-blocking, so that a FIFO of that name cannot hang the open.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {nullptr, errno};
+    struct stat info {};
+    int error = 0;
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        error = EISDIR;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = EINVAL;
+    } else {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) error = errno;
+    }
+    if (error == 0) {
+        if (std::FILE* stream = ::fdopen(fd, "r")) return {WordFile(stream), 0};
+        error = errno;
+    }
+    ::close(fd);
+    return {nullptr, error};
+}
+
+std::string word_file_open_failure_text(const Category& category) {
+    std::string text = "Can't open input file! ";
+    text += category.file.view();
+    text += "\n";
+    text += " Can't open !  Start over";
+    return text;
+}
+
+WordFile open_word_file(const Category& category, const ConsoleWriter& console) {
+    WordFileOpen opened = try_open_word_file(category);
+    if (opened.stream) return std::move(opened.stream);
+    const std::string text = word_file_open_failure_text(category);
+    if (console) console(text);
+    program_exit(0, text);
+}
+
+const std::array<CategoryId, CATEGORY_COUNT> load_order{
+    CategoryId::GENERAL_ARTICLES,
+    CategoryId::ADJECTIVES,
+    CategoryId::ACTIVE_VERBS,
+    CategoryId::OBJ_VERBS,
+    CategoryId::SUBJECT_PRONOUNS,
+    CategoryId::OBJECT_PRONOUNS,
+    CategoryId::ADVERBS,
+    CategoryId::PREPOSITIONS,
+    CategoryId::CONJUNCTIONS,
+    CategoryId::SINGULAR_ARTICLES,
+    CategoryId::PASSIVE_VERBS,
+    CategoryId::PREP_VERBS,
+    CategoryId::THIRD_PERSON_PRONOUNS,
+    CategoryId::NOUNS,
+};
+
+void load_vocabulary(Vocabulary& vocab, const ConsoleWriter& console) {
+    for (const CategoryId id : load_order) {
+        Category& cat = category(vocab, id);
+        WordFile stream = open_word_file(cat, console);
+        cat.word_count = load_word_file(stream.get(), cat);
+        stream.reset();
+    }
+}
+
+std::optional<WordFileFailure> try_load_vocabulary(Vocabulary& vocab) {
+    for (const CategoryId id : load_order) {
+        Category& cat = category(vocab, id);
+        WordFileOpen opened = try_open_word_file(cat);
+        if (!opened.stream) return WordFileFailure{id, std::string(cat.file.view()), opened.error};
+        cat.word_count = load_word_file(opened.stream.get(), cat);
+        opened.stream.reset();
+    }
+    return std::nullopt;
+}
