@@ -3,10 +3,7 @@
 #include <array>
 #include <cstdlib>
 
-int16_t random_between(RandomSource& rng, int16_t a, int16_t b) {
-    const int low = a < b ? a : b;
-    const int high = a < b ? b : a;
-    const int span = high - low + 1;  // in int: no 16-bit overflow
+int16_t random_scripted(RandomSource& rng, int low, int high) {
     int value = 0;
     if (rng.scripted) {
         if (rng.next < rng.script.size()) {
@@ -18,14 +15,34 @@ int16_t random_between(RandomSource& rng, int16_t a, int16_t b) {
             value = low;
         }
     } else {
-        value = low + std::rand() % span;
+        value = low + std::rand() % (high - low + 1);
     }
     const auto result = static_cast<int16_t>(value);
     if (rng.record) rng.log.push_back({static_cast<int16_t>(low), static_cast<int16_t>(high), result});
     return result;
 }
 
+namespace {
+
+// One of the first `count` loaded words, all equally likely; the empty word
+// (without a draw) when there are none.
+std::string_view pick_loaded_word(RandomSource& rng, const Category& category) {
+    const int count = category.word_count < static_cast<int>(category.words.size())
+                          ? category.word_count
+                          : static_cast<int>(category.words.size());
+    if (count <= 0) return {};
+    const int k = random_between(rng, 0, static_cast<int16_t>(count - 1));
+    return category.words[static_cast<std::size_t>(k)];
+}
+
+}  // namespace
+
 std::string_view pick_word(RandomSource& rng, Category& category) {
+    if (category.temp_count <= 0) {
+        // No temporary words: every draw 0 to 100 chooses a loaded word.
+        random_between(rng, 0, 100);
+        return pick_loaded_word(rng, category);
+    }
     const int temp_count = category.temp_count < 0                ? 0
                            : category.temp_count > MAX_TEMP_WORDS ? MAX_TEMP_WORDS
                                                                   : category.temp_count;
@@ -38,22 +55,16 @@ std::string_view pick_word(RandomSource& rng, Category& category) {
         }
         sum = 100;
     }
-    std::array<int, MAX_TEMP_WORDS> cumulative{};
+    std::array<int, MAX_TEMP_WORDS> cumulative;  // entries 0 .. temp_count - 1 are set
     for (int i = 0; i < temp_count; ++i) {
         const int before = i == 0 ? 100 - sum : cumulative[static_cast<std::size_t>(i - 1)];
         cumulative[static_cast<std::size_t>(i)] = before + category.chances[static_cast<std::size_t>(i)];
     }
     const int r = random_between(rng, 0, 100);
-    if (r <= 100 - sum) {
-        const int count = category.word_count < static_cast<int>(category.words.size())
-                              ? category.word_count
-                              : static_cast<int>(category.words.size());
-        if (count <= 0) return {};
-        const int k = random_between(rng, 0, static_cast<int16_t>(count - 1));
-        return category.words[static_cast<std::size_t>(k)];
-    }
+    if (r <= 100 - sum) return pick_loaded_word(rng, category);
     for (int i = 0; i < temp_count; ++i) {
-        if (cumulative[static_cast<std::size_t>(i)] > r) return category.temp_words[static_cast<std::size_t>(i)].view();
+        if (cumulative[static_cast<std::size_t>(i)] > r)
+            return category.temp_words[static_cast<std::size_t>(i)].view();
     }
     return category.temp_words[static_cast<std::size_t>(temp_count - 1)].view();
 }

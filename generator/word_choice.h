@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -28,8 +29,19 @@ struct RandomSource {
     std::vector<Draw> log;
 };
 
+// Takes the next scripted value for a draw from low to high.
+int16_t random_scripted(RandomSource& rng, int low, int high);
+
 // A number from min(a, b) to max(a, b), both included: low + rand() % span.
-int16_t random_between(RandomSource& rng, int16_t a, int16_t b);
+// Defined here so that draws over fixed ranges compile to a cheap remainder.
+inline int16_t random_between(RandomSource& rng, int16_t a, int16_t b) {
+    const int low = a < b ? a : b;
+    const int high = a < b ? b : a;
+    if (rng.scripted || rng.record) [[unlikely]]
+        return random_scripted(rng, low, high);
+    const int span = high - low + 1;  // in int: no 16-bit overflow
+    return static_cast<int16_t>(low + std::rand() % span);
+}
 
 // A temporary word with the probability its chance gives, otherwise a loaded
 // word, all equally likely; rescales chances summing above 100 in place.

@@ -1,0 +1,57 @@
+#include "generator/inflection.h"
+
+namespace {
+
+// Indexed here directly: the generator needs nothing of the vocabulary but its
+// records.
+Category& cat(Vocabulary& vocab, CategoryId id) {
+    return vocab.categories[static_cast<std::size_t>(id)];
+}
+
+char last_char(const PhraseSlot& word) {
+    return word.empty() ? '\0' : word.text[word.length - 1u];
+}
+
+}  // namespace
+
+void add_s(PhraseSlot& word) {
+    const char last = last_char(word);
+    word.append(last == 's' || last == 'h' ? "es" : "s");
+}
+
+void add_ed(PhraseSlot& word) {
+    word.append(last_char(word) == 'e' ? "d" : "ed");
+}
+
+void add_ing(PhraseSlot& word) {
+    if (last_char(word) == 'e' && (word.length == 1 || word.text[word.length - 2u] != 'e')) {
+        --word.length;
+        word.text[word.length] = '\0';
+    }
+    word.append("ing");
+}
+
+int pick_modifier(RandomSource& rng, Vocabulary& vocab, PhraseSlot& word, PhraseSlot& adverb) {
+    const int kind = random_between(rng, 0, 6);
+    const int adverb_draw = random_between(rng, 0, 3);
+    const int possessive_draw = random_between(rng, 0, 10);
+    const bool noun = kind == 2 || kind == 3;
+    if (adverb_draw == 1 && !noun) adverb.assign(pick_word(rng, cat(vocab, CategoryId::ADVERBS)));
+    if (kind == 0) {
+        word.assign(pick_word(rng, cat(vocab, CategoryId::ACTIVE_VERBS)));
+        add_ing(word);
+        return 0;
+    }
+    if (kind == 1) {
+        word.assign(pick_word(rng, cat(vocab, CategoryId::ACTIVE_VERBS)));
+        add_ed(word);
+        return 0;
+    }
+    if (noun) {
+        word.assign(pick_word(rng, cat(vocab, CategoryId::NOUNS)));
+        if (possessive_draw < 3) word.append("'s");
+        return 1;
+    }
+    word.assign(pick_word(rng, cat(vocab, CategoryId::ADJECTIVES)));
+    return 0;
+}

@@ -1,0 +1,249 @@
+#include "generator/line_patterns.h"
+
+namespace {
+
+using C = CategoryId;
+
+Category& cat(Vocabulary& vocab, CategoryId id) {
+    return vocab.categories[static_cast<std::size_t>(id)];
+}
+
+// The draws that open every line, in the order they are made.
+struct LineStartDraws {
+    int conj_roll;
+    int subj_mod_roll;
+    int pp_adj_roll;
+    int pp_place_roll;
+    int number_roll;
+    int obj_article_roll;
+    int adverb_place_roll;
+    int exclaim_roll;
+    int aux_place_roll;
+    int question_roll;
+    int quote_roll;
+};
+
+}  // namespace
+
+void append_word(const PhraseSlot& slot, PoemLine& line) {
+    if (slot.empty()) return;
+    line.append(slot.view());
+    line.push_back(' ');
+}
+
+void composition_start_run(CompositionState& state, int n) {
+    state.carry = 0;
+    state.quoted = false;
+    state.verb_end.reset();
+    state.question_words = make_question_words();
+    state.line = LineState{};
+    for (int j = 0; j < n && j < MAX_POEM_LINES; ++j) state.poem_lines[static_cast<std::size_t>(j)].clear();
+}
+
+void compose_line(CompositionState& state, Vocabulary& vocab, int i) {
+    if (i < 0 || i >= MAX_POEM_LINES) return;
+    compose_line_into(state, vocab, state.poem_lines[static_cast<std::size_t>(i)], i);
+}
+
+void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& line, int64_t i) {
+    RandomSource& rng = state.rng;
+    auto& slot = state.slots;
+    auto draw = [&rng](int low, int high) -> int {
+        return random_between(rng, static_cast<int16_t>(low), static_cast<int16_t>(high));
+    };
+    auto fill = [&](int k, CategoryId id) {
+        slot[static_cast<std::size_t>(k)].assign(pick_word(rng, cat(vocab, id)));
+    };
+    auto place = [&](int k) { append_word(slot[static_cast<std::size_t>(k)], line); };
+
+    // Line start.
+    LineStartDraws d{};
+    d.conj_roll = draw(0, 5);
+    d.subj_mod_roll = draw(0, 10);
+    d.pp_adj_roll = draw(0, 10);
+    d.pp_place_roll = draw(0, 5);
+    d.number_roll = draw(0, 1);
+    d.obj_article_roll = draw(0, 10);
+    d.adverb_place_roll = draw(0, 2);
+    d.exclaim_roll = draw(0, 10);
+    d.aux_place_roll = draw(0, 1);
+    d.question_roll = draw(0, 10);
+    d.quote_roll = draw(0, 10);
+
+    LineState& ls = state.line;
+    const bool was_quoted = state.quoted;
+    ls = LineState{};
+    ls.was_quoted = was_quoted;
+    state.quoted = state.quoted && state.carry != 0;
+    ls.exclamation = d.exclaim_roll == 1 && state.carry != 1;
+    ls.question = d.question_roll == 1 && state.carry != 1 && !was_quoted;
+    if (d.quote_roll == 1 && state.carry == 0) state.quoted = true;
+    for (auto& s : slot) s.clear();
+    state.work.clear();
+    line.clear();
+
+    // Fill.
+    const int subj_article_roll = draw(0, 10);  // F1
+    const int subj_kind_roll = draw(0, 5);
+    fill(0, C::CONJUNCTIONS);  // F2
+    if (subj_kind_roll < 3) {  // F3
+        fill(4, d.number_roll == 1 ? C::SUBJECT_PRONOUNS : C::THIRD_PERSON_PRONOUNS);
+    } else {  // F4
+        if (d.number_roll == 0) fill(1, C::SINGULAR_ARTICLES);
+        pick_modifier(rng, vocab, slot[3], slot[2]);
+        fill(4, C::NOUNS);
+        if (d.number_roll == 1) {
+            if (subj_article_roll < 6) fill(1, C::GENERAL_ARTICLES);
+            add_s(slot[4]);
+        }
+    }
+    const int pp1_number_roll = draw(0, 10);  // F5
+    const int pp1_article_roll = draw(0, 10);
+    fill(5, C::PREPOSITIONS);
+    fill(7, C::ADJECTIVES);
+    if (pp1_number_roll <= 6) fill(6, C::SINGULAR_ARTICLES);
+    fill(8, C::NOUNS);
+    if (pp1_number_roll > 6) {
+        if (pp1_article_roll > 5) fill(6, C::GENERAL_ARTICLES);
+        add_s(slot[8]);
+    }
+    const int verb_kind_roll = draw(0, 10);  // F6
+    const int verb_form_roll = draw(0, 4);
+    fill(9, C::ADVERBS);
+    if (verb_kind_roll >= 4) {
+        fill(11, C::ACTIVE_VERBS);
+    } else if (verb_kind_roll == 3) {
+        fill(11, C::OBJ_VERBS);
+        ls.object_verb = true;
+    } else {
+        fill(11, C::PREP_VERBS);
+    }
+    if (!ls.exclamation) {  // F7
+        if (verb_form_roll == 0) {
+            fill(10, C::PASSIVE_VERBS);
+            ls.progressive = true;
+            add_ing(slot[11]);
+        } else if (verb_form_roll == 1) {
+            add_ed(slot[11]);
+        } else if (d.number_roll == 0 || ls.question) {
+            add_s(slot[11]);
+        }
+    } else if (ls.question) {
+        add_s(slot[11]);
+    }
+    const int pp2_kind_roll = draw(0, 3);  // F8
+    const int pp2_article_roll = draw(0, 10);
+    if (verb_kind_roll < 5) {
+        fill(12, C::PREPOSITIONS);
+        if (pp2_kind_roll == 1) {
+            fill(15, C::OBJECT_PRONOUNS);
+        } else {
+            fill(15, C::NOUNS);
+            fill(14, C::ADJECTIVES);
+            if (pp2_kind_roll == 0) {
+                fill(13, C::SINGULAR_ARTICLES);
+            } else {
+                if (pp2_article_roll < 6) fill(13, C::GENERAL_ARTICLES);
+                add_s(slot[15]);
+            }
+        }
+    }
+    const int object_kind_roll = draw(0, 10);  // F9
+    if (object_kind_roll < 5 && verb_kind_roll >= 5) {
+        fill(19, C::OBJECT_PRONOUNS);
+        ls.object_pronoun = true;
+    } else {
+        fill(19, C::NOUNS);
+        if (object_kind_roll > 6) {
+            fill(16, C::SINGULAR_ARTICLES);
+        } else {
+            if (d.obj_article_roll < 6) fill(16, C::GENERAL_ARTICLES);
+            add_s(slot[19]);
+        }
+        ls.noun_modifier = pick_modifier(rng, vocab, slot[18], slot[17]) != 0;
+    }
+
+    // Build.
+    if (state.quoted && state.carry == 0) line.push_back('"');  // B1
+    if (ls.question && state.carry == 0) {                      // B2
+        line.append(pick_word(rng, state.question_words));
+    } else if (!ls.exclamation) {
+        if (i > 0 && state.carry != 2 && (d.conj_roll == 0 || state.carry == 1)) {
+            place(0);
+            ls.opened_with_conjunction = true;
+        }
+        place(1);
+        if (d.subj_mod_roll < 9) {
+            place(2);
+            place(3);
+        }
+        place(4);
+    }
+    state.carry = 0;                                // B3
+    if (d.pp_place_roll <= 1 && !ls.exclamation) {  // B4
+        for (int k = 5; k <= 8; ++k) place(k);
+    }
+    if (d.aux_place_roll == 1 && !ls.exclamation) {  // B5
+        place(10);
+        const int cut_roll = draw(0, 10);
+        if (cut_roll < 5 && ls.progressive) ls.cut_short = true;
+    }
+    int pp2_place_roll = 0;
+    if (!ls.cut_short) {  // B6
+        if (d.adverb_place_roll == 0) place(9);
+        if (d.aux_place_roll == 0) place(10);
+        place(11);
+        state.verb_end = line.length;
+        if (d.adverb_place_roll == 1 && !ls.object_pronoun) place(9);
+        if (verb_kind_roll <= 2 && d.pp_place_roll >= 2) {
+            place(5);
+            place(6);
+            if (d.pp_adj_roll < 7) place(7);
+            place(8);
+            ++ls.phrases_after_verb;
+            ++ls.complements;
+        }
+        pp2_place_roll = draw(0, 10);
+        if (pp2_place_roll < 7 && !ls.object_verb) {
+            for (int k = 12; k <= 15; ++k) place(k);
+            ++ls.phrases_after_verb;
+            if (verb_kind_roll < 5) ++ls.complements;
+        }
+    }
+    const int object_roll = draw(0, 10);  // B7
+    if ((object_roll < 8 && ls.phrases_after_verb < 2 && verb_kind_roll > 2) || ls.object_verb ||
+        ls.cut_short) {
+        if (!ls.cut_short || ls.noun_modifier) place(16);
+        place(18);
+        if (!ls.cut_short || ls.object_pronoun) place(19);
+        ++ls.phrases_after_verb;
+        ++ls.complements;
+    }
+    if (!ls.cut_short && pp2_place_roll + (ls.object_verb ? 2 : 0) > 8) {  // B8
+        for (int k = 12; k <= 15; ++k) place(k);
+        ++ls.phrases_after_verb;
+        ++ls.complements;
+    }
+    if (d.adverb_place_roll == 2 && object_roll >= 5 && ls.phrases_after_verb < 2 && !ls.cut_short) {  // B9
+        place(9);
+    }
+    if ((ls.complements == 0 || line.length == state.verb_end) && !ls.question && !ls.exclamation) {  // B10
+        if (line.length > 0) line.text[static_cast<std::size_t>(line.length - 1)] = ',';
+        state.carry = static_cast<int16_t>(draw(1, 2));
+    }
+    if (ls.question) line.push_back('?');  // B11
+    if (ls.exclamation) line.push_back('!');
+    if (state.quoted && state.carry == 0) line.push_back('"');
+    if (state.carry == 2 && !ls.opened_with_conjunction) {  // B12
+        PoemLine& work = state.work;
+        if (line.length > 0 && line.text[0] == '"') {
+            work.push_back('"');
+            line.text[0] = ' ';
+        }
+        work.append(slot[0].view());
+        work.push_back(' ');
+        work.append(line.view());
+        line.clear();
+        line.append(work.view());
+    }
+}

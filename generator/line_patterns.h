@@ -1,0 +1,98 @@
+// Composition of lines of verse: one clause pattern, filled by random draws.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "generator/inflection.h"
+#include "generator/word_choice.h"
+#include "vocab/vocabulary.h"
+
+inline constexpr int MAX_POEM_LINES = 20;
+inline constexpr int SLOT_COUNT = 20;
+
+// A line places each slot but 17 at most once, every word with one blank
+// after it; besides the words it holds at most an opening quote, "?", "!", a
+// closing quote, and the blank and moved quote of a conjunction put in front.
+// The buffer takes all of that for words of the longest length, so a line is
+// never cut.
+inline constexpr int LINE_SIZE = SLOT_COUNT * SLOT_SIZE + 8;  // counts the terminator
+static_assert(LINE_SIZE - 1 >= (SLOT_COUNT - 1) * SLOT_SIZE + 6);
+
+// One line of verse, zero-terminated, with its length.
+struct PoemLine {
+    std::array<char, LINE_SIZE> text{};
+    int16_t length = 0;
+
+    std::string_view view() const { return {text.data(), static_cast<std::size_t>(length)}; }
+    void clear() {
+        length = 0;
+        text[0] = '\0';
+    }
+    void push_back(char c) {
+        if (length >= LINE_SIZE - 1) return;
+        text[static_cast<std::size_t>(length++)] = c;
+        text[static_cast<std::size_t>(length)] = '\0';
+    }
+    // Appends as much of `more` as fits.
+    void append(std::string_view more) {
+        const std::size_t room = static_cast<std::size_t>(LINE_SIZE - 1 - length);
+        const std::size_t n = more.size() < room ? more.size() : room;
+        if (n > 0) std::memcpy(text.data() + length, more.data(), n);
+        length = static_cast<int16_t>(length + static_cast<int16_t>(n));
+        text[static_cast<std::size_t>(length)] = '\0';
+    }
+};
+
+// What is decided about one line; reset at the start of every line, left as
+// the last line set it.
+struct LineState {
+    bool was_quoted = false;
+    bool question = false;
+    bool exclamation = false;
+    bool object_verb = false;
+    bool object_pronoun = false;
+    bool progressive = false;
+    bool cut_short = false;
+    bool opened_with_conjunction = false;
+    bool noun_modifier = false;
+    int phrases_after_verb = 0;
+    int complements = 0;
+};
+
+// The whole state of one run of composition. `carry`, `quoted` and
+// `verb_end` pass from line to line; the rest is per line or scratch.
+struct CompositionState {
+    RandomSource rng;
+    // 0: the sentence ended; 1: the next line opens with its conjunction;
+    // 2: the last line got a comma and a conjunction in front.
+    int16_t carry = 0;
+    bool quoted = false;
+    // The line's length right after its verb; nothing before any line of the
+    // run placed a verb (and nothing compares equal to it then).
+    std::optional<int16_t> verb_end;
+    Category question_words;
+    LineState line;
+    std::array<PhraseSlot, SLOT_COUNT> slots{};
+    PoemLine work;
+    std::array<PoemLine, MAX_POEM_LINES> poem_lines{};
+};
+
+// Starts a run: no carry, no quote, no verb end, the question words set up,
+// and the first `n` (at most MAX_POEM_LINES) of poem_lines emptied. The
+// random source is left as it is.
+void composition_start_run(CompositionState& state, int n);
+
+// Composes line `i` of the run into poem_lines[i] (0 <= i < MAX_POEM_LINES).
+void compose_line(CompositionState& state, Vocabulary& vocab, int i);
+
+// Composes the line of index `i` of the run into `line`, which is emptied
+// first. The index only tells the first line of a run (0) from the others, so
+// a run may have any number of lines.
+void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& line, int64_t i);
+
+// Appends the slot's text and one blank; an empty slot adds nothing.
+void append_word(const PhraseSlot& slot, PoemLine& line);

@@ -1,0 +1,36 @@
+// The batch mode: `versifier --print N [--seed S]` composes N lines as one run
+// and writes them to standard output exactly as saving them would append them
+// to the output file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+inline constexpr int64_t MAX_BATCH_LINES = 10'000'000;
+
+// Exit statuses of the batch mode.
+inline constexpr int BATCH_OK = 0;
+inline constexpr int BATCH_FAILED = 1;  // a word file or the output failed
+inline constexpr int BATCH_USAGE = 2;   // bad arguments
+
+// Whether the arguments (without the program name) ask for the batch mode:
+// any of them begins with "--".
+bool is_batch_invocation(std::span<const std::string_view> args);
+
+struct BatchOptions {
+    int64_t lines = 0;
+    std::optional<unsigned> seed;  // none: seeded from the clock
+};
+
+// Reads "--print N" and "--seed S" (also "--print=N", "--seed=S"), each at most
+// once, --print required. On a bad argument returns nothing and sets `problem`.
+std::optional<BatchOptions> parse_batch_options(std::span<const std::string_view> args, std::string& problem);
+
+// Loads the fourteen default word files of the current directory, composes
+// the lines and writes them to `out`; messages go to `err`. Returns the exit
+// status.
+int batch_main(std::span<const std::string_view> args, std::FILE* out = stdout, std::FILE* err = stderr);
