@@ -1,13 +1,62 @@
 #include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "shell/batch_mode.h"
+#include "shell/program_entry.h"
+#include "shell/program_help.h"
+#include "toolkit/platform/terminal_platform.h"
+#include "toolkit/program_exit.h"
+
+namespace {
+
+void write_out(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args;
     for (int k = 1; k < argc; ++k) args.emplace_back(argv[k]);
+
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        write_out(stdout, program_usage());
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        write_out(stdout, std::string(VERSIFIER_VERSION) + "\n");
+        return 0;
+    }
     if (is_batch_invocation(args)) return batch_main(args);
-    std::puts("versifier: under construction");
-    return 0;
+
+    std::string error;
+    std::unique_ptr<Platform> platform = terminal_platform_open(&error);
+    if (!platform) {
+        write_out(stderr, "versifier: " + error + "; use --print N for output without a terminal\n");
+        return 2;
+    }
+
+    // Every way out of the session passes here: the terminal is given back
+    // first, then whatever the program said on its way out is shown again.
+    int status = 0;
+    std::string message;
+    try {
+        auto session = std::make_unique<Session>();
+        session_init(*session, *platform);
+        status = versifier_run(*session, args);
+    } catch (const ProgramExit& exit) {
+        status = exit.status;
+        message = exit.message;
+    } catch (const std::exception& failure) {
+        status = 1;
+        message = std::string("versifier: ") + failure.what() + "\n";
+    }
+    terminal_platform_close(*platform);
+    if (!message.empty()) write_out(stdout, message);
+    return status;
 }
