@@ -37,7 +37,8 @@ std::optional<CategoryId> choose_category(Session& session, int16_t left, int16_
 int16_t run_startup_menu(Session& session) {
     const std::array<MenuItem, 3> startup_menu = {{
         {"Use defaults", "Use the default word files", {}, 0},
-        {"Other Files", "Use word files other than defaults", [&session] { return cmd_other_files(session); }, 0},
+        {"Other Files", "Use word files other than defaults", [&session] { return cmd_other_files(session); },
+         0},
         {"", "", {}, 0},
     }};
     return run_menu(session, startup_menu);

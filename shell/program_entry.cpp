@@ -5,7 +5,9 @@
 #include "toolkit/screen_output.h"
 #include "vocab/word_file_reader.h"
 
-void session_init(Session& session, Platform& platform) { session.tk.platform = &platform; }
+void session_init(Session& session, Platform& platform) {
+    session.tk.platform = &platform;
+}
 
 void program_start(Session& session, std::span<const std::string_view> args) {
     Toolkit& tk = session.tk;
@@ -23,7 +25,8 @@ int16_t run_shell(Session& session) {
     win_clear(tk);
     run_startup_menu(session);
     win_print(tk, 10, 10, "Loading vocabulary...");
-    load_vocabulary(session.vocab, *tk.platform);
+    load_vocabulary(session.vocab,
+                    [&tk](std::string_view text) { platform_console_write(*tk.platform, text); });
     win_clear(tk);
     return run_main_menu(session);
 }
