@@ -98,6 +98,11 @@ void platform_cga_write_mode_select(Platform& p, uint8_t value) {
 
 int platform_key_read(Platform& p) {
     p.cursor_at_reads.push_back(p.cursor);
+    if (p.record_screens) {
+        const auto shown = memory_shown_cells(p);
+        const auto bytes = static_cast<std::size_t>(p.rows) * static_cast<std::size_t>(p.cols) * 2;
+        p.screens_at_reads.emplace_back(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(bytes));
+    }
     if (p.keys.empty()) return PLATFORM_INPUT_ENDED;
     uint8_t byte = p.keys.front().byte;
     p.keys.pop_front();
@@ -196,15 +201,21 @@ std::vector<std::vector<uint8_t>> memory_screen_attrs(Platform& p) {
     return memory_attr_rect(p, 1, 1, p.cols, p.rows);
 }
 
-std::vector<std::string> memory_attr_hex(Platform& p, int left, int top, int width, int height) {
+namespace {
+
+void append_hex(std::string& line, uint8_t attr) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    line.push_back(kHex[attr >> 4]);
+    line.push_back(kHex[attr & 0x0F]);
+}
+
+}  // namespace
+
+std::vector<std::string> memory_attr_hex(Platform& p, int left, int top, int width, int height) {
     std::vector<std::string> lines;
     for (const auto& row : memory_attr_rect(p, left, top, width, height)) {
         std::string line;
-        for (uint8_t a : row) {
-            line.push_back(kHex[a >> 4]);
-            line.push_back(kHex[a & 0x0F]);
-        }
+        for (uint8_t a : row) append_hex(line, a);
         lines.push_back(std::move(line));
     }
     return lines;
@@ -228,4 +239,30 @@ void memory_fill_screen(Platform& p, uint8_t ch, uint8_t attr) {
             shown(p)[at + 1] = attr;
         }
     }
+}
+
+std::vector<std::string> memory_recorded_text(const Platform& p, std::size_t read) {
+    std::vector<std::string> lines;
+    if (read >= p.screens_at_reads.size()) return lines;
+    const auto& cells = p.screens_at_reads[read];
+    const auto cols = static_cast<std::size_t>(p.cols);
+    for (std::size_t row = 0; row * cols * 2 < cells.size(); ++row) {
+        std::string bytes;
+        for (std::size_t col = 0; col < cols; ++col) bytes.push_back(static_cast<char>(cells[(row * cols + col) * 2]));
+        lines.push_back(cp437_to_utf8(bytes));
+    }
+    return lines;
+}
+
+std::vector<std::string> memory_recorded_attr_hex(const Platform& p, std::size_t read) {
+    std::vector<std::string> lines;
+    if (read >= p.screens_at_reads.size()) return lines;
+    const auto& cells = p.screens_at_reads[read];
+    const auto cols = static_cast<std::size_t>(p.cols);
+    for (std::size_t row = 0; row * cols * 2 < cells.size(); ++row) {
+        std::string hex;
+        for (std::size_t col = 0; col < cols; ++col) append_hex(hex, cells[(row * cols + col) * 2 + 1]);
+        lines.push_back(std::move(hex));
+    }
+    return lines;
 }

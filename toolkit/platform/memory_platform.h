@@ -61,6 +61,10 @@ struct Platform {
     std::deque<ScriptedKey> keys;
     // The hardware cursor as it stood at every key read (input ended included).
     std::vector<CursorState> cursor_at_reads;
+    // With record_screens set, the shown cells (rows x cols) as they stood at
+    // every key read: the picture a user sees while the program waits.
+    bool record_screens = false;
+    std::vector<std::vector<uint8_t>> screens_at_reads;
 
     // Every byte written through the console, BELs included, and the bells.
     std::string console_transcript;
@@ -100,5 +104,10 @@ std::vector<std::vector<uint8_t>> memory_screen_attrs(Platform& p);
 std::vector<std::string> memory_attr_hex(Platform& p, int left, int top, int width, int height);
 // Hash of the shown cell memory (what CgaEvent::cells_hash records).
 uint64_t memory_cells_hash(Platform& p);
+// A screen recorded at a key read (record_screens), as UTF-8 lines and as
+// attribute rows in hex (as memory_attr_hex); empty when there is no such read.
+std::vector<std::string> memory_recorded_text(const Platform& p, std::size_t read);
+std::vector<std::string> memory_recorded_attr_hex(const Platform& p, std::size_t read);
+
 // Fills every shown cell of the screen with ch in attr.
 void memory_fill_screen(Platform& p, uint8_t ch, uint8_t attr);
