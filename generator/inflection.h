@@ -1,6 +1,7 @@
 // Word endings and the modifier that stands before a noun.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -35,7 +36,7 @@ struct PhraseSlot {
     void append(std::string_view more) {
         const std::size_t room = text.size() - 1 - length;
         const std::size_t n = more.size() < room ? more.size() : room;
-        if (n > 0) std::memcpy(text.data() + length, more.data(), n);
+        std::copy_n(more.begin(), n, text.begin() + length);
         length = static_cast<uint8_t>(length + n);
         text[length] = '\0';
     }

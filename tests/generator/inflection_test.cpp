@@ -53,7 +53,8 @@ TEST(Inflection, EndingTable) {
 
 TEST(Inflection, LongestWordKeepsItsEnding) {
     const std::string longest(WORD_SIZE - 1, 'x');
-    PhraseSlot ing = slot_of(longest), s = slot_of(longest.substr(1) + "h"), ed = slot_of(longest);
+    const std::string ends_in_h = longest.substr(1) + "h";
+    PhraseSlot ing = slot_of(longest), s = slot_of(ends_in_h), ed = slot_of(longest);
     add_ing(ing);
     add_s(s);
     add_ed(ed);
@@ -62,7 +63,8 @@ TEST(Inflection, LongestWordKeepsItsEnding) {
     EXPECT_EQ(ed.view(), longest + "ed");
 
     // Text longer than any word is cut to the slot, never written past it.
-    PhraseSlot over = slot_of(std::string(40, 'y'));
+    const std::string forty(40, 'y');
+    PhraseSlot over = slot_of(forty);
     add_ing(over);
     EXPECT_EQ(over.view(), std::string(SLOT_SIZE - 1, 'y'));
     EXPECT_EQ(over.text[SLOT_SIZE - 1], '\0');
