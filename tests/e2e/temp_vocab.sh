@@ -1,5 +1,6 @@
 # "Temporary vocabulary": the word "zebra" with chance 100 for nouns fills
-# every noun of the saved lines.
+# the nouns of the saved lines (a loaded noun is left only the draw 0 of 0
+# to 100).
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/menus.bash"
 
@@ -41,5 +42,5 @@ wait_gone "general articles"
 keys Q
 expect_eq "$(wait_exit)" 1 "exit status after Quit"
 
-expect_saved_word "$DIR/poem0.txt" zebra noun
+expect_mostly_word "$DIR/poem0.txt" zebra noun
 echo "ok"

@@ -192,7 +192,7 @@ TEST_F(TempVocab, EditorShowsTheChancesAsAPoemRunRescaledThem) {
     EXPECT_EQ(chance_shown(reopened, 2), "20 ");
 }
 
-TEST_F(TempVocab, WordWithChanceOneHundredFillsEveryNounOfTheSavedLines) {
+TEST_F(TempVocab, WordWithChanceOneHundredFillsTheNounsOfTheSavedLines) {
     open_list();
     choose_nouns();
     type("zebra<enter>100<pgdn><esc>P");
@@ -202,15 +202,18 @@ TEST_F(TempVocab, WordWithChanceOneHundredFillsEveryNounOfTheSavedLines) {
     expect_words(CategoryId::NOUNS, {{"zebra", 100}});
     const std::string saved = read_file_bytes(dir.path / "poem0.txt");
     ASSERT_FALSE(saved.empty());
+    // Chance 100 leaves the loaded noun only the draw 0 of the 101 outcomes.
     const std::regex word("[A-Za-z_']+");
     int zebras = 0;
+    int loaded = 0;
     for (auto it = std::sregex_iterator(saved.begin(), saved.end(), word); it != std::sregex_iterator();
          ++it) {
         const std::string w = it->str();
-        EXPECT_NE(w.rfind("noun", 0), 0u) << "loaded noun drawn: " << saved;
+        if (w.rfind("noun", 0) == 0) ++loaded;
         if (w.rfind("zebra", 0) == 0) ++zebras;
     }
-    EXPECT_GT(zebras, 0) << saved;
+    EXPECT_GE(zebras, 10) << saved;
+    EXPECT_LE(loaded * 5, zebras) << saved;
     // The composed lines of the run hold it too.
     bool in_lines = false;
     for (const auto& composed : session->poem.composition.poem_lines) {

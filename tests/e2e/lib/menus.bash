@@ -48,3 +48,17 @@ expect_saved_word() {
     [ "$found" -gt 0 ] || fail "no '$word' in the saved lines: $(cat "$file")"
     expect_eq "$missing" 0 "words beginning with '$absent' in the saved lines: $(cat "$file")"
 }
+
+# Checks that the saved file holds `word` at least 10 times and words
+# beginning with `rare` at most a fifth as often: a temporary word with chance
+# 100 still leaves a loaded word the draw 0 of the 101 outcomes 0 to 100.
+expect_mostly_word() {
+    local file=$1 word=$2 rare=$3
+    [ -s "$file" ] || fail "nothing saved in $file"
+    local found others
+    found=$(saved_words "$file" | grep -c "^$word" || true)
+    others=$(saved_words "$file" | grep -c "^$rare" || true)
+    [ "$found" -ge 10 ] || fail "'$word' only $found times in the saved lines: $(cat "$file")"
+    [ $((others * 5)) -le "$found" ] ||
+        fail "'$rare' $others times against $found '$word' in the saved lines: $(cat "$file")"
+}
