@@ -22,6 +22,8 @@
 #include "toolkit/widget_screen.h"
 #include "vocab/vocabulary.h"
 
+namespace menu_session {
+
 // One word per category file, each naming its category, so that a word in a
 // composed line tells where it came from.
 inline void write_fixture_vocabulary(const TempDir& dir) {
@@ -138,3 +140,5 @@ struct MenuSession : ::testing::Test {
         return p_const().screens_at_reads.size();
     }
 };
+
+}  // namespace menu_session

@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace menu_session;
+
 constexpr CategoryId ALL_CATEGORIES[] = {
     CategoryId::ACTIVE_VERBS,
     CategoryId::PREP_VERBS,

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace menu_session;
+
 // Pair p's fields on 80 x 25 (1-based, absolute): the form window's interior
 // starts at column 2, row 2; a WORD field 6 columns after its label, a CHANCE
 // field 8.
