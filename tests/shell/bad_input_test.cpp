@@ -223,7 +223,10 @@ TEST(BadInput, ProgramRunsOverEmptyAndBinaryWordFiles) {
         const std::vector<std::string_view> args;
         EXPECT_EQ(versifier_run(*session, args), 0);
         const std::string saved = read_file_bytes(dir.path / "poem0.txt");
-        EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 4) << saved;
+        // Four lines, each one to three pieces (a long line is cut).
+        const auto pieces = std::count(saved.begin(), saved.end(), '\n');
+        EXPECT_GE(pieces, 4) << saved;
+        EXPECT_LE(pieces, 12) << saved;
     }
 }
 
