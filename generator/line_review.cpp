@@ -31,11 +31,22 @@ int pieces_of(const PoemLayout& layout, int line) {
 }
 
 // Writes a line's pieces and sends them to the file at once, so that a save
-// survives whatever happens to the program afterwards.
-void save_line(std::FILE* file, const PoemLayout& layout, int line) {
-    if (file == nullptr) return;
+// survives whatever happens to the program afterwards. False when the file
+// refused them (a full disk, a device that takes no data); the error is
+// cleared so that a later save tries again.
+bool save_line(std::FILE* file, const PoemLayout& layout, int line) {
+    if (file == nullptr) return true;
     write_line_pieces(file, layout.line_pieces[static_cast<std::size_t>(line)], pieces_of(layout, line));
-    std::fflush(file);
+    const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
+    std::clearerr(file);
+    return written;
+}
+
+// Says that a save did not reach the file, at the window's first cell as the
+// message about a file that cannot be opened; the next redraw covers it.
+void report_write_failure(Toolkit& tk) {
+    win_goto(tk, 1, 1);
+    platform_console_write(*tk.platform, " Can't write poem0 file");
 }
 
 void draw_lines(Toolkit& tk, const PoemLayout& layout, int first, int last_shown, int selected) {
@@ -139,13 +150,18 @@ void review_lines(Toolkit& tk, std::FILE* file, const PoemLayout& layout) {
         read_key(tk, key, scan);
 
         if (key == 'A' || key == 'a') {
-            for (int line = 0; line <= last; ++line) save_line(file, layout, line);
-            break;
+            bool written = true;
+            for (int line = 0; line <= last; ++line) written = save_line(file, layout, line) && written;
+            if (written) break;
+            // The lines are not in the file: the review stays, with the message
+            // in view, so that they are not lost unnoticed.
+            report_write_failure(tk);
+            continue;
         }
         if (key == KEY_ESC) break;
         if (last < 0) continue;
         if (key == KEY_ENTER) {
-            save_line(file, layout, selected);
+            if (!save_line(file, layout, selected)) report_write_failure(tk);
         } else if (scan == SCAN_DOWN) {
             if (selected != last_shown && selected < last) {
                 ++selected;

@@ -170,35 +170,54 @@ TEST(TerminalSession, PresentsGlyphsAndColoursThenOnlyWhatChanged) {
     for (int b = 1; b < 0x20; ++b) control_bytes.push_back(static_cast<char>(b));
     control_bytes.push_back(0x7F);
 
+    // The child waits on `go` between the two presentations, so that the test
+    // can take in the whole of the first before the second begins: the first
+    // reaches the terminal in several writes, and its last ones (the cursor
+    // home and the attribute reset after "Hello") may come well after "Hello".
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
     Child child = spawn("xterm-256color", 30, 100, [&](int results) {
+        close(go[1]);
         auto p = terminal_platform_open(nullptr);
         if (!p) return 1;
         put(*p, 0, 0, control_bytes, 0x07);
         put(*p, 0, 2, "Hello\xC9\xCD\xBB", 0x1F);
         report(results, platform_key_read(*p));
+        char signal_byte = 0;
+        if (read(go[0], &signal_byte, 1) != 1) return 1;
         put(*p, 40, 10, "Z", 0x70);
+        report(results, platform_key_read(*p));
         report(results, platform_key_read(*p));
         terminal_platform_close(*p);
         terminal_platform_close(*p);  // a second close does nothing
         return 0;
     });
-    const std::string first = read_terminal(child.master, "Hello");
+    close(go[0]);
+    std::string first = read_terminal(child.master, "Hello");
+    // The answer to "a" comes after the first presentation was written in full;
+    // the child then waits, so reading until the terminal is quiet takes in all of it.
+    type(child, "a");
+    EXPECT_EQ(next_result(child.results), 'a');
+    first += read_terminal(child.master, "", 300);
     EXPECT_NE(first.find(kEnterAlternate), std::string::npos);
     EXPECT_NE(first.find(cp437_to_utf8(control_bytes)), std::string::npos);
     EXPECT_NE(first.find("\x1b[97m\x1b[44mHello" + cp437_to_utf8("\xC9\xCD\xBB")), std::string::npos);
     EXPECT_EQ(first.find('\x07'), std::string::npos);  // 0x07 is a glyph, never the bell
 
-    type(child, "a");
+    (void)!write(go[1], "g", 1);
+    close(go[1]);
     const std::string second = read_terminal(child.master, "Z");
-    EXPECT_EQ(next_result(child.results), 'a');
+    // The answer to "b" comes after the second presentation was written in full.
+    type(child, "b");
+    EXPECT_EQ(next_result(child.results), 'b');
     const std::string rest = read_terminal(child.master, "", 300);
     EXPECT_NE(second.find("Z"), std::string::npos);
     // One cell changed: a cursor move, its colours and the glyph, not the screen.
     EXPECT_LT(second.size() + rest.size(), 60u) << second;
     EXPECT_EQ(second.find("Hello"), std::string::npos);
 
-    type(child, "b");
-    EXPECT_EQ(next_result(child.results), 'b');
+    type(child, "c");
+    EXPECT_EQ(next_result(child.results), 'c');
     const std::string last = read_terminal(child.master, kLeaveAlternate);
     EXPECT_NE(last.find(kLeaveAlternate), std::string::npos);
     const int status = finish(child);

@@ -1,0 +1,129 @@
+// The output file when it cannot take the saved lines: a name that cannot be
+// opened (a directory, a name inside a missing directory, a read-only file)
+// gives " Can't open poem0 file" and a review that saves nothing; a file that
+// opens but refuses the writes (a full disk, /dev/full) gives
+// " Can't write poem0 file" at each failed save while the review goes on.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "generator/line_review.h"
+#include "support/test_support.h"
+#include "support/toolkit_fixture.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/screen_output.h"
+#include "toolkit/window_stack.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kOpenFailure = " Can't open poem0 file";
+const std::string kWriteFailure = " Can't write poem0 file";
+
+// A review of three fixed one-piece lines over 80 x 25, in a fresh current
+// directory, saving to `output`.
+struct Review {
+    TempDir dir;
+    ScopedCurrentDir cwd{dir.path};
+    TestScreen s;
+    Vocabulary vocab;
+    PoemRun run;
+
+    explicit Review(std::string_view output) {
+        vocabulary_init(vocab);
+        vocab.output_file_name.assign(output);
+        const std::array<std::string_view, 3> lines = {"the dog runs ", "a cat sleeps ", "we sing "};
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            PoemLine& line = run.composition.poem_lines[i];
+            line.clear();
+            for (char c : lines[i]) line.push_back(c);
+        }
+        run.line_count = 3;
+        layout_lines(run.layout, run.composition.poem_lines, 3);
+        s.p.record_screens = true;
+    }
+
+    void go() { review_and_save(s.tk, vocab, run); }
+
+    // The screen at key read `read`, as one string of its rows.
+    std::string screen_at(std::size_t read) const {
+        std::string all;
+        for (const std::string& row : memory_recorded_text(s.p, read)) all += row + "\n";
+        return all;
+    }
+};
+
+const std::string kAllLines = "the dog runs \na cat sleeps \nwe sing \n";
+
+TEST(OutputFileFaults, NamesThatCannotBeOpenedShowTheMessageAndSaveNothing) {
+    struct Case {
+        const char* what;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{"a directory of that name", "taken"}, Case{"inside a missing directory", "none/poem.txt"}}) {
+        Review r(c.name);
+        fs::create_directory(r.dir.path / "taken");
+        memory_script_keys(r.s.p, "\r");
+        memory_script_extended(r.s.p, SCAN_DOWN);
+        memory_script_keys(r.s.p, "\ra");
+        r.go();
+        EXPECT_EQ(r.s.p.console_transcript, kOpenFailure) << c.what;
+        // The message lands at the window's first cell; the lines are drawn
+        // over it and the review runs to A.
+        EXPECT_NE(r.screen_at(0).find("the dog runs"), std::string::npos) << c.what;
+        EXPECT_NE(r.screen_at(4).find("a cat sleeps"), std::string::npos) << c.what;
+        EXPECT_EQ(r.s.p.screens_at_reads.size(), 5u) << c.what;  // Down is read as two bytes
+        EXPECT_TRUE(fs::is_directory(r.dir.path / "taken")) << c.what;
+        EXPECT_FALSE(fs::exists(r.dir.path / "none")) << c.what;
+        EXPECT_EQ(r.s.tk.cfg.top_index, 0) << c.what;  // the review window is closed
+    }
+}
+
+TEST(OutputFileFaults, ReadOnlyFileCannotBeOpenedForAppending) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root opens a read-only file for writing";
+    Review r("poem0.txt");
+    r.dir.write("poem0.txt", "kept\n");
+    fs::permissions(r.dir.path / "poem0.txt", fs::perms::owner_read);
+    memory_script_keys(r.s.p, "a");
+    r.go();
+    EXPECT_EQ(r.s.p.console_transcript, kOpenFailure);
+    EXPECT_EQ(read_file_bytes(r.dir.path / "poem0.txt"), "kept\n");
+}
+
+TEST(OutputFileFaults, AFullDiskIsReportedAtEverySaveAndTheReviewGoesOn) {
+    Review r("/dev/full");
+    memory_script_keys(r.s.p, "\r");           // read 0: the lines; Enter fails
+    memory_script_extended(r.s.p, SCAN_DOWN);  // read 1: the message; Down redraws
+    memory_script_keys(r.s.p, "a");            // read 2: A fails, the review stays
+    memory_script_keys(r.s.p, "A");            // read 3: fails again
+    memory_script_keys(r.s.p, "\x1b");         // read 4: Esc ends it
+    r.go();
+    EXPECT_EQ(r.s.p.screens_at_reads.size(), 6u);
+    EXPECT_EQ(r.s.p.console_transcript, kWriteFailure + kWriteFailure + kWriteFailure);
+    EXPECT_EQ(r.screen_at(0).find(kWriteFailure), std::string::npos);
+    for (std::size_t read : {1u, 4u, 5u}) {
+        // At the review window's interior (1, 1): absolute column 2, row 5.
+        const std::vector<std::string> rows = memory_recorded_text(r.s.p, read);
+        ASSERT_GE(rows.size(), 5u);
+        EXPECT_EQ(rows[4].rfind("\u2502" + kWriteFailure, 0), 0u) << rows[4] << " at read " << read;
+    }
+    EXPECT_EQ(r.screen_at(3).find(kWriteFailure), std::string::npos);  // Down drew the lines again
+    EXPECT_NE(r.screen_at(3).find("a cat sleeps"), std::string::npos);
+    EXPECT_EQ(r.s.tk.cfg.top_index, 0);
+}
+
+TEST(OutputFileFaults, AWorkingFileTakesEverySaveWithoutAMessage) {
+    Review r("poem0.txt");
+    memory_script_keys(r.s.p, "\ra");
+    r.go();
+    EXPECT_EQ(r.s.p.console_transcript, "");
+    EXPECT_EQ(read_file_bytes(r.dir.path / "poem0.txt"), "the dog runs \n" + kAllLines);
+}
+
+}  // namespace
