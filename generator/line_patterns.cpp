@@ -28,8 +28,14 @@ struct LineStartDraws {
 void append_word(const PhraseSlot& slot, PoemLine& line) {
     if (slot.empty()) return;
     const std::size_t stem = slot.stem.size();
+    // The ending and the blank go out as one fixed-size store of four
+    // characters; what lies past the blank is overwritten by what follows
+    // or by the terminator.
+    std::array<char, LONGEST_ENDING + 1> tail = {slot.ending[0], slot.ending[1], slot.ending[2], ' '};
+    tail[slot.ending_length] = ' ';
     const std::size_t size = stem + slot.ending_length + 1;
-    if (size > static_cast<std::size_t>(LINE_SIZE - 1 - line.length)) {  // never for a line of slots
+    if (stem + tail.size() >
+        static_cast<std::size_t>(LINE_SIZE - 1 - line.length)) {  // never for a line of slots
         line.append(slot.stem);
         line.append(slot.ending_view());
         line.push_back(' ');
@@ -37,8 +43,7 @@ void append_word(const PhraseSlot& slot, PoemLine& line) {
     }
     char* out = line.text.data() + line.length;
     if (stem > 0) std::memcpy(out, slot.stem.data(), stem);
-    for (std::size_t e = 0; e < slot.ending_length; ++e) out[stem + e] = slot.ending[e];
-    out[size - 1] = ' ';
+    std::memcpy(out + stem, tail.data(), tail.size());
     line.length = static_cast<int16_t>(line.length + static_cast<int16_t>(size));
     line.text[static_cast<std::size_t>(line.length)] = '\0';
 }
@@ -69,12 +74,16 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     };
     // The line's length so far; the words themselves are written at the end.
     int length = 0;
+    // Lists slot k when it holds a word of this line. Written without
+    // branches: whether a slot is filled follows the draws, and a mispredicted
+    // branch costs more than the few instructions.
     auto place = [&](int k) {
-        if ((state.filled & (1u << k)) == 0) return;
         const PhraseSlot& s = slot[static_cast<std::size_t>(k)];
-        if (s.empty() || state.placed_count >= static_cast<int>(state.placed.size())) return;
-        state.placed[static_cast<std::size_t>(state.placed_count++)] = static_cast<uint8_t>(k);
-        length += static_cast<int>(s.size()) + 1;
+        const int has_word = static_cast<int>((state.filled >> k) & 1u) & static_cast<int>(!s.empty());
+        if (state.placed_count >= static_cast<int>(state.placed.size())) return;  // never: each slot once
+        state.placed[static_cast<std::size_t>(state.placed_count)] = static_cast<uint8_t>(k);
+        state.placed_count += has_word;
+        length += has_word * (static_cast<int>(s.size()) + 1);
     };
     // pick_modifier for a noun's modifier word and its adverb.
     auto fill_modifier = [&](int word, int adverb) {
