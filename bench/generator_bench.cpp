@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "generator/line_patterns.h"
 #include "generator/word_choice.h"
@@ -78,6 +80,41 @@ void BM_compose_line(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations());
 }
 BENCHMARK(BM_compose_line);
+
+// The floor under compose_line: only the draws a run makes over the bundled
+// vocabulary (their ranges recorded from real lines, then replayed through
+// random_between, one std::rand call each), without composing anything.
+void BM_line_draws_only(benchmark::State& bench) {
+    Vocabulary vocab;
+    load_from(word_directory(), vocab);
+    CompositionState state;
+    std::srand(1);
+    composition_start_run(state, 0);
+    state.rng.record = true;
+    PoemLine line;
+    constexpr int LINES = 4096;
+    std::vector<std::pair<int16_t, int16_t>> ranges;
+    std::vector<std::size_t> line_ends;
+    for (int i = 0; i < LINES; ++i) {
+        state.rng.log.clear();
+        compose_line_into(state, vocab, line, i);
+        for (const auto& draw : state.rng.log) ranges.emplace_back(draw.low, draw.high);
+        line_ends.push_back(ranges.size());
+    }
+    RandomSource rng;
+    std::size_t next = 0;
+    std::size_t l = 0;
+    int sum = 0;
+    for (auto _ : bench) {
+        for (const std::size_t end = line_ends[l]; next < end; ++next)
+            sum += random_between(rng, ranges[next].first, ranges[next].second);
+        if (++l == line_ends.size()) l = next = 0;
+        benchmark::DoNotOptimize(sum);
+    }
+    bench.SetItemsProcessed(bench.iterations());
+    bench.counters["draws_per_line"] = static_cast<double>(ranges.size()) / LINES;
+}
+BENCHMARK(BM_line_draws_only);
 
 void BM_pick_word(benchmark::State& bench) {
     Vocabulary vocab;

@@ -8,26 +8,19 @@ Category& cat(Vocabulary& vocab, CategoryId id) {
     return vocab.categories[static_cast<std::size_t>(id)];
 }
 
-char last_char(const PhraseSlot& word) {
-    return word.empty() ? '\0' : word.text[word.length - 1u];
-}
-
 }  // namespace
 
 void add_s(PhraseSlot& word) {
-    const char last = last_char(word);
+    const char last = word.last_char();
     word.append(last == 's' || last == 'h' ? "es" : "s");
 }
 
 void add_ed(PhraseSlot& word) {
-    word.append(last_char(word) == 'e' ? "d" : "ed");
+    word.append(word.last_char() == 'e' ? "d" : "ed");
 }
 
 void add_ing(PhraseSlot& word) {
-    if (last_char(word) == 'e' && (word.length == 1 || word.text[word.length - 2u] != 'e')) {
-        --word.length;
-        word.text[word.length] = '\0';
-    }
+    if (word.last_char() == 'e' && (word.size() == 1 || word.char_from_end(2) != 'e')) word.drop_last();
     word.append("ing");
 }
 

@@ -1,10 +1,9 @@
 // Word endings and the modifier that stands before a noun.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "generator/word_choice.h"
@@ -13,32 +12,54 @@
 // The longest ending any routine appends ("ing"); a slot never gets more than
 // one ending, so a word of WORD_SIZE - 1 characters always fits with it.
 inline constexpr int LONGEST_ENDING = 3;
-inline constexpr int SLOT_SIZE = WORD_SIZE + LONGEST_ENDING;  // counts the terminator
+inline constexpr int SLOT_SIZE = WORD_SIZE + LONGEST_ENDING;  // counts a terminator
 
-// One word of a line being composed, with its ending, or nothing. Holds at
-// most SLOT_SIZE - 1 characters; text past that is dropped, never written
-// past the buffer (no word of a category is long enough for that).
+// One word of a line being composed, with its ending, or nothing. The word is
+// not copied: `stem` views the chosen word where the vocabulary keeps it (or
+// a literal), so a slot is valid only while its source is unchanged, which
+// holds while one line is composed. The stem is cut to WORD_SIZE - 1
+// characters and the ending to LONGEST_ENDING, so a slot's text never passes
+// SLOT_SIZE - 1 characters.
 struct PhraseSlot {
-    std::array<char, SLOT_SIZE> text{};
-    uint8_t length = 0;
+    std::string_view stem;
+    std::array<char, LONGEST_ENDING> ending{};
+    uint8_t ending_length = 0;
 
-    bool empty() const { return length == 0; }
-    std::string_view view() const { return {text.data(), length}; }
+    bool empty() const { return stem.empty() && ending_length == 0; }
+    std::size_t size() const { return stem.size() + ending_length; }
+    std::string_view ending_view() const { return {ending.data(), ending_length}; }
+    std::string text() const { return std::string(stem).append(ending_view()); }
+    // The character `back` places before the end of the text (1: the last
+    // one), or '\0' when the text is shorter.
+    char char_from_end(std::size_t back) const {
+        if (back == 0) return '\0';
+        if (back <= ending_length) return ending[ending_length - back];
+        back -= ending_length;
+        return back <= stem.size() ? stem[stem.size() - back] : '\0';
+    }
+    char last_char() const { return char_from_end(1); }
     void clear() {
-        length = 0;
-        text[0] = '\0';
+        stem = {};
+        ending_length = 0;
     }
     void assign(std::string_view word) {
-        length = 0;
-        append(word);
+        stem = word.substr(0, WORD_SIZE - 1);
+        ending_length = 0;
     }
-    // Appends as much of `more` as fits.
+    // Appends as much of `more` as the ending has room for.
     void append(std::string_view more) {
-        const std::size_t room = text.size() - 1 - length;
-        const std::size_t n = more.size() < room ? more.size() : room;
-        std::copy_n(more.begin(), n, text.begin() + length);
-        length = static_cast<uint8_t>(length + n);
-        text[length] = '\0';
+        for (char c : more) {
+            if (ending_length >= LONGEST_ENDING) break;
+            ending[ending_length++] = c;
+        }
+    }
+    // Drops the last character of the text.
+    void drop_last() {
+        if (ending_length > 0) {
+            --ending_length;
+        } else if (!stem.empty()) {
+            stem.remove_suffix(1);
+        }
     }
 };
 

@@ -27,8 +27,25 @@ struct LineStartDraws {
 
 void append_word(const PhraseSlot& slot, PoemLine& line) {
     if (slot.empty()) return;
-    line.append(slot.view());
-    line.push_back(' ');
+    const std::size_t stem = slot.stem.size();
+    // The ending and the blank go out as one fixed-size store of four
+    // characters; what lies past the blank is overwritten by what follows
+    // or by the terminator.
+    std::array<char, LONGEST_ENDING + 1> tail = {slot.ending[0], slot.ending[1], slot.ending[2], ' '};
+    tail[slot.ending_length] = ' ';
+    const std::size_t size = stem + slot.ending_length + 1;
+    if (stem + tail.size() >
+        static_cast<std::size_t>(LINE_SIZE - 1 - line.length)) {  // never for a line of slots
+        line.append(slot.stem);
+        line.append(slot.ending_view());
+        line.push_back(' ');
+        return;
+    }
+    char* out = line.text.data() + line.length;
+    if (stem > 0) std::memcpy(out, slot.stem.data(), stem);
+    std::memcpy(out + stem, tail.data(), tail.size());
+    line.length = static_cast<int16_t>(line.length + static_cast<int16_t>(size));
+    line.text[static_cast<std::size_t>(line.length)] = '\0';
 }
 
 void composition_start_run(CompositionState& state, int n) {
@@ -53,8 +70,28 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     };
     auto fill = [&](int k, CategoryId id) {
         slot[static_cast<std::size_t>(k)].assign(pick_word(rng, cat(vocab, id)));
+        state.filled |= 1u << k;
     };
-    auto place = [&](int k) { append_word(slot[static_cast<std::size_t>(k)], line); };
+    // The line's length so far; the words themselves are written at the end.
+    int length = 0;
+    // Lists slot k when it holds a word of this line. Written without
+    // branches: whether a slot is filled follows the draws, and a mispredicted
+    // branch costs more than the few instructions.
+    auto place = [&](int k) {
+        const PhraseSlot& s = slot[static_cast<std::size_t>(k)];
+        const int has_word = static_cast<int>((state.filled >> k) & 1u) & static_cast<int>(!s.empty());
+        if (state.placed_count >= static_cast<int>(state.placed.size())) return;  // never: each slot once
+        state.placed[static_cast<std::size_t>(state.placed_count)] = static_cast<uint8_t>(k);
+        state.placed_count += has_word;
+        length += has_word * (static_cast<int>(s.size()) + 1);
+    };
+    // pick_modifier for a noun's modifier word and its adverb.
+    auto fill_modifier = [&](int word, int adverb) {
+        slot[static_cast<std::size_t>(adverb)].clear();
+        state.filled |= (1u << word) | (1u << adverb);
+        return pick_modifier(rng, vocab, slot[static_cast<std::size_t>(word)],
+                             slot[static_cast<std::size_t>(adverb)]);
+    };
 
     // Line start.
     LineStartDraws d{};
@@ -78,9 +115,9 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     ls.exclamation = d.exclaim_roll == 1 && state.carry != 1;
     ls.question = d.question_roll == 1 && state.carry != 1 && !was_quoted;
     if (d.quote_roll == 1 && state.carry == 0) state.quoted = true;
-    for (auto& s : slot) s.clear();
-    state.work.clear();
-    line.clear();
+    state.filled = 0;
+    state.question_word = {};
+    state.placed_count = 0;
 
     // Fill.
     const int subj_article_roll = draw(0, 10);  // F1
@@ -90,7 +127,7 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
         fill(4, d.number_roll == 1 ? C::SUBJECT_PRONOUNS : C::THIRD_PERSON_PRONOUNS);
     } else {  // F4
         if (d.number_roll == 0) fill(1, C::SINGULAR_ARTICLES);
-        pick_modifier(rng, vocab, slot[3], slot[2]);
+        fill_modifier(3, 2);
         fill(4, C::NOUNS);
         if (d.number_roll == 1) {
             if (subj_article_roll < 6) fill(1, C::GENERAL_ARTICLES);
@@ -160,13 +197,15 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
             if (d.obj_article_roll < 6) fill(16, C::GENERAL_ARTICLES);
             add_s(slot[19]);
         }
-        ls.noun_modifier = pick_modifier(rng, vocab, slot[18], slot[17]) != 0;
+        ls.noun_modifier = fill_modifier(18, 17) != 0;
     }
 
     // Build.
-    if (state.quoted && state.carry == 0) line.push_back('"');  // B1
-    if (ls.question && state.carry == 0) {                      // B2
-        line.append(pick_word(rng, state.question_words));
+    const bool opening_quote = state.quoted && state.carry == 0;  // B1
+    if (opening_quote) ++length;
+    if (ls.question && state.carry == 0) {  // B2
+        state.question_word = pick_word(rng, state.question_words);
+        length += static_cast<int>(state.question_word.size());
     } else if (!ls.exclamation) {
         if (i > 0 && state.carry != 2 && (d.conj_roll == 0 || state.carry == 1)) {
             place(0);
@@ -193,7 +232,7 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
         if (d.adverb_place_roll == 0) place(9);
         if (d.aux_place_roll == 0) place(10);
         place(11);
-        state.verb_end = line.length;
+        state.verb_end = static_cast<int16_t>(length);
         if (d.adverb_place_roll == 1 && !ls.object_pronoun) place(9);
         if (verb_kind_roll <= 2 && d.pp_place_roll >= 2) {
             place(5);
@@ -227,20 +266,28 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     if (d.adverb_place_roll == 2 && object_roll >= 5 && ls.phrases_after_verb < 2 && !ls.cut_short) {  // B9
         place(9);
     }
-    if ((ls.complements == 0 || line.length == state.verb_end) && !ls.question && !ls.exclamation) {  // B10
-        if (line.length > 0) line.text[static_cast<std::size_t>(line.length - 1)] = ',';
-        state.carry = static_cast<int16_t>(draw(1, 2));
-    }
+    const bool comma = (ls.complements == 0 || length == state.verb_end) && !ls.question && !ls.exclamation;
+    if (comma) state.carry = static_cast<int16_t>(draw(1, 2));  // B10
+
+    // Every draw is made: write the line.
+    line.clear();
+    if (opening_quote) line.push_back('"');
+    line.append(state.question_word);
+    for (int p = 0; p < state.placed_count; ++p)
+        append_word(slot[state.placed[static_cast<std::size_t>(p)]], line);
+    if (comma && line.length > 0) line.text[static_cast<std::size_t>(line.length - 1)] = ',';
     if (ls.question) line.push_back('?');  // B11
     if (ls.exclamation) line.push_back('!');
     if (state.quoted && state.carry == 0) line.push_back('"');
     if (state.carry == 2 && !ls.opened_with_conjunction) {  // B12
         PoemLine& work = state.work;
+        work.clear();
         if (line.length > 0 && line.text[0] == '"') {
             work.push_back('"');
             line.text[0] = ' ';
         }
-        work.append(slot[0].view());
+        work.append(slot[0].stem);
+        work.append(slot[0].ending_view());
         work.push_back(' ');
         work.append(line.view());
         line.clear();

@@ -65,6 +65,12 @@ struct LineState {
 
 // The whole state of one run of composition. `carry`, `quoted` and
 // `verb_end` pass from line to line; the rest is per line or scratch.
+//
+// A line is composed in two passes: the draws fill slots (views of the chosen
+// words) and the build steps list the slots in the order they are placed,
+// counting the line's length as they go; then the listed words are written
+// into the line in one go. Slots are not cleared between lines: only those
+// whose bit is set in `filled` hold a word of the current line.
 struct CompositionState {
     RandomSource rng;
     // 0: the sentence ended; 1: the next line opens with its conjunction;
@@ -77,6 +83,12 @@ struct CompositionState {
     Category question_words;
     LineState line;
     std::array<PhraseSlot, SLOT_COUNT> slots{};
+    uint32_t filled = 0;  // bit k: slots[k] was filled for this line
+    static_assert(SLOT_COUNT <= 32);
+    // The opening question word (B2) and the slots placed after it, in order.
+    std::string_view question_word;
+    std::array<uint8_t, SLOT_COUNT> placed{};
+    int placed_count = 0;
     PoemLine work;
     std::array<PoemLine, MAX_POEM_LINES> poem_lines{};
 };
@@ -94,5 +106,6 @@ void compose_line(CompositionState& state, Vocabulary& vocab, int i);
 // a run may have any number of lines.
 void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& line, int64_t i);
 
-// Appends the slot's text and one blank; an empty slot adds nothing.
+// Appends the slot's text and one blank (as much of them as fits); an empty
+// slot adds nothing.
 void append_word(const PhraseSlot& slot, PoemLine& line);

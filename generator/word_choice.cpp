@@ -22,27 +22,7 @@ int16_t random_scripted(RandomSource& rng, int low, int high) {
     return result;
 }
 
-namespace {
-
-// One of the first `count` loaded words, all equally likely; the empty word
-// (without a draw) when there are none.
-std::string_view pick_loaded_word(RandomSource& rng, const Category& category) {
-    const int count = category.word_count < static_cast<int>(category.words.size())
-                          ? category.word_count
-                          : static_cast<int>(category.words.size());
-    if (count <= 0) return {};
-    const int k = random_between(rng, 0, static_cast<int16_t>(count - 1));
-    return category.words[static_cast<std::size_t>(k)];
-}
-
-}  // namespace
-
-std::string_view pick_word(RandomSource& rng, Category& category) {
-    if (category.temp_count <= 0) {
-        // No temporary words: every draw 0 to 100 chooses a loaded word.
-        random_between(rng, 0, 100);
-        return pick_loaded_word(rng, category);
-    }
+std::string_view pick_word_with_temp_words(RandomSource& rng, Category& category) {
     const int temp_count = category.temp_count < 0                ? 0
                            : category.temp_count > MAX_TEMP_WORDS ? MAX_TEMP_WORDS
                                                                   : category.temp_count;

@@ -43,9 +43,28 @@ inline int16_t random_between(RandomSource& rng, int16_t a, int16_t b) {
     return static_cast<int16_t>(low + std::rand() % span);
 }
 
+// One of the first `count` loaded words, all equally likely, with one draw;
+// the empty word (without a draw) when there are none.
+inline std::string_view pick_loaded_word(RandomSource& rng, const Category& category) {
+    const int loaded = static_cast<int>(category.words.size());
+    const int count = category.word_count < loaded ? category.word_count : loaded;
+    if (count <= 0) return {};
+    const int k = random_between(rng, 0, static_cast<int16_t>(count - 1));
+    return category.words[static_cast<std::size_t>(k)];
+}
+
+// pick_word for a category with temporary words.
+std::string_view pick_word_with_temp_words(RandomSource& rng, Category& category);
+
 // A temporary word with the probability its chance gives, otherwise a loaded
 // word, all equally likely; rescales chances summing above 100 in place.
-std::string_view pick_word(RandomSource& rng, Category& category);
+// Inline for the common case of no temporary words, where the first draw
+// always chooses a loaded word.
+inline std::string_view pick_word(RandomSource& rng, Category& category) {
+    if (category.temp_count > 0) return pick_word_with_temp_words(rng, category);
+    random_between(rng, 0, 100);
+    return pick_loaded_word(rng, category);
+}
 
 // The fixed question words "what " and "who ".
 Category make_question_words();

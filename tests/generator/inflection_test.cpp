@@ -8,6 +8,7 @@
 
 namespace {
 
+// The slot views `word`, which must outlive it.
 PhraseSlot slot_of(std::string_view word) {
     PhraseSlot slot;
     slot.assign(word);
@@ -44,30 +45,30 @@ TEST(Inflection, EndingTable) {
         add_s(s);
         add_ed(ed);
         add_ing(ing);
-        EXPECT_EQ(s.view(), row.s) << row.word;
-        EXPECT_EQ(ed.view(), row.ed) << row.word;
-        EXPECT_EQ(ing.view(), row.ing) << row.word;
-        EXPECT_EQ(s.text[s.length], '\0');
+        EXPECT_EQ(s.text(), row.s) << row.word;
+        EXPECT_EQ(ed.text(), row.ed) << row.word;
+        EXPECT_EQ(ing.text(), row.ing) << row.word;
     }
 }
 
 TEST(Inflection, LongestWordKeepsItsEnding) {
     const std::string longest(WORD_SIZE - 1, 'x');
-    const std::string ends_in_h = longest.substr(1) + "h";
-    PhraseSlot ing = slot_of(longest), s = slot_of(ends_in_h), ed = slot_of(longest);
+    const std::string ending_in_h = longest.substr(1) + "h";
+    PhraseSlot ing = slot_of(longest), s = slot_of(ending_in_h), ed = slot_of(longest);
     add_ing(ing);
     add_s(s);
     add_ed(ed);
-    EXPECT_EQ(ing.view(), longest + "ing");
-    EXPECT_EQ(s.view(), longest.substr(1) + "hes");
-    EXPECT_EQ(ed.view(), longest + "ed");
+    EXPECT_EQ(ing.text(), longest + "ing");
+    EXPECT_EQ(s.text(), longest.substr(1) + "hes");
+    EXPECT_EQ(ed.text(), longest + "ed");
 
-    // Text longer than any word is cut to the slot, never written past it.
-    const std::string forty(40, 'y');
-    PhraseSlot over = slot_of(forty);
+    // Text longer than any word is cut to a word's length; its ending is kept
+    // and the slot never passes SLOT_SIZE - 1 characters.
+    const std::string too_long(40, 'y');
+    PhraseSlot over = slot_of(too_long);
     add_ing(over);
-    EXPECT_EQ(over.view(), std::string(SLOT_SIZE - 1, 'y'));
-    EXPECT_EQ(over.text[SLOT_SIZE - 1], '\0');
+    EXPECT_EQ(over.text(), std::string(WORD_SIZE - 1, 'y') + "ing");
+    EXPECT_EQ(over.size(), static_cast<std::size_t>(SLOT_SIZE - 1));
 }
 
 // Each modifier kind, with the adverb draw at 1: which slots it fills, what
@@ -95,8 +96,8 @@ TEST(Inflection, PickModifierKinds) {
         RandomSource rng = trace.source();
         PhraseSlot word, adverb;
         EXPECT_EQ(pick_modifier(rng, vocab, word, adverb), row.result);
-        EXPECT_EQ(word.view(), row.word);
-        EXPECT_EQ(adverb.view(), row.adverb);
+        EXPECT_EQ(word.text(), row.word);
+        EXPECT_EQ(adverb.text(), row.adverb);
         EXPECT_TRUE(same_draws(rng.log, trace.draws)) << row.kind << ": " << describe(rng.log);
     }
 }
@@ -108,7 +109,7 @@ TEST(Inflection, PickModifierWithoutAdverbDraw) {
     RandomSource rng = trace.source();
     PhraseSlot word, adverb;
     EXPECT_EQ(pick_modifier(rng, vocab, word, adverb), 0);
-    EXPECT_EQ(word.view(), "red");
+    EXPECT_EQ(word.text(), "red");
     EXPECT_TRUE(adverb.empty());
     EXPECT_TRUE(same_draws(rng.log, trace.draws)) << describe(rng.log);
 }
