@@ -7,7 +7,8 @@
 // action is over when (1) the program has consumed every byte of the keys
 // typed (rchar of /proc/<pid>/io), (2) it is blocked in read() on standard
 // input (/proc/<pid>/syscall), and (3) every byte it has passed to write()
-// (wchar of /proc/<pid>/io) has come out of the master side.
+// (wchar of /proc/<pid>/io, less what the saved-lines file grew by) has come
+// out of the master side.
 //
 // The bytes are also applied to a small model of the terminal (the sequences
 // ncurses sends for xterm-256color), so that each action's output can be
@@ -592,7 +593,8 @@ class Session {
     rusage usage{};
     int status = 0;
 
-    explicit Session(const std::filesystem::path& dir) {
+    explicit Session(const std::filesystem::path& dir) : saved_file_(dir / "poem0.txt") {
+        saved_at_start_ = saved_bytes();
         winsize size{};
         size.ws_row = kRows;
         size.ws_col = kCols;
@@ -607,7 +609,7 @@ class Session {
             execl(VERSIFIER_BINARY, VERSIFIER_BINARY, static_cast<char*>(nullptr));
             _exit(127);
         }
-        const Clock::time_point last = settle(0, true);
+        const Clock::time_point last = settle(0);
         first_screen_seconds = std::chrono::duration<double>(last - start).count();
         first_screen_bytes = all_output.size();
     }
@@ -631,21 +633,12 @@ class Session {
         const auto start = Clock::now();
         if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
             throw std::runtime_error("typing failed");
-        const Clock::time_point last = settle(consumed, true);
+        const Clock::time_point last = settle(consumed);
         Change ch = compare(before, term, all_output.size() - from);
         if (std::getenv("TERMCOST_DUMP") != nullptr)
             dump(keys, std::string_view(all_output).substr(from), ch);
         ch.seconds = std::max(0.0, std::chrono::duration<double>(last - start).count());
         return ch;
-    }
-
-    // Types keys whose answer also writes elsewhere (saved lines), so the
-    // program's write count cannot be matched with the terminal's bytes.
-    void act_loosely(std::string_view keys) {
-        const long long consumed = proc_io(pid_).rchar + static_cast<long long>(keys.size());
-        if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
-            throw std::runtime_error("typing failed");
-        settle(consumed, false);
     }
 
     // The program's own peak resident set (the high-water mark of its memory
@@ -668,7 +661,14 @@ class Session {
   private:
     pid_t pid_ = -1;
     int master_ = -1;
-    long long wchar_offset_ = 0;  // program writes that did not go to the terminal
+    std::filesystem::path saved_file_;
+    long long saved_at_start_ = 0;
+
+    long long saved_bytes() const {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(saved_file_, ec);
+        return ec ? 0 : static_cast<long long>(size);
+    }
 
     bool read_some(int timeout_ms, Clock::time_point* last) {
         pollfd pfd{master_, POLLIN, 0};
@@ -683,23 +683,21 @@ class Session {
         return true;
     }
 
-    Clock::time_point settle(long long consumed, bool exact) {
+    Clock::time_point settle(long long consumed) {
         Clock::time_point last = Clock::now();
         const auto deadline = Clock::now() + std::chrono::seconds(10);
         for (;;) {
             while (read_some(0, &last)) {
             }
+            // The counts are read on both sides of seeing the program blocked,
+            // so that they cannot be older than the block.
             const ProcIo io = proc_io(pid_);
-            if (io.rchar >= consumed && blocked_reading_input(pid_)) {
-                const long long expected = io.wchar - wchar_offset_;
+            const bool blocked = blocked_reading_input(pid_);
+            const ProcIo io_after = proc_io(pid_);
+            if (blocked && io.rchar >= consumed && io.rchar == io_after.rchar && io.wchar == io_after.wchar) {
+                // Saved lines are the program's only other writes.
+                const long long expected = io.wchar - (saved_bytes() - saved_at_start_);
                 if (static_cast<long long>(all_output.size()) >= expected) return last;
-                if (!exact) {
-                    // Whatever is still coming arrives within a moment.
-                    while (read_some(50, &last)) {
-                    }
-                    wchar_offset_ = io.wchar - static_cast<long long>(all_output.size());
-                    return last;
-                }
             }
             if (Clock::now() > deadline) throw std::runtime_error("the program did not settle");
             read_some(1, &last);
@@ -814,6 +812,7 @@ void BM_FirstScreen_body(benchmark::State& state) {
         Session s(dir.path);
         require(shows(s.term, "Use defaults   Other Files"), "the start-up menu did not show");
         state.SetIterationTime(s.first_screen_seconds);
+        if (std::getenv("TERMCOST_DUMP") != nullptr) dump("", s.all_output, Change{});
         slowest = std::max(slowest, s.first_screen_seconds);
         Change c;
         c.bytes_sent = s.first_screen_bytes;
@@ -948,10 +947,10 @@ void BM_SessionPeakMemory_body(benchmark::State& state) {
             s.act("20");
             s.act(kEnter);
             for (int k = 0; k < 25; ++k) s.act(kDown);
-            s.act_loosely(kEnter);  // save the selected line
+            s.act(kEnter);  // save the selected line
             s.act(kPgUp);
             s.act(kPgDn);
-            s.act_loosely("A");  // save all, which ends the review
+            s.act("A");  // save all, which ends the review
         }
         s.act(kRight);
         s.act(kEnter);  // the category list
