@@ -1,0 +1,979 @@
+// What the program costs a real terminal: the program runs in a pseudo-terminal
+// of its own (TERM=xterm-256color, 80 x 25) while keys are typed on the master
+// side and every byte the program writes to the terminal is counted.
+//
+// The end of the output for a key is found without timing guesses: the program
+// sends what changed once, just before it blocks for the next key, so an
+// action is over when (1) the program has consumed every byte of the keys
+// typed (rchar of /proc/<pid>/io), (2) it is blocked in read() on standard
+// input (/proc/<pid>/syscall), and (3) every byte it has passed to write()
+// (wchar of /proc/<pid>/io, less what the saved-lines file grew by) has come
+// out of the master side.
+//
+// The bytes are also applied to a small model of the terminal (the sequences
+// ncurses sends for xterm-256color), so that each action's output can be
+// compared with the rows that changed on the screen. "The bytes of the rows
+// that changed" are, for every row with a changed cell, one cursor
+// positioning "ESC [ row ; col H" to its first changed cell, the UTF-8 text of
+// every cell from the first to the last changed cell of the row, and, for
+// every run of equal attributes within that span, one SGR sequence setting
+// its colours and flags from scratch.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRows = 25;
+constexpr int kCols = 80;
+
+// --- A model of the terminal ------------------------------------------------
+
+struct CellAttr {
+    int fg = -1;  // -1 the default colour, else 0-255
+    int bg = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    bool operator==(const CellAttr&) const = default;
+};
+
+struct Cell {
+    std::string glyph = " ";
+    CellAttr attr;
+    bool operator==(const Cell&) const = default;
+};
+
+using Grid = std::array<std::array<Cell, kCols>, kRows>;
+
+// Enough of xterm for what ncurses sends it: printing with auto-margins,
+// cursor addressing and motion, erasing (with the background colour), repeat,
+// insert and delete of characters and lines, scrolling regions and SGR.
+// Everything else (modes, charsets, window operations, OSC) is skipped.
+class Terminal {
+  public:
+    Grid grid;
+    // Cells written since the last mark.
+    std::array<std::array<bool, kCols>, kRows> written{};
+
+    void mark() { written = {}; }
+
+    void feed(std::string_view bytes) {
+        for (const char ch : bytes) step(static_cast<unsigned char>(ch));
+    }
+
+    std::string row_text(int r) const {
+        std::string s;
+        for (const Cell& c : grid[static_cast<std::size_t>(r)]) s += c.glyph;
+        return s;
+    }
+    std::string text() const {
+        std::string s;
+        for (int r = 0; r < kRows; ++r) s += row_text(r) + "\n";
+        return s;
+    }
+
+  private:
+    enum class State { ground, escape, escape_skip, csi, osc, osc_escape };
+    State state_ = State::ground;
+    std::string params_;
+    std::string utf8_;
+    int utf8_left_ = 0;
+    int row_ = 0;
+    int col_ = 0;
+    bool wrap_pending_ = false;
+    bool insert_mode_ = false;
+    int top_ = 0;
+    int bottom_ = kRows - 1;
+    int saved_row_ = 0;
+    int saved_col_ = 0;
+    CellAttr attr_;
+    std::string last_glyph_ = " ";
+
+    Cell blank() const {
+        Cell c;
+        c.attr.bg = attr_.bg;  // back-colour erase
+        return c;
+    }
+
+    void clamp() {
+        row_ = std::clamp(row_, 0, kRows - 1);
+        col_ = std::clamp(col_, 0, kCols - 1);
+        wrap_pending_ = false;
+    }
+
+    void scroll_up(int top, int bottom, int n) {
+        for (int k = 0; k < n; ++k) {
+            for (int r = top; r < bottom; ++r)
+                grid[static_cast<std::size_t>(r)] = grid[static_cast<std::size_t>(r) + 1];
+            grid[static_cast<std::size_t>(bottom)].fill(blank());
+        }
+    }
+    void scroll_down(int top, int bottom, int n) {
+        for (int k = 0; k < n; ++k) {
+            for (int r = bottom; r > top; --r)
+                grid[static_cast<std::size_t>(r)] = grid[static_cast<std::size_t>(r) - 1];
+            grid[static_cast<std::size_t>(top)].fill(blank());
+        }
+    }
+
+    void line_feed() {
+        if (row_ == bottom_)
+            scroll_up(top_, bottom_, 1);
+        else if (row_ < kRows - 1)
+            ++row_;
+    }
+
+    void put(const std::string& glyph) {
+        if (wrap_pending_) {
+            col_ = 0;
+            line_feed();
+            wrap_pending_ = false;
+        }
+        auto& line = grid[static_cast<std::size_t>(row_)];
+        if (insert_mode_) {
+            for (int c = kCols - 1; c > col_; --c)
+                line[static_cast<std::size_t>(c)] = line[static_cast<std::size_t>(c) - 1];
+            for (int c = col_; c < kCols; ++c)
+                written[static_cast<std::size_t>(row_)][static_cast<std::size_t>(c)] = true;
+        }
+        line[static_cast<std::size_t>(col_)] = Cell{glyph, attr_};
+        written[static_cast<std::size_t>(row_)][static_cast<std::size_t>(col_)] = true;
+        last_glyph_ = glyph;
+        if (col_ == kCols - 1)
+            wrap_pending_ = true;
+        else
+            ++col_;
+    }
+
+    void erase(int r, int from, int to) {
+        for (int c = from; c <= to; ++c) {
+            grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = blank();
+            written[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = true;
+        }
+    }
+
+    std::vector<int> numbers() const {
+        std::vector<int> out;
+        std::string p = params_;
+        if (!p.empty() && (p[0] == '?' || p[0] == '>' || p[0] == '=')) p.erase(0, 1);
+        std::size_t at = 0;
+        for (;;) {
+            const std::size_t end = p.find_first_of(";:", at);
+            const std::string item = p.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            out.push_back(item.empty() ? -1 : std::atoi(item.c_str()));
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        return out;
+    }
+
+    static int arg(const std::vector<int>& v, std::size_t i, int fallback) {
+        return i < v.size() && v[i] > 0 ? v[i] : fallback;
+    }
+
+    void sgr(const std::vector<int>& v) {
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const int n = v[i] < 0 ? 0 : v[i];
+            if (n == 0)
+                attr_ = CellAttr{};
+            else if (n == 1)
+                attr_.bold = true;
+            else if (n == 5)
+                attr_.blink = true;
+            else if (n == 7)
+                attr_.reverse = true;
+            else if (n == 22)
+                attr_.bold = false;
+            else if (n == 25)
+                attr_.blink = false;
+            else if (n == 27)
+                attr_.reverse = false;
+            else if (n >= 30 && n <= 37)
+                attr_.fg = n - 30;
+            else if (n == 39)
+                attr_.fg = -1;
+            else if (n >= 40 && n <= 47)
+                attr_.bg = n - 40;
+            else if (n == 49)
+                attr_.bg = -1;
+            else if (n >= 90 && n <= 97)
+                attr_.fg = n - 90 + 8;
+            else if (n >= 100 && n <= 107)
+                attr_.bg = n - 100 + 8;
+            else if ((n == 38 || n == 48) && i + 2 < v.size() && v[i + 1] == 5) {
+                (n == 38 ? attr_.fg : attr_.bg) = v[i + 2];
+                i += 2;
+            }
+        }
+    }
+
+    void csi(char final) {
+        const bool is_private = !params_.empty() && params_[0] == '?';
+        const std::vector<int> v = numbers();
+        const int n = arg(v, 0, 1);
+        switch (final) {
+            case 'H':
+            case 'f':
+                row_ = arg(v, 0, 1) - 1;
+                col_ = arg(v, 1, 1) - 1;
+                clamp();
+                break;
+            case 'A':
+                row_ = std::max(row_ - n, 0);
+                clamp();
+                break;
+            case 'B':
+            case 'e':
+                row_ += n;
+                clamp();
+                break;
+            case 'C':
+            case 'a':
+                col_ += n;
+                clamp();
+                break;
+            case 'D':
+                col_ -= n;
+                clamp();
+                break;
+            case 'G':
+            case '`':
+                col_ = n - 1;
+                clamp();
+                break;
+            case 'd':
+                row_ = n - 1;
+                clamp();
+                break;
+            case 'J': {
+                const int mode = std::max(v[0], 0);
+                if (mode == 0) {
+                    erase(row_, col_, kCols - 1);
+                    for (int r = row_ + 1; r < kRows; ++r) erase(r, 0, kCols - 1);
+                } else if (mode == 1) {
+                    for (int r = 0; r < row_; ++r) erase(r, 0, kCols - 1);
+                    erase(row_, 0, col_);
+                } else {
+                    for (int r = 0; r < kRows; ++r) erase(r, 0, kCols - 1);
+                }
+                break;
+            }
+            case 'K': {
+                const int mode = std::max(v[0], 0);
+                if (mode == 0)
+                    erase(row_, col_, kCols - 1);
+                else if (mode == 1)
+                    erase(row_, 0, col_);
+                else
+                    erase(row_, 0, kCols - 1);
+                break;
+            }
+            case 'X':
+                erase(row_, col_, std::min(col_ + n - 1, kCols - 1));
+                break;
+            case 'b':
+                for (int k = 0; k < n; ++k) put(last_glyph_);
+                break;
+            case '@': {
+                auto& line = grid[static_cast<std::size_t>(row_)];
+                for (int c = kCols - 1; c >= col_; --c)
+                    line[static_cast<std::size_t>(c)] =
+                        c - n >= col_ ? line[static_cast<std::size_t>(c - n)] : blank();
+                for (int c = col_; c < kCols; ++c)
+                    written[static_cast<std::size_t>(row_)][static_cast<std::size_t>(c)] = true;
+                break;
+            }
+            case 'P': {
+                auto& line = grid[static_cast<std::size_t>(row_)];
+                for (int c = col_; c < kCols; ++c)
+                    line[static_cast<std::size_t>(c)] =
+                        c + n < kCols ? line[static_cast<std::size_t>(c + n)] : blank();
+                for (int c = col_; c < kCols; ++c)
+                    written[static_cast<std::size_t>(row_)][static_cast<std::size_t>(c)] = true;
+                break;
+            }
+            case 'L':
+                if (row_ >= top_ && row_ <= bottom_) scroll_down(row_, bottom_, n);
+                break;
+            case 'M':
+                if (row_ >= top_ && row_ <= bottom_) scroll_up(row_, bottom_, n);
+                break;
+            case 'S':
+                scroll_up(top_, bottom_, n);
+                break;
+            case 'T':
+                if (!is_private) scroll_down(top_, bottom_, n);
+                break;
+            case 'r':
+                top_ = arg(v, 0, 1) - 1;
+                bottom_ = arg(v, 1, kRows) - 1;
+                row_ = 0;
+                col_ = 0;
+                clamp();
+                break;
+            case 'm':
+                sgr(v);
+                break;
+            case 'h':
+                if (!is_private && v[0] == 4) insert_mode_ = true;
+                break;
+            case 'l':
+                if (!is_private && v[0] == 4) insert_mode_ = false;
+                break;
+            case 's':
+                saved_row_ = row_;
+                saved_col_ = col_;
+                break;
+            case 'u':
+                row_ = saved_row_;
+                col_ = saved_col_;
+                clamp();
+                break;
+            default:
+                break;  // modes, window operations and the like change no cell
+        }
+    }
+
+    void step(unsigned char b) {
+        switch (state_) {
+            case State::ground:
+                if (utf8_left_ > 0 && (b & 0xC0) == 0x80) {
+                    utf8_ += static_cast<char>(b);
+                    if (--utf8_left_ == 0) put(utf8_);
+                    return;
+                }
+                utf8_left_ = 0;
+                if (b == 0x1B) {
+                    state_ = State::escape;
+                } else if (b == '\r') {
+                    col_ = 0;
+                    wrap_pending_ = false;
+                } else if (b == '\n' || b == 0x0B || b == 0x0C) {
+                    line_feed();
+                    wrap_pending_ = false;
+                } else if (b == '\b') {
+                    col_ = std::max(col_ - 1, 0);
+                    wrap_pending_ = false;
+                } else if (b == '\t') {
+                    col_ = std::min((col_ / 8 + 1) * 8, kCols - 1);
+                } else if (b < 0x20 || b == 0x7F) {
+                    // bell and other controls: no cell
+                } else if (b < 0x80) {
+                    put(std::string(1, static_cast<char>(b)));
+                } else {
+                    utf8_ = std::string(1, static_cast<char>(b));
+                    utf8_left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+                }
+                return;
+            case State::escape:
+                state_ = State::ground;
+                if (b == '[') {
+                    params_.clear();
+                    state_ = State::csi;
+                } else if (b == ']') {
+                    state_ = State::osc;
+                } else if (b == '(' || b == ')' || b == '*' || b == '+' || b == '#') {
+                    state_ = State::escape_skip;
+                } else if (b == '7') {
+                    saved_row_ = row_;
+                    saved_col_ = col_;
+                } else if (b == '8') {
+                    row_ = saved_row_;
+                    col_ = saved_col_;
+                    clamp();
+                } else if (b == 'M') {
+                    if (row_ == top_)
+                        scroll_down(top_, bottom_, 1);
+                    else
+                        row_ = std::max(row_ - 1, 0);
+                } else if (b == 'E') {
+                    col_ = 0;
+                    line_feed();
+                } else if (b == 'D') {
+                    line_feed();
+                }
+                return;
+            case State::escape_skip:
+                state_ = State::ground;
+                return;
+            case State::csi:
+                if (b >= 0x40 && b <= 0x7E) {
+                    csi(static_cast<char>(b));
+                    state_ = State::ground;
+                } else {
+                    params_ += static_cast<char>(b);
+                }
+                return;
+            case State::osc:
+                if (b == 0x07)
+                    state_ = State::ground;
+                else if (b == 0x1B)
+                    state_ = State::osc_escape;
+                return;
+            case State::osc_escape:
+                state_ = b == '\\' ? State::ground : State::osc;
+                return;
+        }
+    }
+};
+
+// --- What an action changed -------------------------------------------------
+
+std::string sgr_from_scratch(const CellAttr& a) {
+    std::vector<std::string> p;
+    auto colour = [&p](int c, int base) {
+        if (c < 0)
+            p.push_back(std::to_string(base + 9));
+        else if (c < 8)
+            p.push_back(std::to_string(base + c));
+        else if (c < 16)
+            p.push_back(std::to_string(base + 60 + c - 8));
+        else
+            p.push_back(std::to_string(base + 8) + ";5;" + std::to_string(c));
+    };
+    colour(a.fg, 30);
+    colour(a.bg, 40);
+    if (a.bold) p.emplace_back("1");
+    if (a.blink) p.emplace_back("5");
+    if (a.reverse) p.emplace_back("7");
+    std::string s = "\x1b[";
+    for (std::size_t i = 0; i < p.size(); ++i) s += (i ? ";" : "") + p[i];
+    return s + "m";
+}
+
+struct Change {
+    std::size_t bytes_sent = 0;    // what the program wrote to the terminal
+    std::size_t changed_rows = 0;  // rows with at least one changed cell
+    std::size_t changed_cells = 0;
+    std::size_t row_bytes = 0;       // the bytes of the rows that changed, as defined above
+    std::size_t rows_sent = 0;       // rows the output wrote into
+    std::size_t cells_sent = 0;      // cells the output wrote (changed or not)
+    std::size_t idle_rows_sent = 0;  // rows written into although none of their cells changed
+    double seconds = 0;              // from the key to the last byte of the answer
+};
+
+Change compare(const Grid& before, const Terminal& after, std::size_t bytes_sent) {
+    Change ch;
+    ch.bytes_sent = bytes_sent;
+    for (int r = 0; r < kRows; ++r) {
+        const auto& b = before[static_cast<std::size_t>(r)];
+        const auto& a = after.grid[static_cast<std::size_t>(r)];
+        int first = -1;
+        int last = -1;
+        bool sent = false;
+        for (int c = 0; c < kCols; ++c) {
+            if (!(b[static_cast<std::size_t>(c)] == a[static_cast<std::size_t>(c)])) {
+                if (first < 0) first = c;
+                last = c;
+                ++ch.changed_cells;
+            }
+            if (after.written[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) {
+                sent = true;
+                ++ch.cells_sent;
+            }
+        }
+        if (sent) ++ch.rows_sent;
+        if (first < 0) {
+            if (sent) ++ch.idle_rows_sent;
+            continue;
+        }
+        ++ch.changed_rows;
+        ch.row_bytes += ("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(first + 1) + "H").size();
+        std::optional<CellAttr> run;
+        for (int c = first; c <= last; ++c) {
+            const Cell& cell = a[static_cast<std::size_t>(c)];
+            if (!run || !(*run == cell.attr)) {
+                run = cell.attr;
+                ch.row_bytes += sgr_from_scratch(cell.attr).size();
+            }
+            ch.row_bytes += cell.glyph.size();
+        }
+    }
+    return ch;
+}
+
+// --- The program in a pseudo-terminal ---------------------------------------
+
+struct ProcIo {
+    long long rchar = 0;
+    long long wchar = 0;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+ProcIo proc_io(pid_t pid) {
+    std::istringstream in(slurp("/proc/" + std::to_string(pid) + "/io"));
+    ProcIo io;
+    std::string key;
+    long long value = 0;
+    while (in >> key >> value) {
+        if (key == "rchar:") io.rchar = value;
+        if (key == "wchar:") io.wchar = value;
+    }
+    return io;
+}
+
+// Blocked in read() on standard input: syscall 0 (x86-64 read) with fd 0.
+bool blocked_reading_input(pid_t pid) {
+    const std::string s = slurp("/proc/" + std::to_string(pid) + "/syscall");
+    return s.rfind("0 0x0 ", 0) == 0;
+}
+
+// A copy of the bundled word files in a directory of its own, so that saved
+// lines land there and not in the source tree.
+struct WorkDir {
+    std::filesystem::path path;
+    WorkDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "versifier-termcost-XXXXXX").string();
+        if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = tmpl;
+        for (const auto& e :
+             std::filesystem::directory_iterator(std::filesystem::path(VERSIFIER_SOURCE_DIR) / "words"))
+            std::filesystem::copy_file(e.path(), path / e.path().filename());
+    }
+    ~WorkDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
+};
+
+// With TERMCOST_DUMP set, every action's keys, bytes (controls as ^X) and
+// counts go to standard error.
+void dump(std::string_view keys, std::string_view bytes, const Change& ch) {
+    auto visible = [](std::string_view text) {
+        std::string out;
+        for (const char c : text) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 0x20)
+                out += std::string("^") + static_cast<char>(u + 64);
+            else
+                out += c;
+        }
+        return out;
+    };
+    std::fprintf(stderr, "keys %s: %zu bytes, %zu rows changed, %zu row bytes\n%s\n", visible(keys).c_str(),
+                 ch.bytes_sent, ch.changed_rows, ch.row_bytes, visible(bytes).c_str());
+}
+
+class Session {
+  public:
+    Terminal term;
+    std::string all_output;
+    double first_screen_seconds = 0;
+    std::size_t first_screen_bytes = 0;
+    rusage usage{};
+    int status = 0;
+
+    explicit Session(const std::filesystem::path& dir) : saved_file_(dir / "poem0.txt") {
+        saved_at_start_ = saved_bytes();
+        winsize size{};
+        size.ws_row = kRows;
+        size.ws_col = kCols;
+        const auto start = Clock::now();
+        pid_ = forkpty(&master_, nullptr, nullptr, &size);
+        if (pid_ < 0) throw std::runtime_error("forkpty failed");
+        if (pid_ == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(127);
+            setenv("TERM", "xterm-256color", 1);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            execl(VERSIFIER_BINARY, VERSIFIER_BINARY, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const Clock::time_point last = settle(0);
+        first_screen_seconds = std::chrono::duration<double>(last - start).count();
+        first_screen_bytes = all_output.size();
+    }
+
+    ~Session() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            drain_until_exit();
+        }
+        if (master_ >= 0) close(master_);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Types `keys` and waits for the whole answer; what the answer changed.
+    Change act(std::string_view keys) {
+        const Grid before = term.grid;
+        term.mark();
+        const std::size_t from = all_output.size();
+        const long long consumed = proc_io(pid_).rchar + static_cast<long long>(keys.size());
+        const auto start = Clock::now();
+        if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+            throw std::runtime_error("typing failed");
+        const Clock::time_point last = settle(consumed);
+        Change ch = compare(before, term, all_output.size() - from);
+        if (std::getenv("TERMCOST_DUMP") != nullptr)
+            dump(keys, std::string_view(all_output).substr(from), ch);
+        ch.seconds = std::max(0.0, std::chrono::duration<double>(last - start).count());
+        return ch;
+    }
+
+    // The program's own peak resident set (the high-water mark of its memory
+    // since exec).
+    long peak_rss_kib() const {
+        std::istringstream in(slurp("/proc/" + std::to_string(pid_) + "/status"));
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        return -1;
+    }
+
+    // Types the last keys and waits for the program to end.
+    void finish(std::string_view keys) {
+        if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+            throw std::runtime_error("typing failed");
+        drain_until_exit();
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int master_ = -1;
+    std::filesystem::path saved_file_;
+    long long saved_at_start_ = 0;
+
+    long long saved_bytes() const {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(saved_file_, ec);
+        return ec ? 0 : static_cast<long long>(size);
+    }
+
+    bool read_some(int timeout_ms, Clock::time_point* last) {
+        pollfd pfd{master_, POLLIN, 0};
+        if (poll(&pfd, 1, timeout_ms) <= 0) return false;
+        std::array<char, 65536> buf{};
+        const ssize_t n = read(master_, buf.data(), buf.size());
+        if (n <= 0) return false;
+        *last = Clock::now();
+        const std::string_view got(buf.data(), static_cast<std::size_t>(n));
+        all_output.append(got);
+        term.feed(got);
+        return true;
+    }
+
+    Clock::time_point settle(long long consumed) {
+        Clock::time_point last = Clock::now();
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            while (read_some(0, &last)) {
+            }
+            // The counts are read on both sides of seeing the program blocked,
+            // so that they cannot be older than the block.
+            const ProcIo io = proc_io(pid_);
+            const bool blocked = blocked_reading_input(pid_);
+            const ProcIo io_after = proc_io(pid_);
+            if (blocked && io.rchar >= consumed && io.rchar == io_after.rchar && io.wchar == io_after.wchar) {
+                // Saved lines are the program's only other writes.
+                const long long expected = io.wchar - (saved_bytes() - saved_at_start_);
+                if (static_cast<long long>(all_output.size()) >= expected) return last;
+            }
+            if (Clock::now() > deadline) throw std::runtime_error("the program did not settle");
+            read_some(1, &last);
+        }
+    }
+
+    void drain_until_exit() {
+        Clock::time_point last;
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            read_some(5, &last);
+            const pid_t done = wait4(pid_, &status, WNOHANG, &usage);
+            if (done == pid_) break;
+            if (Clock::now() > deadline) {
+                kill(pid_, SIGKILL);
+                wait4(pid_, &status, 0, &usage);
+                break;
+            }
+        }
+        pid_ = -1;
+    }
+};
+
+// --- Keys ---------------------------------------------------------------------
+
+constexpr std::string_view kEnter = "\r";
+constexpr std::string_view kEsc = "\x1b";
+constexpr std::string_view kRight = "\x1bOC";
+constexpr std::string_view kDown = "\x1bOB";
+constexpr std::string_view kPgDn = "\x1b[6~";
+constexpr std::string_view kPgUp = "\x1b[5~";
+
+// Screen rows of the review window's interior (its frame is moved up to fit).
+constexpr int kReviewTop = 4;
+constexpr int kReviewBottom = 23;
+
+bool shows(const Terminal& t, std::string_view text) {
+    return t.text().find(text) != std::string::npos;
+}
+
+void require(bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(what);
+}
+
+struct Totals {
+    std::size_t n = 0;
+    double bytes = 0;
+    std::size_t max_bytes = 0;
+    double row_bytes = 0;
+    double changed_rows = 0;
+    double rows_sent = 0;
+    std::size_t idle_rows_sent = 0;
+    double worst_ratio = 0;  // bytes sent / bytes of the rows that changed
+
+    void add(const Change& c) {
+        ++n;
+        bytes += static_cast<double>(c.bytes_sent);
+        max_bytes = std::max(max_bytes, c.bytes_sent);
+        row_bytes += static_cast<double>(c.row_bytes);
+        changed_rows += static_cast<double>(c.changed_rows);
+        rows_sent += static_cast<double>(c.rows_sent);
+        idle_rows_sent += c.idle_rows_sent;
+        if (c.row_bytes > 0)
+            worst_ratio =
+                std::max(worst_ratio, static_cast<double>(c.bytes_sent) / static_cast<double>(c.row_bytes));
+    }
+
+    void report(benchmark::State& state) const {
+        const double k = n == 0 ? 1 : static_cast<double>(n);
+        state.counters["bytes"] = bytes / k;
+        state.counters["bytes_max"] = static_cast<double>(max_bytes);
+        state.counters["row_bytes"] = row_bytes / k;
+        state.counters["worst_ratio"] = worst_ratio;
+        state.counters["rows_changed"] = changed_rows / k;
+        state.counters["rows_sent"] = rows_sent / k;
+        state.counters["idle_rows_sent"] = static_cast<double>(idle_rows_sent);
+    }
+};
+
+// The main menu, after Enter on the start-up menu's "Use defaults".
+void to_main_menu(Session& s) {
+    s.act(kEnter);
+    require(shows(s.term, "Poem   Temporary vocabulary   Out file   Quit"), "the main menu did not show");
+}
+
+// From the main menu (bar on Poem): a run of 20 lines in the review window.
+void start_review(Session& s) {
+    s.act("P");
+    s.act("20");
+    s.act(kEnter);
+    require(shows(s.term, "to save all"), "the review window did not show");
+}
+
+// --- Benchmarks ---------------------------------------------------------------
+
+// A session that goes wrong (the program did not show what was expected, or
+// did not settle) fails the benchmark instead of ending the process.
+template <typename Body>
+void guarded(benchmark::State& state, Body body) {
+    try {
+        body(state);
+    } catch (const std::exception& failure) {
+        state.SkipWithError(failure.what());
+    }
+}
+
+void BM_FirstScreen_body(benchmark::State& state) {
+    WorkDir dir;
+    Totals totals;
+    double slowest = 0;
+    for (auto _ : state) {
+        Session s(dir.path);
+        require(shows(s.term, "Use defaults   Other Files"), "the start-up menu did not show");
+        state.SetIterationTime(s.first_screen_seconds);
+        if (std::getenv("TERMCOST_DUMP") != nullptr) dump("", s.all_output, Change{});
+        slowest = std::max(slowest, s.first_screen_seconds);
+        Change c;
+        c.bytes_sent = s.first_screen_bytes;
+        totals.add(c);
+    }
+    state.counters["bytes"] = totals.bytes / static_cast<double>(totals.n);
+    state.counters["slowest_ms"] = slowest * 1000;
+    state.SetLabel(slowest < 0.020 ? "goal < 20 ms: met" : "goal < 20 ms: MISSED");
+}
+void BM_FirstScreen(benchmark::State& state) {
+    guarded(state, BM_FirstScreen_body);
+}
+BENCHMARK(BM_FirstScreen)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MainMenuBarMove_body(benchmark::State& state) {
+    WorkDir dir;
+    Session s(dir.path);
+    to_main_menu(s);
+    Totals totals;
+    for (auto _ : state) {
+        const Change c = s.act(kRight);
+        require(c.changed_rows > 0, "Right changed nothing");
+        state.SetIterationTime(c.seconds);
+        totals.add(c);
+    }
+    totals.report(state);
+    state.SetLabel(totals.max_bytes <= 300 ? "goal <= 300 bytes: met" : "goal <= 300 bytes: MISSED");
+}
+void BM_MainMenuBarMove(benchmark::State& state) {
+    guarded(state, BM_MainMenuBarMove_body);
+}
+BENCHMARK(BM_MainMenuBarMove)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Presses Down in review windows (starting new runs as needed) until one Down
+// of the wanted kind happens: within the page (only attributes change) or a
+// scroll (the text of the window changes); returns that one.
+Change review_down(Session& s, bool want_scroll) {
+    for (int attempts = 0; attempts < 1000; ++attempts) {
+        const Grid before = s.term.grid;
+        const Change c = s.act(kDown);
+        bool text_changed = false;
+        for (int r = kReviewTop; r <= kReviewBottom; ++r)
+            for (int col = 0; col < kCols; ++col)
+                if (before[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)].glyph !=
+                    s.term.grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)].glyph)
+                    text_changed = true;
+        if (c.changed_rows == 0) {
+            // The last line is selected: a new run.
+            s.act(kEsc);
+            s.act(kEnter);
+            s.act("20");
+            s.act(kEnter);
+            continue;
+        }
+        if (text_changed == want_scroll) return c;
+        if (!want_scroll) s.act(kPgUp);  // back to the top of the run, the bar on line 0
+    }
+    throw std::runtime_error("no Down of the wanted kind");
+}
+
+void review_benchmark(benchmark::State& state, bool scroll) {
+    WorkDir dir;
+    Session s(dir.path);
+    to_main_menu(s);
+    start_review(s);
+    Totals totals;
+    for (auto _ : state) {
+        const Change c = review_down(s, scroll);
+        state.SetIterationTime(c.seconds);
+        totals.add(c);
+    }
+    totals.report(state);
+    if (scroll)
+        state.SetLabel(totals.worst_ratio <= 1.25 ? "goal <= rows changed + 25%: met"
+                                                  : "goal <= rows changed + 25%: MISSED");
+}
+
+void BM_ReviewDownWithinPage(benchmark::State& state) {
+    guarded(state, [](benchmark::State& st) { review_benchmark(st, false); });
+}
+BENCHMARK(BM_ReviewDownWithinPage)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ReviewDownScroll(benchmark::State& state) {
+    guarded(state, [](benchmark::State& st) { review_benchmark(st, true); });
+}
+BENCHMARK(BM_ReviewDownScroll)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void editor_benchmark(benchmark::State& state, bool open) {
+    WorkDir dir;
+    Session s(dir.path);
+    to_main_menu(s);
+    Totals totals;
+    for (auto _ : state) {
+        s.act("T");  // the category list
+        const Change opened = s.act(kEnter);
+        require(shows(s.term, "Temporary vocabulary for"), "the editor did not open");
+        const Change closed = s.act(kEsc);
+        require(!shows(s.term, "Temporary vocabulary for"), "the editor did not close");
+        s.act(kEsc);  // leave the category list
+        const Change& c = open ? opened : closed;
+        state.SetIterationTime(c.seconds);
+        totals.add(c);
+    }
+    totals.report(state);
+}
+
+void BM_VocabularyEditorOpen(benchmark::State& state) {
+    guarded(state, [](benchmark::State& st) { editor_benchmark(st, true); });
+}
+BENCHMARK(BM_VocabularyEditorOpen)->Iterations(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_VocabularyEditorClose(benchmark::State& state) {
+    guarded(state, [](benchmark::State& st) { editor_benchmark(st, false); });
+}
+BENCHMARK(BM_VocabularyEditorClose)->Iterations(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A session of typical use, then the peak memory: the program's own
+// high-water mark just before it quits, and the maximum resident set that
+// wait4 reports for the child.
+void BM_SessionPeakMemory_body(benchmark::State& state) {
+    WorkDir dir;
+    long hwm = 0;
+    long maxrss = 0;
+    for (auto _ : state) {
+        Session s(dir.path);
+        to_main_menu(s);
+        for (int run = 0; run < 3; ++run) {
+            if (run == 0)
+                s.act("P");
+            else
+                s.act(kEnter);
+            s.act("20");
+            s.act(kEnter);
+            for (int k = 0; k < 25; ++k) s.act(kDown);
+            s.act(kEnter);  // save the selected line
+            s.act(kPgUp);
+            s.act(kPgDn);
+            s.act("A");  // save all, which ends the review
+        }
+        s.act(kRight);
+        s.act(kEnter);  // the category list
+        s.act(kEnter);  // the editor
+        s.act("moon");
+        s.act(kEnter);
+        s.act("50");
+        s.act(kEsc);
+        s.act(kEsc);
+        hwm = std::max(hwm, s.peak_rss_kib());
+        s.finish("Q");
+        maxrss = std::max(maxrss, s.usage.ru_maxrss);
+        require(WIFEXITED(s.status) && WEXITSTATUS(s.status) == 1,
+                "Quit did not end the program with status 1");
+        require(std::filesystem::file_size(dir.path / "poem0.txt") > 0, "nothing was saved");
+    }
+    state.counters["peak_rss_KiB"] = static_cast<double>(hwm);
+    state.counters["wait4_maxrss_KiB"] = static_cast<double>(maxrss);
+    state.SetLabel(std::max(hwm, maxrss) < 8 * 1024 ? "goal < 8 MiB: met" : "goal < 8 MiB: MISSED");
+}
+void BM_SessionPeakMemory(benchmark::State& state) {
+    guarded(state, BM_SessionPeakMemory_body);
+}
+BENCHMARK(BM_SessionPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
