@@ -183,7 +183,8 @@ TEST(ShellRun, PoemRunFromTheMainMenuShowsSavesAndReturns) {
 
     // Enter saved line 1, A all five lines after it, each piece a text line.
     EXPECT_EQ(r.output_file(), saved_bytes(poem->layout, {1, 0, 1, 2, 3, 4}));
-    EXPECT_GE(std::count(r.output_file().begin(), r.output_file().end(), '\n'), 7);
+    const std::string saved = r.output_file();
+    EXPECT_GE(std::count(saved.begin(), saved.end(), '\n'), 7);
 }
 
 TEST(ShellRun, SecondPoemRunAppendsToTheSameFile) {
