@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
         message = std::string("versifier: ") + failure.what() + "\n";
     }
     terminal_platform_close(*platform);
+    // The messages end without a line end on the screen; in the shell the
+    // prompt would land right after them.
+    if (!message.empty() && message.back() != '\n') message += '\n';
     if (!message.empty()) write_out(stdout, message);
     return status;
 }
