@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     // first, then whatever the program said on its way out is shown again.
     int status = 0;
     std::string message;
+    std::string failure_text;
     try {
         auto session = std::make_unique<Session>();
         session_init(*session, *platform);
@@ -54,9 +55,15 @@ int main(int argc, char** argv) {
         message = exit.message;
     } catch (const std::exception& failure) {
         status = 1;
-        message = std::string("versifier: ") + failure.what() + "\n";
+        failure_text = std::string("versifier: ") + failure.what() + "\n";
     }
     terminal_platform_close(*platform);
+    // The messages end without a line end on the screen; in the shell the
+    // prompt would land right after them.
+    if (!message.empty() && message.back() != '\n') message += '\n';
     if (!message.empty()) write_out(stdout, message);
+    // An unexpected failure is the program's own complaint, not one of its
+    // messages: it goes to standard error.
+    if (!failure_text.empty()) write_out(stderr, failure_text);
     return status;
 }

@@ -28,7 +28,8 @@ character is skipped; up to four digits follow, so R=43 sets 43 rows)
   S=n   video segment (recorded only)   O=n   video offset (recorded only)
 
 Word files (whitespace-separated words; an underscore stands for a blank;
-at most 500 words of at most 29 characters are used from each file)
+a run of more than 29 characters is cut into words of 29; at most 500 words
+are used from each file)
   verbs.dat prepverb.dat pverb.dat overbs.dat adj.dat adv.dat nouns.dat
   conj.dat prep.dat art.dat sing_art.dat spron.dat thspron.dat opron.dat
 

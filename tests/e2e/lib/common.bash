@@ -54,6 +54,13 @@ start_program() {
         "$VERSIFIER $*; echo \$? >'$WORK/status'; sleep 30"
 }
 
+# Ends the program's tmux server; the next start_program gets a server of its
+# own on a fresh socket, so it never meets the one still shutting down.
+stop_program() {
+    tmux -L "$SOCKET" kill-server >/dev/null 2>&1 || true
+    SOCKET="versifier-e2e-$$-$RANDOM"
+}
+
 keys() { tmux -L "$SOCKET" send-keys "$@"; }
 
 screen_text() { tmux -L "$SOCKET" capture-pane -p; }

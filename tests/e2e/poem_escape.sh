@@ -1,0 +1,25 @@
+# Esc ends the review at once (the output file is still created, empty) and
+# Esc in the main menu ends the program with status 0.
+source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/screens.bash"
+
+DIR=$WORK/words
+make_vocabulary "$DIR"
+start_program "$DIR"
+
+wait_for "Use defaults"
+keys Escape  # Esc in the start-up menu loads the default files too
+wait_for "Make some lines using present vocabulary"
+keys P
+wait_for "Number of lines to write?"
+keys 2 Enter
+wait_for "Use arrows then <Enter> to select and save line"
+expect_eq "$(review_line_count)" 2 "two lines shown"
+keys Escape
+wait_for "Make some lines using present vocabulary"
+expect_row 5 ""
+[ -f "$DIR/poem0.txt" ] || fail "poem0.txt was not created"
+expect_eq "$(stat -c %s "$DIR/poem0.txt")" 0 "nothing saved"
+keys Escape
+expect_eq "$(wait_exit)" 0 "exit status after Esc"
+echo "ok"

@@ -1,0 +1,60 @@
+# Start-up menu -> defaults -> main menu -> Poem of five lines -> A -> Quit:
+# the screens at each step, exit status 1, and the saved file holding the
+# lines that were shown.
+source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/screens.bash"
+
+DIR=$WORK/words
+make_vocabulary "$DIR"
+start_program "$DIR"
+
+wait_for "Use defaults"
+expect_row 1 "$MENU_TOP"
+expect_row 2 "$(menu_row "Use defaults   Other Files")"
+expect_row 3 "$(menu_row "Use the default word files")"
+expect_row 4 "$MENU_BOTTOM"
+expect_row 5 ""
+
+keys Enter
+wait_for "Make some lines using present vocabulary"
+expect_row 1 "$MENU_TOP"
+expect_row 2 "$(menu_row "Poem   Temporary vocabulary   Out file   Quit")"
+expect_row 3 "$(menu_row "Make some lines using present vocabulary")"
+expect_row 4 "$MENU_BOTTOM"
+expect_row 10 ""  # "Loading vocabulary..." is gone
+
+keys Right
+wait_for "Add/Delete temporary vocabulary"
+keys Left
+wait_for "Make some lines using present vocabulary"
+
+keys P
+wait_for "Number of lines to write?"
+expect_row 2 "$(menu_row " Number of lines to write? (no more than 20)")"
+keys 5
+wait_for "(no more than 20)  5"
+keys Enter
+
+wait_for "Use arrows then <Enter> to select and save line"
+expect_row 2 "$(menu_row " Use arrows then <Enter> to select and save line")"
+expect_row 3 "$(menu_row "    '<A> ' to save all      <Esc> for more lines")"
+expect_row 4 "┌$(repeat ─ 70)┐───────┘"
+expect_row 25 "└$(repeat ─ 70)┘"
+# Five lines, each beginning at column 4 (pieces of a long one at column 6).
+expect_eq "$(review_line_count)" 5 "five lines shown"
+shown=$(review_pieces)
+pieces=$(printf '%s\n' "$shown" | wc -l)
+expect_row $((5 + pieces)) "│$(repeat ' ' 70)│"
+
+keys A
+wait_for "Make some lines using present vocabulary"
+expect_row 2 "$(menu_row "Poem   Temporary vocabulary   Out file   Quit")"
+expect_row 5 ""
+keys Q
+expect_eq "$(wait_exit)" 1 "exit status after Quit"
+
+[ -f "$DIR/poem0.txt" ] || fail "poem0.txt was not written"
+saved=$(sed 's/ *$//' "$DIR/poem0.txt")
+expect_eq "$saved" "$shown" "the saved lines are the lines shown"
+expect_eq "$(wc -l <"$DIR/poem0.txt")" "$pieces" "one text line for each piece"
+echo "ok"

@@ -1,0 +1,409 @@
+// The Poem command's review: the line count, the review window over lines of
+// the test's own, every key of the review, and the output file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "generator/line_review.h"
+#include "shell/shell_harness.h"
+#include "support/toolkit_fixture.h"
+#include "toolkit/screen_output.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string two_digits(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// Lines shaped by their piece count: one piece "line NN", two pieces (cut at
+// position 50) and three pieces (cut again at position 111).
+std::string one_piece(int n) {
+    return "line " + two_digits(n);
+}
+std::string two_pieces(int n) {
+    std::string head = "line " + two_digits(n) + " ";
+    head.resize(50, 'x');
+    std::string tail = "second " + two_digits(n);
+    tail.resize(20, 'y');
+    return head + " " + tail;
+}
+std::string three_pieces(int n) {
+    std::string head = "line " + two_digits(n) + " ";
+    head.resize(50, 'x');
+    std::string middle = "third " + two_digits(n) + " ";
+    middle.resize(60, 'z');
+    std::string tail = "tail " + two_digits(n);
+    tail.resize(20, 'w');
+    return head + " " + middle + " " + tail;
+}
+
+// A review as the Poem command opens it (window, output file) over these
+// lines, on an 80 x 25 screen, in a directory of its own.
+struct Review {
+    TempDir dir;
+    TestScreen s;
+    Vocabulary vocab;
+    std::unique_ptr<PoemRun> run = std::make_unique<PoemRun>();
+    int n = 0;
+    std::size_t queued = 0;
+
+    explicit Review(const std::vector<std::string>& lines) {
+        vocabulary_init(vocab);
+        s.p.record_screens = true;
+        n = static_cast<int>(lines.size());
+        for (int i = 0; i < n; ++i)
+            run->composition.poem_lines[static_cast<std::size_t>(i)].append(
+                lines[static_cast<std::size_t>(i)]);
+        layout_lines(run->layout, run->composition.poem_lines, n);
+    }
+
+    std::size_t type(std::string_view script) {
+        const std::size_t at = queued;
+        const std::size_t before = s.p.keys.size();
+        script_keys(s.p, script);
+        queued += s.p.keys.size() - before;
+        return at;
+    }
+    std::size_t end_of_script() const { return queued; }
+
+    void go() {
+        ScopedCurrentDir here(dir.path);
+        review_and_save(s.tk, vocab, *run);
+    }
+
+    // The review window's 20 interior rows (screen rows 5-24, columns 2-71)
+    // as recorded at a key read, blanks at their ends dropped.
+    std::vector<std::string> rows_at(std::size_t read) const {
+        const auto screen = memory_recorded_text(s.p, read);
+        std::vector<std::string> rows;
+        for (int r = 5; r <= 24; ++r) {
+            std::string row = ShellRun::utf8_columns(screen.at(static_cast<std::size_t>(r - 1)), 2, 70);
+            while (!row.empty() && row.back() == ' ') row.pop_back();
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // Interior rows whose first written column (3 or 5) is lit.
+    std::vector<int> lit_rows_at(std::size_t read) const {
+        const auto attrs = memory_recorded_attr_hex(s.p, read);
+        std::vector<int> lit;
+        for (int r = 1; r <= 20; ++r) {
+            const std::string& row = attrs.at(static_cast<std::size_t>(r + 3));
+            if (row.substr(3 * 2, 2) == "70" || row.substr(5 * 2, 2) == "70") lit.push_back(r);
+        }
+        return lit;
+    }
+
+    // What the window should show: lines first..last, the selected one lit.
+    struct Page {
+        std::vector<std::string> rows;
+        std::vector<int> lit;
+    };
+    Page page(int first, int last, int selected) const {
+        Page p;
+        for (int line = first; line <= last; ++line) {
+            const auto& pieces = run->layout.line_pieces[static_cast<std::size_t>(line)];
+            for (int k = 0; k < run->layout.piece_count[static_cast<std::size_t>(line)]; ++k) {
+                p.rows.push_back((k == 0 ? "  " : "    ") + std::string(pieces[static_cast<std::size_t>(k)]));
+                if (line == selected) p.lit.push_back(static_cast<int>(p.rows.size()));
+            }
+        }
+        p.rows.resize(20);
+        return p;
+    }
+    void expect_page(std::size_t read, int first, int last, int selected, const char* where) const {
+        const Page want = page(first, last, selected);
+        EXPECT_EQ(rows_at(read), want.rows) << where;
+        EXPECT_EQ(lit_rows_at(read), want.lit) << where;
+    }
+
+    std::string file() const { return read_file_bytes(dir.path / "poem0.txt"); }
+    std::string saved(std::initializer_list<int> lines) const { return saved_bytes(run->layout, lines); }
+};
+
+std::vector<std::string> lines_of(int count, std::string (*shape)(int)) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) lines.push_back(shape(i));
+    return lines;
+}
+
+std::string repeat(std::string_view keys, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += keys;
+    return out;
+}
+
+TEST(ReviewKeys, TwentyOnePieceLinesFillTheWindowExactly) {
+    Review r(lines_of(20, one_piece));
+    const std::size_t start = r.type(repeat("<down>", 19));
+    const std::size_t at_19 = r.type("<down>");
+    const std::size_t still_19 = r.type("<pgdn>");
+    const std::size_t paged = r.type("<pgup>");
+    r.go();
+    r.expect_page(start, 0, 19, 0, "start");
+    r.expect_page(start + 2, 0, 19, 1, "one down");
+    r.expect_page(at_19, 0, 19, 19, "19 downs");
+    r.expect_page(still_19, 0, 19, 19, "Down stops at the last line");
+    r.expect_page(paged, 19, 19, 19, "PgDn shows line 19 alone");
+    r.expect_page(r.end_of_script(), 0, 19, 0, "PgUp shows the first page again");
+}
+
+TEST(ReviewKeys, TwoRowLinesScrollOneLineAtATime) {
+    Review r(lines_of(20, two_pieces));
+    const std::size_t start = r.type(repeat("<down>", 9));
+    const std::size_t at_9 = r.type("<down>");
+    const std::size_t scrolled = r.type(repeat("<up>", 9));
+    const std::size_t at_first = r.type("<up>");
+    const std::size_t back_at_0 = r.type("<up>");
+    const std::size_t up_at_0 = r.type("<pgdn>");
+    const std::size_t page_2 = r.type("<pgdn>");
+    const std::size_t last_page = r.type("<pgdn>");
+    const std::size_t no_more = r.type("<pgup>");
+    r.go();
+    r.expect_page(start, 0, 9, 0, "ten lines shown");
+    r.expect_page(at_9, 0, 9, 9, "bar on the tenth");
+    r.expect_page(scrolled, 1, 10, 10, "Down from the tenth drops the first");
+    r.expect_page(at_first, 1, 10, 1, "Up within the page");
+    r.expect_page(back_at_0, 0, 9, 0, "Up from the first shown refills below");
+    r.expect_page(up_at_0, 0, 9, 0, "Up at line 0 does nothing");
+    r.expect_page(page_2, 10, 19, 10, "PgDn: the line after the last shown");
+    r.expect_page(last_page, 19, 19, 19, "PgDn: at most the last line");
+    r.expect_page(no_more, 19, 19, 19, "PgDn with the last line first does nothing");
+    r.expect_page(r.end_of_script(), 0, 9, 0, "PgUp");
+}
+
+TEST(ReviewKeys, UpFromLineFiveAtTheTopMakesLineFourTheFirst) {
+    Review r(lines_of(20, two_pieces));
+    r.type(repeat("<down>", 14));
+    const std::size_t top_5 = r.type(repeat("<up>", 9));
+    const std::size_t bar_at_top = r.type("<up>");
+    r.go();
+    r.expect_page(top_5, 5, 14, 14, "scrolled to line 5");
+    r.expect_page(bar_at_top, 5, 14, 5, "bar at the top");
+    r.expect_page(r.end_of_script(), 4, 13, 4, "line 4 first, page refilled");
+}
+
+// Scrolling down to a three-row line drops lines from the top until three rows
+// are free, and draws only up to the new line; the next redraw shows what the
+// fit then finds room for.
+TEST(ReviewKeys, ScrollingToATallLineDropsEnoughRows) {
+    std::vector<std::string> lines = lines_of(9, two_pieces);  // rows 1-18
+    lines.push_back(one_piece(9));                             // row 19
+    lines.push_back(three_pieces(10));                         // does not fit
+    lines.push_back(one_piece(11));
+    Review r(lines);
+    ASSERT_EQ(r.run->layout.piece_count[10], 3);
+    const std::size_t start = r.type(repeat("<down>", 9));
+    const std::size_t at_9 = r.type("<down>");
+    const std::size_t at_10 = r.type("<up>");
+    r.go();
+    r.expect_page(start, 0, 9, 0, "start");
+    r.expect_page(at_9, 0, 9, 9, "bar on line 9");
+    r.expect_page(at_10, 2, 10, 10, "two lines dropped");
+    r.expect_page(r.end_of_script(), 2, 11, 9, "Up redraws what now fits");
+}
+
+TEST(ReviewKeys, OtherKeysDoNothing) {
+    Review r(lines_of(3, one_piece));
+    const std::size_t start = r.type("<down>");
+    const std::size_t moved = r.type("xQ <left><right><f1><bs>1");
+    r.go();
+    r.expect_page(start, 0, 2, 0, "start");
+    r.expect_page(moved, 0, 2, 1, "moved");
+    r.expect_page(r.end_of_script(), 0, 2, 1, "unchanged");
+    EXPECT_EQ(r.file(), "");
+}
+
+TEST(ReviewSaving, EnterSavesTheSelectedLineAndASavesAllThenEnds) {
+    Review r({one_piece(0), two_pieces(1), one_piece(2)});
+    r.dir.write("poem0.txt", "kept\n");
+    const std::size_t before = r.type("<enter>");
+    const std::size_t after = r.type("<down><enter><enter>A<down>");
+    r.go();
+    EXPECT_EQ(r.rows_at(before), r.rows_at(after));  // Enter leaves the screen as it is
+    EXPECT_EQ(r.lit_rows_at(before), r.lit_rows_at(after));
+    // Appended to what the file held; the two-piece line as two text lines.
+    EXPECT_EQ(r.file(), "kept\n" + r.saved({0, 1, 1, 0, 1, 2}));
+    EXPECT_EQ(r.file(), "kept\nline 00\n" + two_pieces(1).substr(0, 50) + "\n" + two_pieces(1).substr(51) +
+                            "\n" + two_pieces(1).substr(0, 50) + "\n" + two_pieces(1).substr(51) +
+                            "\nline 00\n" + two_pieces(1).substr(0, 50) + "\n" + two_pieces(1).substr(51) +
+                            "\nline 02\n");
+    // A ended the review: the Down after it was never read.
+    EXPECT_EQ(r.s.p.keys.size(), 2u);
+}
+
+// Every save reaches the file while the stream is still open, so nothing is
+// lost when the program is ended in the middle of a review.
+TEST(ReviewSaving, EachSaveReachesTheFileAtOnce) {
+    Review r(lines_of(2, one_piece));
+    const fs::path out = r.dir.path / "open.txt";
+    std::FILE* file = std::fopen(out.c_str(), "a+");
+    ASSERT_NE(file, nullptr);
+    std::vector<char> buffer(1 << 16);
+    ASSERT_EQ(std::setvbuf(file, buffer.data(), _IOFBF, buffer.size()), 0);
+    r.type("<enter><down><enter><esc>");
+    review_lines(r.s.tk, file, r.run->layout);
+    EXPECT_EQ(read_file_bytes(out), "line 00\nline 01\n");
+    std::fclose(file);
+}
+
+TEST(ReviewSaving, EscAtOnceCreatesAnEmptyFile) {
+    Review r(lines_of(4, one_piece));
+    r.type("<esc><enter>");
+    r.go();
+    ASSERT_TRUE(fs::exists(r.dir.path / "poem0.txt"));
+    EXPECT_EQ(r.file(), "");
+    EXPECT_EQ(r.s.p.keys.size(), 1u);
+}
+
+TEST(ReviewSaving, ALongLineIsShownOnTwoRowsAndSavedAsTwoTextLines) {
+    // 80 characters, the first blank from position 45 on at position 50.
+    std::string line(80, 'a');
+    line[3] = ' ';
+    line[50] = ' ';
+    line[60] = ' ';
+    Review r({line, one_piece(1)});
+    r.type("A");
+    r.go();
+    const auto rows = r.rows_at(0);
+    EXPECT_EQ(rows[0], "  " + line.substr(0, 50));
+    EXPECT_EQ(rows[1], "    " + line.substr(51));
+    EXPECT_EQ(line.substr(51).size(), 29u);
+    EXPECT_EQ(rows[2], "  line 01");
+    EXPECT_EQ(r.file(), line.substr(0, 50) + "\n" + line.substr(51) + "\nline 01\n");
+}
+
+TEST(ReviewSaving, ALineWithoutABlankWhereItIsCutStaysOnePiece) {
+    std::string line(70, 'b');
+    line[10] = ' ';
+    Review r({line});
+    r.type("A");
+    r.go();
+    EXPECT_EQ(r.run->layout.piece_count[0], 1);
+    EXPECT_EQ(r.file(), line + "\n");
+}
+
+// A piece longer than the room from column 5 wraps onto the next row, but
+// counts as one row: the next line is drawn over the wrapped part.
+TEST(ReviewSaving, APieceTooWideForItsColumnWrapsButCountsAsOneRow) {
+    std::string line = std::string(50, 'c') + " " + std::string(70, 'd');
+    line[5] = ' ';
+    Review r({line, one_piece(1)});
+    ASSERT_EQ(r.run->layout.piece_count[0], 2);
+    r.type("A");
+    r.go();
+    const auto rows = r.rows_at(0);
+    EXPECT_EQ(rows[1], "    " + std::string(66, 'd'));
+    EXPECT_EQ(rows[2].substr(2), "line 01");
+    EXPECT_EQ(r.file(), line.substr(0, 50) + "\n" + std::string(70, 'd') + "\nline 01\n");
+}
+
+TEST(ReviewSaving, FileThatCannotBeOpenedDisablesSaving) {
+    struct Case {
+        const char* name;
+        bool make_directory;
+    };
+    const Case cases[] = {{"missing/out.txt", false}, {"poem0.txt", true}, {"", false}};
+    for (const Case& c : cases) {
+        Review r({"ab", one_piece(1)});
+        r.vocab.output_file_name.assign(c.name);
+        if (c.make_directory) fs::create_directory(r.dir.path / c.name);
+        r.type("<enter><down>");
+        const std::size_t after = r.type("A<enter>");
+        r.go();
+        EXPECT_EQ(r.s.p.console_transcript, " Can't open poem0 file") << c.name;
+        // The message at the review window's (1, 1), mostly covered by the lines.
+        EXPECT_EQ(r.rows_at(0)[0], " Cab't open poem0 file") << c.name;
+        r.expect_page(after, 0, 1, 1, c.name);
+        // A still ended the review, and nothing was written anywhere.
+        EXPECT_EQ(r.s.p.keys.size(), 1u) << c.name;
+        std::size_t entries = 0;
+        for (const auto& e : fs::recursive_directory_iterator(r.dir.path)) {
+            ++entries;
+            EXPECT_TRUE(e.is_directory()) << e.path();
+        }
+        EXPECT_EQ(entries, c.make_directory ? 1u : 0u) << c.name;
+    }
+}
+
+TEST(ReviewState, CursorHiddenDuringTheReviewAndGivenBackAfter) {
+    Review r(lines_of(2, one_piece));
+    cursor_set_shape(r.s.tk, 3, 9);
+    r.s.tk.cfg.cur_attr = 0x1E;
+    r.type("<down>");
+    r.go();
+    ASSERT_EQ(r.s.p.cursor_at_reads.size(), 3u);
+    for (const CursorState& c : r.s.p.cursor_at_reads) EXPECT_GE(c.start, 16);
+    EXPECT_EQ(r.s.p.cursor.start, 3);
+    EXPECT_EQ(r.s.p.cursor.end, 9);
+    EXPECT_EQ(r.s.tk.cfg.cur_attr, 0x07);
+    // The review window is closed: the screen is as before.
+    EXPECT_EQ(memory_row_text(r.s.p, 5), std::string(80, ' '));
+    EXPECT_EQ(r.s.tk.cfg.top_index, 0);
+}
+
+// The line count: a number from 1 to 20 is taken, anything else gives 20.
+TEST(PoemCount, NumberOfLinesRules) {
+    struct Case {
+        const char* typed;  // the line typed at the prompt, Enter added
+        int lines;
+        int bells;
+    };
+    const Case cases[] = {
+        {"5", 5, 0},      {"", 20, 0},          {"0", 20, 0},          {"25", 20, 0},
+        {"-3", 20, 0},    {"abc", 20, 0},       {"65541", 20, 0},      {"20", 20, 0},
+        {"1", 1, 0},      {"21", 20, 0},        {" 7", 7, 0},          {"+3", 3, 0},
+        {"3x9", 3, 0},    {"000000005", 5, 0},  {"0000000005", 20, 1},  // the tenth is refused
+        {"12<bs>", 1, 0}, {"999999999", 20, 0},
+    };
+    for (const Case& c : cases) {
+        ShellRun r(true, 4321);
+        r.type("<enter>P");
+        r.type(c.typed);
+        r.type("<enter>A<esc>");
+        r.run();
+        ASSERT_EQ(r.status, 0) << c.typed;
+        EXPECT_EQ(r.session->poem.line_count, c.lines) << c.typed;
+        EXPECT_EQ(r.p().bell_count, c.bells) << c.typed;
+        const auto poem = expected_poem(r.dir, 4321, c.lines);
+        std::string all;
+        for (int i = 0; i < c.lines; ++i) all += saved_bytes(poem->layout, {i});
+        EXPECT_EQ(r.output_file(), all) << c.typed;
+    }
+}
+
+TEST(PoemCount, InputEndingAtThePromptGivesTwentyLines) {
+    ShellRun r(true, 4321);
+    r.type("<enter>P5");
+    r.run();
+    ASSERT_EQ(r.status, 0);  // every read after the end is Esc
+    EXPECT_EQ(r.session->poem.line_count, 20);
+    EXPECT_EQ(r.output_file(), "");
+    EXPECT_TRUE(fs::exists(r.dir.path / "poem0.txt"));
+}
+
+// The clock seeds the run: the same second gives the same lines, another
+// second other lines.
+TEST(PoemCount, TheClockSeedsEveryRun) {
+    std::string first;
+    for (std::time_t seed : {std::time_t{1000}, std::time_t{1000}, std::time_t{1001}}) {
+        ShellRun r(true, seed);
+        r.type("<enter>P20<enter>A<esc>");
+        r.run();
+        if (first.empty()) {
+            first = r.output_file();
+            ASSERT_FALSE(first.empty());
+        } else if (seed == 1000) {
+            EXPECT_EQ(r.output_file(), first);
+        } else {
+            EXPECT_NE(r.output_file(), first);
+        }
+    }
+}
+
+}  // namespace

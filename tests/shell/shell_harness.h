@@ -1,0 +1,210 @@
+// Whole runs of the interactive program over the in-memory back end: a fixture
+// vocabulary in a temporary directory, keys scripted by name, and the screens
+// recorded while the program waited for each key.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "generator/line_layout.h"
+#include "generator/line_patterns.h"
+#include "shell/program_entry.h"
+#include "shell/session.h"
+#include "support/test_support.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/platform/memory_platform.h"
+#include "toolkit/program_exit.h"
+#include "vocab/vocabulary.h"
+#include "vocab/word_file_reader.h"
+
+// The fourteen default word files. Long words, so that many lines are cut
+// into two or three pieces.
+inline const std::vector<std::pair<std::string, std::string>>& fixture_word_files() {
+    static const std::vector<std::pair<std::string, std::string>> files = {
+        {"verbs.dat", "wander gather_together listen remember"},
+        {"prepverb.dat", "look wait"},
+        {"pverb.dat", "is was"},
+        {"overbs.dat", "hold carry answer"},
+        {"adj.dat", "silver quiet_and_endless golden_shimmering"},
+        {"adv.dat", "slowly gently forever_and_ever"},
+        {"nouns.dat", "river lantern mountainside evening harbour"},
+        {"conj.dat", "and but while"},
+        {"prep.dat", "under beyond across"},
+        {"art.dat", "the some"},
+        {"sing_art.dat", "a one"},
+        {"spron.dat", "we you"},
+        {"thspron.dat", "she he"},
+        {"opron.dat", "him them"},
+    };
+    return files;
+}
+
+inline void write_fixture_vocabulary(const TempDir& dir) {
+    for (const auto& [name, words] : fixture_word_files()) dir.write(name, words);
+}
+
+// Scripts keystrokes: plain characters stand for themselves, names in angle
+// brackets for the other keys: <up> <down> <left> <right> <pgup> <pgdn>
+// <enter> <esc> <bs> <f1>.
+inline void script_keys(Platform& p, std::string_view script) {
+    struct Named {
+        std::string_view name;
+        uint8_t key;
+        uint8_t scan;
+    };
+    static constexpr Named names[] = {
+        {"up", 0, SCAN_UP},       {"down", 0, SCAN_DOWN}, {"left", 0, SCAN_LEFT},  {"right", 0, SCAN_RIGHT},
+        {"pgup", 0, SCAN_PGUP},   {"pgdn", 0, SCAN_PGDN}, {"enter", KEY_ENTER, 0}, {"esc", KEY_ESC, 0},
+        {"bs", KEY_BACKSPACE, 0}, {"f1", 0, 0x3B},
+    };
+    std::size_t i = 0;
+    while (i < script.size()) {
+        if (script[i] != '<') {
+            memory_script_keys(p, script.substr(i, 1));
+            ++i;
+            continue;
+        }
+        const std::size_t close = script.find('>', i);
+        ASSERT_NE(close, std::string_view::npos) << script;
+        const std::string_view name = script.substr(i + 1, close - i - 1);
+        bool known = false;
+        for (const Named& n : names) {
+            if (n.name != name) continue;
+            known = true;
+            if (n.key == 0) {
+                memory_script_extended(p, n.scan);
+            } else {
+                const char c = static_cast<char>(n.key);
+                memory_script_keys(p, std::string_view(&c, 1));
+            }
+        }
+        ASSERT_TRUE(known) << "unknown key <" << name << ">";
+        i = close + 1;
+    }
+}
+
+// One run of the program in a directory of its own holding the fixture
+// vocabulary (the test may change it before run()).
+struct ShellRun {
+    TempDir dir;
+    std::unique_ptr<Platform> platform = std::make_unique<Platform>();
+    std::unique_ptr<Session> session = std::make_unique<Session>();
+    std::optional<int> status;         // the entry's result
+    std::optional<ProgramExit> ended;  // or the program's ending
+
+    explicit ShellRun(bool with_vocabulary = true, std::time_t seed = 1234) {
+        if (with_vocabulary) write_fixture_vocabulary(dir);
+        platform->record_screens = true;
+        session_init(*session, *platform);
+        session->poem.clock = [seed] { return seed; };
+    }
+    Platform& p() { return *platform; }
+
+    // Queues keys; returns the index of the recorded screen at which the
+    // program reads the first of them (every queued byte is read in turn).
+    std::size_t type(std::string_view script) {
+        const std::size_t at = queued;
+        const std::size_t before = platform->keys.size();
+        script_keys(*platform, script);
+        queued += platform->keys.size() - before;
+        return at;
+    }
+    // The index of the screen recorded when the program reads the next key
+    // that would be queued: the last picture before the script ran out.
+    std::size_t end_of_script() const { return queued; }
+
+    void run(std::vector<std::string_view> args = {}) {
+        ScopedCurrentDir here(dir.path);
+        try {
+            status = versifier_run(*session, args);
+        } catch (const ProgramExit& exit) {
+            ended = exit;
+        }
+    }
+
+    std::vector<std::string> screen_at(std::size_t read) const {
+        return memory_recorded_text(*platform, read);
+    }
+    std::vector<std::string> attrs_at(std::size_t read) const {
+        return memory_recorded_attr_hex(*platform, read);
+    }
+    // Row r (1-based) of a recorded screen, columns left..left+width-1.
+    std::string text_at(std::size_t read, int left, int r, int width) const {
+        const auto rows = screen_at(read);
+        if (r < 1 || static_cast<std::size_t>(r) > rows.size()) return {};
+        return utf8_columns(rows[static_cast<std::size_t>(r - 1)], left, width);
+    }
+    std::string attr_at(std::size_t read, int left, int r, int width) const {
+        const auto rows = attrs_at(read);
+        if (r < 1 || static_cast<std::size_t>(r) > rows.size()) return {};
+        return rows[static_cast<std::size_t>(r - 1)].substr(static_cast<std::size_t>(left - 1) * 2,
+                                                            static_cast<std::size_t>(width) * 2);
+    }
+    std::string output_file(std::string_view name = "poem0.txt") const {
+        return read_file_bytes(dir.path / name);
+    }
+
+    // Cuts a UTF-8 row into glyph columns.
+    static std::string utf8_columns(const std::string& row, int left, int width) {
+        std::string out;
+        int col = 1;
+        for (std::size_t i = 0; i < row.size();) {
+            std::size_t len = 1;
+            const auto lead = static_cast<unsigned char>(row[i]);
+            if (lead >= 0xF0)
+                len = 4;
+            else if (lead >= 0xE0)
+                len = 3;
+            else if (lead >= 0xC0)
+                len = 2;
+            if (col >= left && col < left + width) out += row.substr(i, len);
+            i += len;
+            ++col;
+        }
+        return out;
+    }
+
+  private:
+    std::size_t queued = 0;
+};
+
+// The lines a Poem run of n lines composes from this vocabulary with this seed:
+// the same composition the program makes, computed apart from the program.
+struct ExpectedPoem {
+    std::unique_ptr<CompositionState> state = std::make_unique<CompositionState>();
+    PoemLayout layout;
+    int n = 0;
+};
+
+inline std::unique_ptr<ExpectedPoem> expected_poem(const TempDir& dir, std::time_t seed, int n) {
+    auto out = std::make_unique<ExpectedPoem>();
+    Vocabulary vocab;
+    vocabulary_init(vocab);
+    {
+        ScopedCurrentDir here(dir.path);
+        EXPECT_FALSE(try_load_vocabulary(vocab).has_value());
+    }
+    composition_start_run(*out->state, n);
+    std::srand(static_cast<unsigned>(seed));
+    for (int i = 0; i < n; ++i) compose_line(*out->state, vocab, i);
+    layout_lines(out->layout, out->state->poem_lines, n);
+    out->n = n;
+    return out;
+}
+
+// The output file's bytes for saving these lines in this order.
+inline std::string saved_bytes(const PoemLayout& layout, std::initializer_list<int> lines) {
+    std::string out;
+    for (int line : lines)
+        append_line_pieces(out, layout.line_pieces[static_cast<std::size_t>(line)],
+                           layout.piece_count[static_cast<std::size_t>(line)]);
+    return out;
+}

@@ -1,0 +1,327 @@
+// Whole runs of the program: start-up menu, loading, main menu and its
+// commands, driven by scripted keys, read back from the recorded screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/shell_harness.h"
+#include "toolkit/widget_screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string blanks(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
+
+// The menu window: frame columns 1-80, rows 1-4; captions on row 2, the help
+// line on row 3.
+void expect_menu_frame(const ShellRun& r, std::size_t read) {
+    const auto screen = r.screen_at(read);
+    ASSERT_EQ(screen.size(), 25u);
+    EXPECT_EQ(
+        ShellRun::utf8_columns(screen[0], 1, 80), "┌" + [] {
+            std::string s;
+            for (int i = 0; i < 78; ++i) s += "─";
+            return s;
+        }() + "┐");
+    EXPECT_EQ(r.text_at(read, 1, 2, 1), "│");
+    EXPECT_EQ(r.text_at(read, 80, 2, 1), "│");
+    EXPECT_EQ(r.text_at(read, 1, 3, 1), "│");
+    EXPECT_EQ(r.text_at(read, 80, 3, 1), "│");
+    EXPECT_EQ(r.text_at(read, 1, 4, 1), "└");
+    EXPECT_EQ(r.text_at(read, 80, 4, 1), "┘");
+}
+
+TEST(ShellRun, StartupMenuThenMainMenuThenQuit) {
+    ShellRun r;
+    const std::size_t startup = r.type("<enter>");
+    const std::size_t main_menu = r.type("<right>");
+    const std::size_t on_temporary = r.type("<right>");
+    const std::size_t on_out_file = r.type("<right>");
+    const std::size_t on_quit = r.type("<enter>");
+    r.run();
+    ASSERT_EQ(r.status, 1);
+    EXPECT_EQ(r.p().console_clears, 1);
+
+    expect_menu_frame(r, startup);
+    EXPECT_EQ(r.text_at(startup, 2, 2, 78), "Use defaults   Other Files" + blanks(52));
+    EXPECT_EQ(r.text_at(startup, 2, 3, 78), "Use the default word files" + blanks(52));
+    // The light bar, with the capital of the lit caption bright.
+    EXPECT_EQ(r.attr_at(startup, 2, 2, 15), "78" + attr_run(0x70, 11) + attr_run(0x07, 3));
+    // The other captions keep their capitals bright.
+    EXPECT_EQ(r.attr_at(startup, 17, 2, 11), "0F07070707070F07070707");
+    for (int row = 5; row <= 25; ++row) EXPECT_EQ(r.text_at(startup, 1, row, 80), blanks(80)) << row;
+
+    expect_menu_frame(r, main_menu);
+    EXPECT_EQ(r.text_at(main_menu, 2, 2, 78),
+              "Poem   Temporary vocabulary   Out file   Quit" + blanks(78 - 45));
+    EXPECT_EQ(r.text_at(main_menu, 2, 2, 4), "Poem");
+    EXPECT_EQ(r.text_at(main_menu, 9, 2, 20), "Temporary vocabulary");
+    EXPECT_EQ(r.text_at(main_menu, 32, 2, 8), "Out file");
+    EXPECT_EQ(r.text_at(main_menu, 43, 2, 4), "Quit");
+    EXPECT_EQ(r.text_at(main_menu, 2, 3, 78), "Make some lines using present vocabulary" + blanks(38));
+    EXPECT_EQ(r.attr_at(main_menu, 2, 2, 4), "78707070");
+    EXPECT_EQ(r.attr_at(main_menu, 6, 2, 43), attr_run(0x07, 3) + "0F" + attr_run(0x07, 22) + "0F" +
+                                                  attr_run(0x07, 10) + "0F" + attr_run(0x07, 5));
+    // Loading left nothing on the screen.
+    for (int row = 5; row <= 25; ++row) EXPECT_EQ(r.text_at(main_menu, 1, row, 80), blanks(80)) << row;
+
+    EXPECT_EQ(r.text_at(on_temporary, 2, 3, 78), "Add/Delete temporary vocabulary" + blanks(47));
+    EXPECT_EQ(r.attr_at(on_temporary, 9, 2, 20), "78" + attr_run(0x70, 19));
+    EXPECT_EQ(r.attr_at(on_temporary, 2, 2, 4), "0F070707");
+    EXPECT_EQ(r.text_at(on_out_file, 2, 3, 78), "Output file for saved lines" + blanks(51));
+    EXPECT_EQ(r.attr_at(on_out_file, 32, 2, 8),
+              "78707070707070"
+              "70");
+    EXPECT_EQ(r.text_at(on_quit, 2, 3, 78), "Quit and return to DOS" + blanks(56));
+    EXPECT_EQ(r.attr_at(on_quit, 43, 2, 4), "78707070");
+}
+
+TEST(ShellRun, ExitStatusIsTheMainMenusResult) {
+    struct Case {
+        const char* keys;
+        int status;
+    };
+    const Case cases[] = {
+        {"<enter>Q", 1},
+        {"<enter>q", 1},
+        {"<enter><left><enter>", 1},  // the bar wraps round to Quit
+        {"<enter><esc>", 0},
+        {"<esc><esc>", 0},  // Esc in the start-up menu loads the defaults too
+        {"UQ", 1},
+        {"<enter>", 0},  // the keys run out: read as Esc
+        {"<enter>P2<enter>A<esc>", 0},
+        {"<enter>P2<enter><esc>Q", 1},
+    };
+    for (const Case& c : cases) {
+        ShellRun r;
+        r.type(c.keys);
+        r.run();
+        EXPECT_FALSE(r.ended.has_value()) << c.keys;
+        EXPECT_EQ(r.status, c.status) << c.keys;
+    }
+}
+
+TEST(ShellRun, PoemRunFromTheMainMenuShowsSavesAndReturns) {
+    // A seed whose first line is cut into pieces, so both piece columns show.
+    std::time_t seed = 1;
+    std::unique_ptr<ExpectedPoem> poem;
+    {
+        ShellRun probe;
+        for (; seed < 500; ++seed) {
+            poem = expected_poem(probe.dir, seed, 5);
+            if (poem->layout.piece_count[0] >= 2 && poem->layout.piece_count[1] == 1) break;
+        }
+    }
+    ASSERT_LT(seed, 500);
+
+    ShellRun r(true, seed);
+    r.type("<enter>");
+    r.type("P");
+    const std::size_t prompt = r.type("5");
+    const std::size_t echoed = r.type("<enter>");
+    const std::size_t review = r.type("<down>");
+    const std::size_t moved = r.type("<enter>");
+    r.type("A");
+    const std::size_t back = r.type("Q");
+    r.run();
+    ASSERT_EQ(r.status, 1);
+
+    // The prompt in the menu's window, the count echoed right after it.
+    EXPECT_EQ(r.text_at(prompt, 2, 2, 78), " Number of lines to write? (no more than 20)  " + blanks(32));
+    EXPECT_EQ(r.text_at(prompt, 2, 3, 78), blanks(78));
+    EXPECT_EQ(r.text_at(echoed, 46, 2, 4), "  5 ");
+    EXPECT_EQ(r.p().cursor_at_reads[prompt].col, 47);  // 0-based: column 48
+    EXPECT_EQ(r.p().cursor_at_reads[prompt].row, 1);
+    EXPECT_EQ(r.p().cursor_at_reads[prompt].start, 6);  // shown while a line is typed
+
+    // The help lines, and the review window moved up to fit 25 rows: frame
+    // columns 1-72, rows 4-25.
+    EXPECT_EQ(r.text_at(review, 2, 2, 78), " Use arrows then <Enter> to select and save line" + blanks(30));
+    EXPECT_EQ(r.text_at(review, 2, 3, 78), "    '<A> ' to save all      <Esc> for more lines " + blanks(29));
+    EXPECT_EQ(r.text_at(review, 1, 4, 1), "┌");
+    EXPECT_EQ(r.text_at(review, 72, 4, 1), "┐");
+    EXPECT_EQ(r.text_at(review, 1, 25, 1), "└");
+    EXPECT_EQ(r.text_at(review, 72, 25, 1), "┘");
+    for (int row = 5; row <= 24; ++row) {
+        EXPECT_EQ(r.text_at(review, 1, row, 1), "│") << row;
+        EXPECT_EQ(r.text_at(review, 72, row, 1), "│") << row;
+    }
+    EXPECT_EQ(r.text_at(review, 73, 10, 8), blanks(8));
+    EXPECT_GE(r.p().cursor_at_reads[review].start, 16);  // hidden during the review
+
+    // Line 0 in pieces: piece 0 at column 4 lit, piece 1 at column 6; line 1
+    // after it, in normal colours.
+    const LinePieces& first = poem->layout.line_pieces[0];
+    const auto w0 = static_cast<int>(first[0].size());
+    const auto w1 = static_cast<int>(first[1].size());
+    EXPECT_EQ(r.text_at(review, 2, 5, 2 + w0 + 1), "  " + std::string(first[0]) + " ");
+    EXPECT_EQ(r.attr_at(review, 2, 5, 2 + w0 + 1),
+              attr_run(0x07, 2) + attr_run(0x70, w0) + attr_run(0x07, 1));
+    EXPECT_EQ(r.text_at(review, 2, 6, 4 + w1), "    " + std::string(first[1]));
+    EXPECT_EQ(r.attr_at(review, 2, 6, 4 + w1), attr_run(0x07, 4) + attr_run(0x70, w1));
+    const int line1_row = 5 + poem->layout.piece_count[0];
+    const std::string_view second = poem->layout.line_pieces[1][0];
+    const auto w2 = static_cast<int>(second.size());
+    EXPECT_EQ(r.text_at(review, 4, line1_row, w2), std::string(second));
+    EXPECT_EQ(r.attr_at(review, 4, line1_row, w2), attr_run(0x07, w2));
+
+    // Down moves the bar to line 1.
+    EXPECT_EQ(r.attr_at(moved, 4, 5, w0), attr_run(0x07, w0));
+    EXPECT_EQ(r.attr_at(moved, 4, line1_row, w2), attr_run(0x70, w2));
+
+    // Back in the main menu with Poem still current; the review window is gone.
+    EXPECT_EQ(r.text_at(back, 2, 2, 4), "Poem");
+    EXPECT_EQ(r.attr_at(back, 2, 2, 4), "78707070");
+    EXPECT_EQ(r.text_at(back, 2, 3, 78), "Make some lines using present vocabulary" + blanks(38));
+    for (int row = 5; row <= 25; ++row) EXPECT_EQ(r.text_at(back, 1, row, 80), blanks(80)) << row;
+
+    // Enter saved line 1, A all five lines after it, each piece a text line.
+    EXPECT_EQ(r.output_file(), saved_bytes(poem->layout, {1, 0, 1, 2, 3, 4}));
+    const std::string saved = r.output_file();
+    EXPECT_GE(std::count(saved.begin(), saved.end(), '\n'), 7);
+}
+
+TEST(ShellRun, SecondPoemRunAppendsToTheSameFile) {
+    ShellRun r(true, 77);
+    r.type("<enter>P1<enter><enter><esc><enter>1<enter><enter><esc>Q");
+    r.run();
+    ASSERT_EQ(r.status, 1);
+    const auto poem = expected_poem(r.dir, 77, 1);
+    const std::string once = saved_bytes(poem->layout, {0});
+    EXPECT_EQ(r.output_file(), once + once);
+}
+
+// A word file that fails to open ends the program during loading: the two
+// messages follow "Loading vocabulary..." on the screen and come back with the
+// ending, status 0.
+TEST(ShellRun, MissingWordFileEndsTheProgramDuringLoading) {
+    struct Case {
+        std::vector<std::string> missing;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{"prep.dat"}, "prep.dat"},
+        {{"art.dat"}, "art.dat"},                 // the first one loaded
+        {{"nouns.dat"}, "nouns.dat"},             // the last one loaded
+        {{"nouns.dat", "prep.dat"}, "prep.dat"},  // the first in load order is named
+        {{"prepverb.dat", "adj.dat"}, "adj.dat"},
+    };
+    for (const Case& c : cases) {
+        ShellRun r;
+        for (const auto& name : c.missing) fs::remove(r.dir.path / name);
+        r.type("<enter>");
+        r.run();
+        ASSERT_TRUE(r.ended.has_value()) << c.named;
+        EXPECT_FALSE(r.status.has_value());
+        EXPECT_EQ(r.ended->status, 0);
+        const std::string text = "Can't open input file! " + c.named + "\n Can't open !  Start over";
+        EXPECT_EQ(r.ended->message, text);
+        EXPECT_EQ(r.p().console_transcript, text);
+        // The main menu never ran: the start-up menu's key was the only read.
+        EXPECT_EQ(r.p().screens_at_reads.size(), 1u) << c.named;
+
+        const std::string loading = "Loading vocabulary...";
+        const std::string first = "Can't open input file! " + c.named;
+        EXPECT_EQ(memory_row_text(r.p(), 10, 10, static_cast<int>(loading.size() + first.size())),
+                  loading + first);
+        EXPECT_EQ(memory_row_text(r.p(), 10, 1, 9), blanks(9));
+        EXPECT_EQ(memory_attr_hex(r.p(), 10, 10, 21, 1)[0], attr_run(0x07, 21));
+        EXPECT_EQ(memory_row_text(r.p(), 11, 1, 26), " Can't open !  Start over ");
+        // The start-up menu's window was closed before loading.
+        EXPECT_EQ(memory_row_text(r.p(), 1), blanks(80));
+        EXPECT_EQ(memory_row_text(r.p(), 2), blanks(80));
+    }
+}
+
+TEST(ShellRun, WordFileThatIsADirectoryEndsTheProgramToo) {
+    ShellRun r;
+    fs::remove(r.dir.path / "adv.dat");
+    fs::create_directory(r.dir.path / "adv.dat");
+    r.type("<enter>");
+    r.run();
+    ASSERT_TRUE(r.ended.has_value());
+    EXPECT_EQ(r.ended->status, 0);
+    EXPECT_EQ(r.ended->message, "Can't open input file! adv.dat\n Can't open !  Start over");
+}
+
+// "Out file": the prompt in the menu's window, the name typed after it.
+TEST(ShellRun, OutFileNamesTheFileTheNextSavesGoTo) {
+    ShellRun r(true, 99);
+    r.type("<enter>");
+    r.type("O");
+    const std::size_t prompt = r.type("nouns.txt");
+    const std::size_t typed = r.type("<enter>");
+    const std::size_t menu_again = r.type("P1<enter>");
+    r.type("<enter><esc>Q");
+    r.run();
+    ASSERT_EQ(r.status, 1);
+
+    EXPECT_EQ(r.text_at(prompt, 2, 2, 78), blanks(9) + "Enter filename    " + blanks(51));
+    EXPECT_EQ(r.text_at(prompt, 2, 3, 78), blanks(78));
+    EXPECT_EQ(r.p().cursor_at_reads[prompt].col, 28);  // right after the four blanks
+    EXPECT_EQ(r.p().cursor_at_reads[prompt].row, 1);
+    EXPECT_EQ(r.text_at(typed, 29, 2, 10), "nouns.txt ");
+
+    // The menu is drawn again with "Out file" current.
+    EXPECT_EQ(r.text_at(menu_again, 2, 2, 45), "Poem   Temporary vocabulary   Out file   Quit");
+    EXPECT_EQ(r.attr_at(menu_again, 32, 2, 8), "78" + attr_run(0x70, 7));
+    EXPECT_EQ(r.text_at(menu_again, 2, 3, 78), "Output file for saved lines" + blanks(51));
+
+    const auto poem = expected_poem(r.dir, 99, 1);
+    EXPECT_EQ(r.output_file("nouns.txt"), saved_bytes(poem->layout, {0}));
+    EXPECT_FALSE(fs::exists(r.dir.path / "poem0.txt"));
+}
+
+TEST(ShellRun, OutFileNameRules) {
+    struct Case {
+        const char* typed;  // keys after O, up to and including the line's end
+        std::string name;   // the output file name afterwards
+        int bells;
+    };
+    const Case cases[] = {
+        {"<enter>", "", 0},
+        {"nouns.txt<enter>", "nouns.txt", 0},
+        {"ab<bs>c<enter>", "ac", 0},
+        {"<bs>x<enter>", "x", 0},
+        {"<left>a<right>b<enter>", "ab", 0},  // other keys are ignored
+        {"abcdefghijklmnopqrs<enter>", "abcdefghijklmnopqrs", 0},
+        {"abcdefghijklmnopqrstuvwxy<enter>", "abcdefghijklmnopqrs", 6},  // 19 kept, a bell for each beyond
+        {"abc", "poem0.txt", 0},  // input ends before Enter: the name stays
+    };
+    for (const Case& c : cases) {
+        ShellRun r;
+        r.type("<enter>O");
+        r.type(c.typed);
+        r.run();
+        EXPECT_EQ(r.session->vocab.output_file_name.view(), c.name) << c.typed;
+        EXPECT_EQ(r.p().bell_count, c.bells) << c.typed;
+    }
+}
+
+TEST(ShellRun, OutFileWithAnEmptyNameDisablesSaving) {
+    ShellRun r(true, 5);
+    r.type("<enter>O<enter>P2<enter>");
+    const std::size_t review = r.type("<enter>");
+    r.type("A");
+    const std::size_t menu = r.type("Q");
+    r.run();
+    ASSERT_EQ(r.status, 1);
+    EXPECT_NE(r.p().console_transcript.find(" Can't open poem0 file"), std::string::npos);
+    // The review still showed the lines, and A still ended it.
+    const auto poem = expected_poem(r.dir, 5, 2);
+    const std::string_view piece = poem->layout.line_pieces[0][0];
+    EXPECT_EQ(r.text_at(review, 4, 5, static_cast<int>(piece.size())), std::string(piece));
+    EXPECT_EQ(r.text_at(menu, 2, 2, 4), "Poem");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(r.dir.path))
+        if (entry.path().extension() != ".dat") files.push_back(entry.path().filename().string());
+    EXPECT_TRUE(files.empty()) << files.front();
+}
+
+}  // namespace
