@@ -7,6 +7,7 @@
 
 #include "toolkit/keyboard.h"
 #include "toolkit/screen_output.h"
+#include "toolkit/text_routines.h"
 #include "toolkit/window_stack.h"
 
 namespace {
@@ -85,14 +86,7 @@ int fit_lines(const PoemLayout& layout, int first, int last, int rows) {
 int32_t read_number(Toolkit& tk) {
     const auto line = platform_console_read_line(*tk.platform, COUNT_CHARS);
     if (!line) return 0;
-    const std::string kept = line->substr(0, COUNT_CHARS);
-    std::size_t i = 0;
-    while (i < kept.size() && std::isspace(static_cast<unsigned char>(kept[i]))) ++i;
-    bool negative = false;
-    if (i < kept.size() && (kept[i] == '-' || kept[i] == '+')) negative = kept[i++] == '-';
-    int32_t value = 0;
-    while (i < kept.size() && kept[i] >= '0' && kept[i] <= '9') value = value * 10 + (kept[i++] - '0');
-    return negative ? -value : value;
+    return text_to_number(std::string_view(*line).substr(0, COUNT_CHARS));
 }
 
 void poem_run(Toolkit& tk, Vocabulary& vocab, PoemRun& run) {

@@ -7,19 +7,7 @@
 int16_t option_number(std::string_view arg) {
     std::string digits;
     text_substring(arg, digits, 2, 4);
-    std::size_t i = 0;
-    while (i < digits.size() && digits[i] == ' ') ++i;
-    bool negative = false;
-    if (i < digits.size() && (digits[i] == '-' || digits[i] == '+')) {
-        negative = digits[i] == '-';
-        ++i;
-    }
-    int value = 0;
-    while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9') {
-        value = value * 10 + (digits[i] - '0');
-        ++i;
-    }
-    return static_cast<int16_t>(negative ? -value : value);
+    return static_cast<int16_t>(text_to_number(digits));
 }
 
 void apply_options(Toolkit& tk, std::span<const std::string_view> args) {

@@ -8,7 +8,7 @@
 #include "toolkit/screen_config.h"
 
 // The number an option carries: its third to sixth characters read as a signed
-// decimal (leading blanks, one sign, digits up to the first other character;
+// decimal (leading white space, one sign, digits up to the first other character;
 // no digits give 0).
 int16_t option_number(std::string_view arg);
 

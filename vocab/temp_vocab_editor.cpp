@@ -47,27 +47,9 @@ constexpr std::array<std::string_view, 5> help_rows = {
     "<Enter>       Next field          <Escape>      Exit (Abandon record)",
 };
 
-bool is_white(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Leading blanks, an optional sign, then digits up to the first other
-// character; 0 without digits. The value wraps as a signed 16-bit integer does.
+// The value of a CHANCE text, taken as a signed 16-bit integer.
 int16_t read_chance(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && is_white(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    uint16_t value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(text[i] - '0'));
-        ++i;
-    }
-    if (negative) value = static_cast<uint16_t>(0u - value);
-    return static_cast<int16_t>(value);
+    return static_cast<int16_t>(text_to_number(text));
 }
 
 }  // namespace
