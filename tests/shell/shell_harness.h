@@ -18,6 +18,7 @@
 #include "generator/line_patterns.h"
 #include "shell/program_entry.h"
 #include "shell/session.h"
+#include "support/key_script.h"
 #include "support/test_support.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/platform/memory_platform.h"
@@ -51,44 +52,9 @@ inline void write_fixture_vocabulary(const TempDir& dir) {
     for (const auto& [name, words] : fixture_word_files()) dir.write(name, words);
 }
 
-// Scripts keystrokes: plain characters stand for themselves, names in angle
-// brackets for the other keys: <up> <down> <left> <right> <pgup> <pgdn>
-// <enter> <esc> <bs> <f1>.
+// Scripts keystrokes by name (see script_named_keys).
 inline void script_keys(Platform& p, std::string_view script) {
-    struct Named {
-        std::string_view name;
-        uint8_t key;
-        uint8_t scan;
-    };
-    static constexpr Named names[] = {
-        {"up", 0, SCAN_UP},       {"down", 0, SCAN_DOWN}, {"left", 0, SCAN_LEFT},  {"right", 0, SCAN_RIGHT},
-        {"pgup", 0, SCAN_PGUP},   {"pgdn", 0, SCAN_PGDN}, {"enter", KEY_ENTER, 0}, {"esc", KEY_ESC, 0},
-        {"bs", KEY_BACKSPACE, 0}, {"f1", 0, 0x3B},
-    };
-    std::size_t i = 0;
-    while (i < script.size()) {
-        if (script[i] != '<') {
-            memory_script_keys(p, script.substr(i, 1));
-            ++i;
-            continue;
-        }
-        const std::size_t close = script.find('>', i);
-        ASSERT_NE(close, std::string_view::npos) << script;
-        const std::string_view name = script.substr(i + 1, close - i - 1);
-        bool known = false;
-        for (const Named& n : names) {
-            if (n.name != name) continue;
-            known = true;
-            if (n.key == 0) {
-                memory_script_extended(p, n.scan);
-            } else {
-                const char c = static_cast<char>(n.key);
-                memory_script_keys(p, std::string_view(&c, 1));
-            }
-        }
-        ASSERT_TRUE(known) << "unknown key <" << name << ">";
-        i = close + 1;
-    }
+    script_named_keys(p, script);
 }
 
 // One run of the program in a directory of its own holding the fixture

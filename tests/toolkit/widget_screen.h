@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/key_script.h"
 #include "support/toolkit_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/platform/memory_platform.h"
@@ -28,47 +29,9 @@ struct WidgetScreen {
 
     Platform& p() { return *platform; }
 
-    // Scripts keystrokes: plain characters stand for themselves, and names in
-    // angle brackets for the other keys: <up> <down> <left> <right> <home>
-    // <end> <pgup> <pgdn> <ins> <del> <f1> <bs> <rubout> (0x7F) <enter> <esc> <lt> (a "<").
+    // Scripts keystrokes by name (see script_named_keys).
     void type(std::string_view script, bool typed_ahead = false) {
-        struct Named {
-            std::string_view name;
-            uint8_t key;
-            uint8_t scan;
-        };
-        static constexpr Named names[] = {
-            {"up", 0, SCAN_UP},       {"down", 0, SCAN_DOWN},  {"left", 0, SCAN_LEFT},
-            {"right", 0, SCAN_RIGHT}, {"home", 0, SCAN_HOME},  {"end", 0, SCAN_END},
-            {"pgup", 0, SCAN_PGUP},   {"pgdn", 0, SCAN_PGDN},  {"ins", 0, SCAN_INSERT},
-            {"del", 0, SCAN_DELETE},  {"f1", 0, 0x3B},         {"bs", KEY_BACKSPACE, 0},
-            {"rubout", 0x7F, 0},      {"enter", KEY_ENTER, 0}, {"esc", KEY_ESC, 0},
-            {"lt", '<', 0},
-        };
-        std::size_t i = 0;
-        while (i < script.size()) {
-            if (script[i] != '<') {
-                memory_script_keys(*platform, script.substr(i, 1), typed_ahead);
-                ++i;
-                continue;
-            }
-            const std::size_t close = script.find('>', i);
-            ASSERT_NE(close, std::string_view::npos) << script;
-            const std::string_view name = script.substr(i + 1, close - i - 1);
-            bool known = false;
-            for (const Named& n : names) {
-                if (n.name != name) continue;
-                known = true;
-                if (n.key == 0) {
-                    memory_script_extended(*platform, n.scan, typed_ahead);
-                } else {
-                    const char c = static_cast<char>(n.key);
-                    memory_script_keys(*platform, std::string_view(&c, 1), typed_ahead);
-                }
-            }
-            ASSERT_TRUE(known) << "unknown key <" << name << ">";
-            i = close + 1;
-        }
+        script_named_keys(*platform, script, typed_ahead);
     }
 
     // Text of a piece of one screen row (absolute, 1-based), as UTF-8.
