@@ -35,11 +35,9 @@ const std::filesystem::path& scratch_directory() {
         }
         const std::filesystem::path made(name);
         write_harness_vocabulary(made);
-        std::filesystem::current_path(made);
         // Removed when the fuzzer ends normally.
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
             std::filesystem::remove_all(scratch_directory(), ec);
         });
         return made;
@@ -72,7 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     keys.reserve(bytes.size());
     for (char c : bytes) keys.push_back(ScriptedKey{static_cast<uint8_t>(c), false});
 
+    // In the scratch directory for the run only: the fuzzer itself reads and
+    // writes its corpus by paths relative to where it was started.
+    const std::filesystem::path started_in = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
     const HarnessRun run = run_program_on_keys(args, keys, machine);
+    std::filesystem::current_path(started_in);
     reset_workspace(dir);
     if (!run.problem.empty()) {
         std::fprintf(stderr, "program: %s\n", run.problem.c_str());
