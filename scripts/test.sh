@@ -22,3 +22,27 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVERSIFIER_WERRO
     -DVERSIFIER_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# The fuzz targets (fuzz/), each for a bounded time from its seed corpus:
+# VERSIFIER_FUZZ_SECONDS each (default 60). New inputs collect in
+# build-fuzz/corpus/<target>, a failing input lands in build-fuzz/artifacts/.
+fuzz_seconds=${VERSIFIER_FUZZ_SECONDS:-60}
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERSIFIER_WERROR=ON \
+    -DVERSIFIER_FUZZ=ON -DVERSIFIER_TESTS=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs"
+mkdir -p build-fuzz/artifacts build-fuzz/tmp
+for target in word_file_reader_fuzz command_line_fuzz program_fuzz; do
+    mkdir -p "build-fuzz/corpus/$target"
+    echo "fuzzing $target for ${fuzz_seconds}s"
+    # The whole-program target works in a scratch directory below TMPDIR.
+    log="build-fuzz/$target.log"
+    if ! TMPDIR="$PWD/build-fuzz/tmp" "build-fuzz/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$target-" \
+        "build-fuzz/corpus/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
+        tail -n 60 "$log"
+        echo "$target failed; the input is in build-fuzz/artifacts/" >&2
+        exit 1
+    fi
+    grep -E '^(Done|stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb))' "$log"
+done
+rm -rf build-fuzz/tmp

@@ -97,6 +97,7 @@ void platform_cga_write_mode_select(Platform& p, uint8_t value) {
 }
 
 int platform_key_read(Platform& p) {
+    if (p.on_key_read) p.on_key_read();
     p.cursor_at_reads.push_back(p.cursor);
     if (p.record_screens) {
         const auto shown = memory_shown_cells(p);
@@ -248,7 +249,8 @@ std::vector<std::string> memory_recorded_text(const Platform& p, std::size_t rea
     const auto cols = static_cast<std::size_t>(p.cols);
     for (std::size_t row = 0; row * cols * 2 < cells.size(); ++row) {
         std::string bytes;
-        for (std::size_t col = 0; col < cols; ++col) bytes.push_back(static_cast<char>(cells[(row * cols + col) * 2]));
+        for (std::size_t col = 0; col < cols; ++col)
+            bytes.push_back(static_cast<char>(cells[(row * cols + col) * 2]));
         lines.push_back(cp437_to_utf8(bytes));
     }
     return lines;

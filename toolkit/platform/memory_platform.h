@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,6 +66,9 @@ struct Platform {
     // every key read: the picture a user sees while the program waits.
     bool record_screens = false;
     std::vector<std::vector<uint8_t>> screens_at_reads;
+    // Test hook: called at the start of every key read (input ended included),
+    // while the program waits for the key; invariant checks go here.
+    std::function<void()> on_key_read;
 
     // Every byte written through the console, BELs included, and the bells.
     std::string console_transcript;

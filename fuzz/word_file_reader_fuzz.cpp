@@ -1,0 +1,95 @@
+// Fuzz target: the word-file loader over any bytes. Every stored word is 1 to
+// 29 bytes with no white space and no underscore (an underscore is stored as a
+// blank), at most MAX_LOADED_WORDS words are stored, nothing after the first
+// byte 26 is read, and the words are exactly those a plain model of the format
+// finds.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vocab/word_file_reader.h"
+
+namespace {
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "word file reader: %s\n", what);
+        std::abort();
+    }
+}
+
+std::vector<std::string> load(std::string_view bytes) {
+    Category category;
+    if (bytes.empty()) return {};
+    // fmemopen reads from the buffer it is given, which it needs writable.
+    std::string copy(bytes);
+    std::FILE* file = fmemopen(copy.data(), copy.size(), "r");
+    check(file != nullptr, "fmemopen failed");
+    const int16_t count = load_word_file(file, category);
+    std::fclose(file);
+    check(count >= 0 && static_cast<std::size_t>(count) == category.words.size(),
+          "count is not the words stored");
+    return category.words;
+}
+
+bool is_space(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The format read plainly: byte 13 dropped, byte 26 ends the file, runs of
+// word characters cut into pieces of 29, each piece's text ends at its first
+// NUL (a piece with none left is no word), underscores become blanks, the
+// first MAX_LOADED_WORDS words kept.
+std::vector<std::string> model(std::string_view bytes) {
+    std::string stream;
+    for (unsigned char c : bytes) {
+        if (c == 26) break;
+        if (c != 13) stream.push_back(static_cast<char>(c));
+    }
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < stream.size() && words.size() < static_cast<std::size_t>(MAX_LOADED_WORDS)) {
+        const bool space = is_space(static_cast<unsigned char>(stream[at]));
+        std::size_t end = at;
+        while (end < stream.size() && end - at < static_cast<std::size_t>(WORD_SIZE - 1) &&
+               is_space(static_cast<unsigned char>(stream[end])) == space) {
+            ++end;
+        }
+        if (!space) {
+            std::string word = stream.substr(at, end - at);
+            word = word.substr(0, word.find('\0'));
+            for (char& c : word) {
+                if (c == '_') c = ' ';
+            }
+            if (!word.empty()) words.push_back(word);
+        }
+        at = end;
+    }
+    return words;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> words = load(bytes);
+    check(words.size() <= static_cast<std::size_t>(MAX_LOADED_WORDS), "more words than the limit");
+    for (const std::string& word : words) {
+        check(!word.empty() && word.size() <= static_cast<std::size_t>(WORD_SIZE - 1),
+              "word length out of 1..29");
+        for (char c : word) {
+            check(c != '_', "underscore stored");
+            check(c == ' ' || !is_space(static_cast<unsigned char>(c)), "white space stored");
+            check(c != '\0', "NUL stored");
+        }
+    }
+    const std::size_t mark = bytes.find('\x1A');
+    if (mark != std::string_view::npos)
+        check(load(bytes.substr(0, mark)) == words, "bytes after byte 26 read");
+    check(model(bytes) == words, "words differ from the plain reading of the format");
+    return 0;
+}

@@ -1,0 +1,104 @@
+// A storm of random keys through the whole program on the in-memory back end:
+// at least a million keys read, printable, control and extended, from a fixed
+// seed, with the window stack's invariants checked at every key read.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "support/program_harness.h"
+#include "support/test_support.h"
+#include "toolkit/keyboard.h"
+
+namespace {
+
+// A million keys in all, in four shards of their own seeds, so that the test
+// command runs them side by side.
+constexpr std::size_t STORM_KEYS = 1'000'000;
+constexpr std::size_t STORM_SHARDS = 4;
+constexpr std::size_t SHARD_KEYS = STORM_KEYS / STORM_SHARDS;
+// Keys offered to one session; it reads some of them and the next session
+// goes on with the keys it left.
+constexpr std::size_t SESSION_KEYS = 4'000;
+
+// One keystroke in the storm's mix: mostly printable characters, Enter and
+// the editing and moving keys, now and then another control byte, a byte above
+// 127, an unknown extended key or Esc.
+void add_random_key(std::mt19937& rng, std::vector<ScriptedKey>& keys) {
+    static constexpr uint8_t kScans[] = {SCAN_HOME, SCAN_UP,   SCAN_PGUP, SCAN_LEFT,   SCAN_RIGHT,
+                                         SCAN_END,  SCAN_DOWN, SCAN_PGDN, SCAN_INSERT, SCAN_DELETE};
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> any_byte(0, 255);
+    const bool ahead = percent(rng) < 10;
+    auto push = [&](int byte) { keys.push_back(ScriptedKey{static_cast<uint8_t>(byte), ahead}); };
+    const int kind = percent(rng);
+    if (kind < 40) {
+        push(std::uniform_int_distribution<int>(0x20, 0x7E)(rng));
+    } else if (kind < 55) {
+        push(KEY_ENTER);
+    } else if (kind < 80) {
+        push(0);
+        push(percent(rng) < 90
+                 ? kScans[std::uniform_int_distribution<std::size_t>(0, std::size(kScans) - 1)(rng)]
+                 : any_byte(rng));
+    } else if (kind < 88) {
+        push(KEY_BACKSPACE);
+    } else if (kind < 94) {
+        push(std::uniform_int_distribution<int>(0x01, 0x1F)(rng));
+    } else if (kind < 98) {
+        push(std::uniform_int_distribution<int>(0x7F, 0xFF)(rng));
+    } else {
+        push(KEY_ESC);
+    }
+}
+
+class KeyStorm : public testing::TestWithParam<unsigned> {};
+
+TEST_P(KeyStorm, RandomKeysKeepTheWindowStackWhole) {
+    TempDir dir;
+    write_harness_vocabulary(dir.path);
+    ScopedCurrentDir in_dir(dir.path);
+
+    std::mt19937 rng(GetParam());
+    std::size_t keys_read = 0;
+    std::size_t sessions = 0;
+    std::size_t exits = 0;
+    std::uintmax_t output_bytes = 0;
+    std::uintmax_t largest_output = 0;
+    const auto started = std::chrono::steady_clock::now();
+    // One stream of keys, drawn as the sessions need them.
+    std::vector<ScriptedKey> keys;
+    while (keys_read < SHARD_KEYS) {
+        while (keys.size() < keys_read + SESSION_KEYS) add_random_key(rng, keys);
+        const auto offered = std::span<const ScriptedKey>(keys).subspan(keys_read, SESSION_KEYS);
+        const HarnessRun run = run_program_on_keys({}, offered);
+        ++sessions;
+        ASSERT_EQ(run.problem, "") << "session " << sessions << ", keys from " << keys_read;
+        if (run.exited) ++exits;
+        keys_read += offered.size() - run.keys_left;
+        const std::uintmax_t written = reset_workspace(dir.path);
+        output_bytes += written;
+        largest_output = std::max(largest_output, written);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "key storm, seed " << GetParam() << ": " << keys_read << " keys read in " << sessions
+              << " sessions (" << exits << " ended through program_exit), " << output_bytes
+              << " bytes saved (at most " << largest_output << " in one session), " << seconds << " s\n";
+    RecordProperty("keys_read", static_cast<int>(keys_read));
+    EXPECT_GE(keys_read, SHARD_KEYS);
+    // The storm reaches the review window and saves lines there.
+    EXPECT_GT(output_bytes, 0u);
+    // Every session leaves the directory as it found it.
+    EXPECT_EQ(reset_workspace(dir.path), 0u);
+}
+
+static_assert(STORM_SHARDS * SHARD_KEYS >= STORM_KEYS);
+INSTANTIATE_TEST_SUITE_P(FourShards, KeyStorm, testing::Values(0x5EED1u, 0x5EED2u, 0x5EED3u, 0x5EED4u));
+
+}  // namespace
