@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal build, then one under
-# AddressSanitizer and UndefinedBehaviorSanitizer (halting on the first report).
+# AddressSanitizer and UndefinedBehaviorSanitizer (halting on the first report);
+# then runs each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,12 +17,23 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERSIFIER_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+passed=0
+run_suite() {
+    local dir=$1 log
+    log=$(mktemp)
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$log"
+    local count
+    count=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+    rm -f "$log"
+    passed=$((passed + ${count:-0}))
+}
+
+run_suite build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVERSIFIER_WERROR=ON \
     -DVERSIFIER_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+run_suite build-sanitize
 
 # The fuzz targets (fuzz/), each for a bounded time from its seed corpus:
 # VERSIFIER_FUZZ_SECONDS each (default 60). New inputs collect in
@@ -46,3 +58,5 @@ for target in word_file_reader_fuzz command_line_fuzz program_fuzz; do
     grep -E '^(Done|stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb))' "$log"
 done
 rm -rf build-fuzz/tmp
+passed=$((passed + 3))
+echo "tests: $passed passed, 0 failed"
