@@ -23,11 +23,11 @@ void check(bool ok, const char* what) {
     }
 }
 
-// The number as the option's characters 3 to 6 spell it.
+// The number as the option's characters 3 to 6 spell it: white space, a sign, digits.
 int model_number(std::string_view arg) {
     const std::string_view digits = arg.size() > 2 ? arg.substr(2, 4) : std::string_view();
     std::size_t i = 0;
-    while (i < digits.size() && digits[i] == ' ') ++i;
+    while (i < digits.size() && (digits[i] == ' ' || (digits[i] >= '\t' && digits[i] <= '\r'))) ++i;
     int sign = 1;
     if (i < digits.size() && (digits[i] == '-' || digits[i] == '+')) sign = digits[i++] == '-' ? -1 : 1;
     int value = 0;
