@@ -74,12 +74,13 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     };
     // The line's length so far; the words themselves are written at the end.
     int length = 0;
-    // Lists slot k when it holds a word of this line. Written without
-    // branches: whether a slot is filled follows the draws, and a mispredicted
-    // branch costs more than the few instructions.
-    auto place = [&](int k) {
+    // Lists slot k when `when` holds and the slot holds a word of this line.
+    // Written without branches: whether a slot is filled follows the draws,
+    // and a mispredicted branch costs more than the few instructions.
+    auto place = [&](int k, bool when) {
         const PhraseSlot& s = slot[static_cast<std::size_t>(k)];
-        const int has_word = static_cast<int>((state.filled >> k) & 1u) & static_cast<int>(!s.empty());
+        const int has_word = static_cast<int>(when) & static_cast<int>((state.filled >> k) & 1u) &
+                             static_cast<int>(!s.empty());
         if (state.placed_count >= static_cast<int>(state.placed.size())) return;  // never: each slot once
         state.placed[static_cast<std::size_t>(state.placed_count)] = static_cast<uint8_t>(k);
         state.placed_count += has_word;
@@ -147,14 +148,8 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     const int verb_kind_roll = draw(0, 10);  // F6
     const int verb_form_roll = draw(0, 4);
     fill(9, C::ADVERBS);
-    if (verb_kind_roll >= 4) {
-        fill(11, C::ACTIVE_VERBS);
-    } else if (verb_kind_roll == 3) {
-        fill(11, C::OBJ_VERBS);
-        ls.object_verb = true;
-    } else {
-        fill(11, C::PREP_VERBS);
-    }
+    ls.object_verb = verb_kind_roll == 3;  // selected, not branched on: the roll is random
+    fill(11, verb_kind_roll >= 4 ? C::ACTIVE_VERBS : ls.object_verb ? C::OBJ_VERBS : C::PREP_VERBS);
     if (!ls.exclamation) {  // F7
         if (verb_form_roll == 0) {
             fill(10, C::PASSIVE_VERBS);
@@ -200,72 +195,68 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
         ls.noun_modifier = fill_modifier(18, 17) != 0;
     }
 
-    // Build.
+    // Build. Which slots a line places follows the draws, so the tests that
+    // only decide placing are computed as flags and handed to `place` rather
+    // than branched on: a random branch is mispredicted often and costs more
+    // than listing a slot. Only the draws (a pick, cut_roll, pp2_place_roll)
+    // stand under real branches.
     const bool opening_quote = state.quoted && state.carry == 0;  // B1
-    if (opening_quote) ++length;
-    if (ls.question && state.carry == 0) {  // B2
+    length += static_cast<int>(opening_quote);
+    const bool question_word = ls.question && state.carry == 0;  // B2
+    if (question_word) {
         state.question_word = pick_word(rng, state.question_words);
         length += static_cast<int>(state.question_word.size());
-    } else if (!ls.exclamation) {
-        if (i > 0 && state.carry != 2 && (d.conj_roll == 0 || state.carry == 1)) {
-            place(0);
-            ls.opened_with_conjunction = true;
-        }
-        place(1);
-        if (d.subj_mod_roll < 9) {
-            place(2);
-            place(3);
-        }
-        place(4);
     }
-    state.carry = 0;                                // B3
-    if (d.pp_place_roll <= 1 && !ls.exclamation) {  // B4
-        for (int k = 5; k <= 8; ++k) place(k);
-    }
-    if (d.aux_place_roll == 1 && !ls.exclamation) {  // B5
-        place(10);
+    const bool subject = !question_word & !ls.exclamation;
+    const bool conjunction =
+        subject & (i > 0) & (state.carry != 2) & ((d.conj_roll == 0) | (state.carry == 1));
+    place(0, conjunction);
+    ls.opened_with_conjunction = conjunction;
+    place(1, subject);
+    const bool subject_modifier = subject & (d.subj_mod_roll < 9);
+    place(2, subject_modifier);
+    place(3, subject_modifier);
+    place(4, subject);
+    state.carry = 0;                                                     // B3
+    const bool phrase_first = (d.pp_place_roll <= 1) & !ls.exclamation;  // B4
+    for (int k = 5; k <= 8; ++k) place(k, phrase_first);
+    const bool aux_early = (d.aux_place_roll == 1) & !ls.exclamation;  // B5
+    place(10, aux_early);
+    if (aux_early) {
         const int cut_roll = draw(0, 10);
-        if (cut_roll < 5 && ls.progressive) ls.cut_short = true;
+        ls.cut_short = (cut_roll < 5) & ls.progressive;
     }
-    int pp2_place_roll = 0;
-    if (!ls.cut_short) {  // B6
-        if (d.adverb_place_roll == 0) place(9);
-        if (d.aux_place_roll == 0) place(10);
-        place(11);
-        state.verb_end = static_cast<int16_t>(length);
-        if (d.adverb_place_roll == 1 && !ls.object_pronoun) place(9);
-        if (verb_kind_roll <= 2 && d.pp_place_roll >= 2) {
-            place(5);
-            place(6);
-            if (d.pp_adj_roll < 7) place(7);
-            place(8);
-            ++ls.phrases_after_verb;
-            ++ls.complements;
-        }
-        pp2_place_roll = draw(0, 10);
-        if (pp2_place_roll < 7 && !ls.object_verb) {
-            for (int k = 12; k <= 15; ++k) place(k);
-            ++ls.phrases_after_verb;
-            if (verb_kind_roll < 5) ++ls.complements;
-        }
-    }
+    const bool full = !ls.cut_short;  // B6
+    place(9, full & (d.adverb_place_roll == 0));
+    place(10, full & (d.aux_place_roll == 0));
+    place(11, full);
+    if (full) state.verb_end = static_cast<int16_t>(length);
+    place(9, full & (d.adverb_place_roll == 1) & !ls.object_pronoun);
+    const bool phrase_after_verb = full & (verb_kind_roll <= 2) & (d.pp_place_roll >= 2);
+    place(5, phrase_after_verb);
+    place(6, phrase_after_verb);
+    place(7, phrase_after_verb & (d.pp_adj_roll < 7));
+    place(8, phrase_after_verb);
+    ls.phrases_after_verb += phrase_after_verb;
+    ls.complements += phrase_after_verb;
+    const int pp2_place_roll = full ? draw(0, 10) : 0;
+    const bool second_phrase = full & (pp2_place_roll < 7) & !ls.object_verb;
+    for (int k = 12; k <= 15; ++k) place(k, second_phrase);
+    ls.phrases_after_verb += second_phrase;
+    ls.complements += second_phrase & (verb_kind_roll < 5);
     const int object_roll = draw(0, 10);  // B7
-    if ((object_roll < 8 && ls.phrases_after_verb < 2 && verb_kind_roll > 2) || ls.object_verb ||
-        ls.cut_short) {
-        if (!ls.cut_short || ls.noun_modifier) place(16);
-        place(18);
-        if (!ls.cut_short || ls.object_pronoun) place(19);
-        ++ls.phrases_after_verb;
-        ++ls.complements;
-    }
-    if (!ls.cut_short && pp2_place_roll + (ls.object_verb ? 2 : 0) > 8) {  // B8
-        for (int k = 12; k <= 15; ++k) place(k);
-        ++ls.phrases_after_verb;
-        ++ls.complements;
-    }
-    if (d.adverb_place_roll == 2 && object_roll >= 5 && ls.phrases_after_verb < 2 && !ls.cut_short) {  // B9
-        place(9);
-    }
+    const bool object = ((object_roll < 8) & (ls.phrases_after_verb < 2) & (verb_kind_roll > 2)) |
+                        ls.object_verb | ls.cut_short;
+    place(16, object & (full | ls.noun_modifier));
+    place(18, object);
+    place(19, object & (full | ls.object_pronoun));
+    ls.phrases_after_verb += object;
+    ls.complements += object;
+    const bool second_phrase_late = full & (pp2_place_roll + (ls.object_verb ? 2 : 0) > 8);  // B8
+    for (int k = 12; k <= 15; ++k) place(k, second_phrase_late);
+    ls.phrases_after_verb += second_phrase_late;
+    ls.complements += second_phrase_late;
+    place(9, (d.adverb_place_roll == 2) & (object_roll >= 5) & (ls.phrases_after_verb < 2) & full);  // B9
     const bool comma = (ls.complements == 0 || length == state.verb_end) && !ls.question && !ls.exclamation;
     if (comma) state.carry = static_cast<int16_t>(draw(1, 2));  // B10
 
