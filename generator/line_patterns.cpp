@@ -23,28 +23,55 @@ struct LineStartDraws {
     int quote_roll;
 };
 
+// A slot's text and blank need at most this room, counting what write_word
+// may write past the blank.
+constexpr std::size_t WORD_ROOM = SLOT_SIZE + 1;
+static_assert(WORD_ROOM >= WORD_SIZE - 1 + LONGEST_ENDING + 1);
+
+// Copies `n` characters, at most 32, with two moves of one fixed size that
+// may overlap, so that the copy is a few loads and stores and not a call.
+// Never reads or writes outside the `n` characters.
+void copy_short(char* out, const char* in, std::size_t n) {
+    if (n >= 16) {
+        std::memcpy(out, in, 16);
+        std::memcpy(out + n - 16, in + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(out, in, 8);
+        std::memcpy(out + n - 8, in + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(out, in, 4);
+        std::memcpy(out + n - 4, in + n - 4, 4);
+    } else if (n > 0) {
+        out[0] = in[0];
+        out[n / 2] = in[n / 2];
+        out[n - 1] = in[n - 1];
+    }
+}
+
+// Writes the slot's text and one blank at `out`, which has room for
+// WORD_ROOM characters, and returns how many characters the text and blank
+// take; an empty slot takes nothing. The ending and the blank go out as one
+// store of four characters: what lies past the blank is overwritten by what
+// follows or by the terminator.
+std::size_t write_word(const PhraseSlot& slot, char* out) {
+    const std::size_t stem = slot.stem.size();
+    copy_short(out, slot.stem.data(), stem);
+    std::memcpy(out + stem, slot.ending.data(), slot.ending.size());
+    return slot.empty() ? 0 : stem + slot.ending_length + 1;
+}
+
 }  // namespace
 
 void append_word(const PhraseSlot& slot, PoemLine& line) {
     if (slot.empty()) return;
-    const std::size_t stem = slot.stem.size();
-    // The ending and the blank go out as one fixed-size store of four
-    // characters; what lies past the blank is overwritten by what follows
-    // or by the terminator.
-    std::array<char, LONGEST_ENDING + 1> tail = {slot.ending[0], slot.ending[1], slot.ending[2], ' '};
-    tail[slot.ending_length] = ' ';
-    const std::size_t size = stem + slot.ending_length + 1;
-    if (stem + tail.size() >
-        static_cast<std::size_t>(LINE_SIZE - 1 - line.length)) {  // never for a line of slots
+    if (WORD_ROOM > static_cast<std::size_t>(LINE_SIZE - 1 - line.length)) {  // never for a line of slots
         line.append(slot.stem);
         line.append(slot.ending_view());
         line.push_back(' ');
         return;
     }
-    char* out = line.text.data() + line.length;
-    if (stem > 0) std::memcpy(out, slot.stem.data(), stem);
-    std::memcpy(out + stem, tail.data(), tail.size());
-    line.length = static_cast<int16_t>(line.length + static_cast<int16_t>(size));
+    line.length = static_cast<int16_t>(
+        line.length + static_cast<int16_t>(write_word(slot, line.text.data() + line.length)));
     line.text[static_cast<std::size_t>(line.length)] = '\0';
 }
 
@@ -72,19 +99,17 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
         slot[static_cast<std::size_t>(k)].assign(pick_word(rng, cat(vocab, id)));
         state.filled |= 1u << k;
     };
-    // The line's length so far; the words themselves are written at the end.
-    int length = 0;
-    // Lists slot k when `when` holds and the slot holds a word of this line.
-    // Written without branches: whether a slot is filled follows the draws,
-    // and a mispredicted branch costs more than the few instructions.
+    // The slots placed, in order; an entry counts only when `when` held and
+    // the slot was filled for this line. Written without branches: which
+    // slots a line places follows the draws, and a mispredicted branch costs
+    // more than the few instructions. A line places each slot at most once
+    // and never slot 17, so the list never fills up.
+    std::array<uint8_t, SLOT_COUNT> placed{};
+    int placed_count = 0;
     auto place = [&](int k, bool when) {
-        const PhraseSlot& s = slot[static_cast<std::size_t>(k)];
-        const int has_word = static_cast<int>(when) & static_cast<int>((state.filled >> k) & 1u) &
-                             static_cast<int>(!s.empty());
-        if (state.placed_count >= static_cast<int>(state.placed.size())) return;  // never: each slot once
-        state.placed[static_cast<std::size_t>(state.placed_count)] = static_cast<uint8_t>(k);
-        state.placed_count += has_word;
-        length += has_word * (static_cast<int>(s.size()) + 1);
+        if (placed_count >= static_cast<int>(placed.size())) return;  // never
+        placed[static_cast<std::size_t>(placed_count)] = static_cast<uint8_t>(k);
+        placed_count += static_cast<int>(when) & static_cast<int>((state.filled >> k) & 1u);
     };
     // pick_modifier for a noun's modifier word and its adverb.
     auto fill_modifier = [&](int word, int adverb) {
@@ -117,8 +142,6 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     ls.question = d.question_roll == 1 && state.carry != 1 && !was_quoted;
     if (d.quote_roll == 1 && state.carry == 0) state.quoted = true;
     state.filled = 0;
-    state.question_word = {};
-    state.placed_count = 0;
 
     // Fill.
     const int subj_article_roll = draw(0, 10);  // F1
@@ -197,16 +220,13 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
 
     // Build. Which slots a line places follows the draws, so the tests that
     // only decide placing are computed as flags and handed to `place` rather
-    // than branched on: a random branch is mispredicted often and costs more
-    // than listing a slot. Only the draws (a pick, cut_roll, pp2_place_roll)
-    // stand under real branches.
+    // than branched on. Only the draws (a pick, cut_roll, pp2_place_roll)
+    // stand under real branches. The line's length is known once its words
+    // are written, after the last of these draws.
     const bool opening_quote = state.quoted && state.carry == 0;  // B1
-    length += static_cast<int>(opening_quote);
-    const bool question_word = ls.question && state.carry == 0;  // B2
-    if (question_word) {
-        state.question_word = pick_word(rng, state.question_words);
-        length += static_cast<int>(state.question_word.size());
-    }
+    const bool question_word = ls.question && state.carry == 0;   // B2
+    std::string_view question_text;
+    if (question_word) question_text = pick_word(rng, state.question_words);
     const bool subject = !question_word & !ls.exclamation;
     const bool conjunction =
         subject & (i > 0) & (state.carry != 2) & ((d.conj_roll == 0) | (state.carry == 1));
@@ -230,7 +250,7 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     place(9, full & (d.adverb_place_roll == 0));
     place(10, full & (d.aux_place_roll == 0));
     place(11, full);
-    if (full) state.verb_end = static_cast<int16_t>(length);
+    const int placed_with_verb = placed_count;  // the verb's end, when the line has it
     place(9, full & (d.adverb_place_roll == 1) & !ls.object_pronoun);
     const bool phrase_after_verb = full & (verb_kind_roll <= 2) & (d.pp_place_roll >= 2);
     place(5, phrase_after_verb);
@@ -257,15 +277,33 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     ls.phrases_after_verb += second_phrase_late;
     ls.complements += second_phrase_late;
     place(9, (d.adverb_place_roll == 2) & (object_roll >= 5) & (ls.phrases_after_verb < 2) & full);  // B9
-    const bool comma = (ls.complements == 0 || length == state.verb_end) && !ls.question && !ls.exclamation;
-    if (comma) state.carry = static_cast<int16_t>(draw(1, 2));  // B10
 
-    // Every draw is made: write the line.
+    // Write the words; the verb's end is where the words placed up to the
+    // verb end. Each word goes out without a length check of its own: a line
+    // of slots never comes near the end of the buffer.
     line.clear();
     if (opening_quote) line.push_back('"');
-    line.append(state.question_word);
-    for (int p = 0; p < state.placed_count; ++p)
-        append_word(slot[state.placed[static_cast<std::size_t>(p)]], line);
+    line.append(question_text);
+    std::size_t at = static_cast<std::size_t>(line.length);
+    std::size_t verb_end = at;
+    for (int p = 0; p < placed_count; ++p) {
+        const PhraseSlot& word = slot[placed[static_cast<std::size_t>(p)]];
+        if (at + WORD_ROOM > static_cast<std::size_t>(LINE_SIZE - 1)) {  // never
+            line.length = static_cast<int16_t>(at);
+            append_word(word, line);
+            at = static_cast<std::size_t>(line.length);
+        } else {
+            at += write_word(word, line.text.data() + at);
+        }
+        if (p + 1 == placed_with_verb) verb_end = at;
+    }
+    line.length = static_cast<int16_t>(at);
+    line.text[at] = '\0';
+    if (full) state.verb_end = static_cast<int16_t>(verb_end);
+
+    const bool comma =
+        (ls.complements == 0 || line.length == state.verb_end) && !ls.question && !ls.exclamation;
+    if (comma) state.carry = static_cast<int16_t>(draw(1, 2));  // B10
     if (comma && line.length > 0) line.text[static_cast<std::size_t>(line.length - 1)] = ',';
     if (ls.question) line.push_back('?');  // B11
     if (ls.exclamation) line.push_back('!');
