@@ -95,7 +95,9 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     auto draw = [&rng](int low, int high) -> int {
         return random_between(rng, static_cast<int16_t>(low), static_cast<int16_t>(high));
     };
-    auto fill = [&](int k, CategoryId id) {
+    // Inlined at each of its many uses: a call for each pick costs more than
+    // the pick's own work besides its draws.
+    auto fill = [&](int k, CategoryId id) __attribute__((always_inline)) {
         slot[static_cast<std::size_t>(k)].assign(pick_word(rng, cat(vocab, id)));
         state.filled |= 1u << k;
     };
