@@ -23,28 +23,55 @@ struct LineStartDraws {
     int quote_roll;
 };
 
+// A slot's text and blank need at most this room, counting what write_word
+// may write past the blank.
+constexpr std::size_t WORD_ROOM = SLOT_SIZE + 1;
+static_assert(WORD_ROOM >= WORD_SIZE - 1 + LONGEST_ENDING + 1);
+
+// Copies `n` characters, at most 32, with two moves of one fixed size that
+// may overlap, so that the copy is a few loads and stores and not a call.
+// Never reads or writes outside the `n` characters.
+void copy_short(char* out, const char* in, std::size_t n) {
+    if (n >= 16) {
+        std::memcpy(out, in, 16);
+        std::memcpy(out + n - 16, in + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(out, in, 8);
+        std::memcpy(out + n - 8, in + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(out, in, 4);
+        std::memcpy(out + n - 4, in + n - 4, 4);
+    } else if (n > 0) {
+        out[0] = in[0];
+        out[n / 2] = in[n / 2];
+        out[n - 1] = in[n - 1];
+    }
+}
+
+// Writes the slot's text and one blank at `out`, which has room for
+// WORD_ROOM characters, and returns how many characters the text and blank
+// take; an empty slot takes nothing. The ending and the blank go out as one
+// store of four characters: what lies past the blank is overwritten by what
+// follows or by the terminator.
+std::size_t write_word(const PhraseSlot& slot, char* out) {
+    const std::size_t stem = slot.stem.size();
+    copy_short(out, slot.stem.data(), stem);
+    std::memcpy(out + stem, slot.ending.data(), slot.ending.size());
+    return slot.empty() ? 0 : stem + slot.ending_length + 1;
+}
+
 }  // namespace
 
 void append_word(const PhraseSlot& slot, PoemLine& line) {
     if (slot.empty()) return;
-    const std::size_t stem = slot.stem.size();
-    // The ending and the blank go out as one fixed-size store of four
-    // characters; what lies past the blank is overwritten by what follows
-    // or by the terminator.
-    std::array<char, LONGEST_ENDING + 1> tail = {slot.ending[0], slot.ending[1], slot.ending[2], ' '};
-    tail[slot.ending_length] = ' ';
-    const std::size_t size = stem + slot.ending_length + 1;
-    if (stem + tail.size() >
-        static_cast<std::size_t>(LINE_SIZE - 1 - line.length)) {  // never for a line of slots
+    if (WORD_ROOM > static_cast<std::size_t>(LINE_SIZE - 1 - line.length)) {  // never for a line of slots
         line.append(slot.stem);
         line.append(slot.ending_view());
         line.push_back(' ');
         return;
     }
-    char* out = line.text.data() + line.length;
-    if (stem > 0) std::memcpy(out, slot.stem.data(), stem);
-    std::memcpy(out + stem, tail.data(), tail.size());
-    line.length = static_cast<int16_t>(line.length + static_cast<int16_t>(size));
+    line.length = static_cast<int16_t>(
+        line.length + static_cast<int16_t>(write_word(slot, line.text.data() + line.length)));
     line.text[static_cast<std::size_t>(line.length)] = '\0';
 }
 
@@ -68,22 +95,23 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     auto draw = [&rng](int low, int high) -> int {
         return random_between(rng, static_cast<int16_t>(low), static_cast<int16_t>(high));
     };
-    auto fill = [&](int k, CategoryId id) {
+    // Inlined at each of its many uses: a call for each pick costs more than
+    // the pick's own work besides its draws.
+    auto fill = [&](int k, CategoryId id) __attribute__((always_inline)) {
         slot[static_cast<std::size_t>(k)].assign(pick_word(rng, cat(vocab, id)));
         state.filled |= 1u << k;
     };
-    // The line's length so far; the words themselves are written at the end.
-    int length = 0;
-    // Lists slot k when it holds a word of this line. Written without
-    // branches: whether a slot is filled follows the draws, and a mispredicted
-    // branch costs more than the few instructions.
-    auto place = [&](int k) {
-        const PhraseSlot& s = slot[static_cast<std::size_t>(k)];
-        const int has_word = static_cast<int>((state.filled >> k) & 1u) & static_cast<int>(!s.empty());
-        if (state.placed_count >= static_cast<int>(state.placed.size())) return;  // never: each slot once
-        state.placed[static_cast<std::size_t>(state.placed_count)] = static_cast<uint8_t>(k);
-        state.placed_count += has_word;
-        length += has_word * (static_cast<int>(s.size()) + 1);
+    // The slots placed, in order; an entry counts only when `when` held and
+    // the slot was filled for this line. Written without branches: which
+    // slots a line places follows the draws, and a mispredicted branch costs
+    // more than the few instructions. A line places each slot at most once
+    // and never slot 17, so the list never fills up.
+    std::array<uint8_t, SLOT_COUNT> placed{};
+    int placed_count = 0;
+    auto place = [&](int k, bool when) {
+        if (placed_count >= static_cast<int>(placed.size())) return;  // never
+        placed[static_cast<std::size_t>(placed_count)] = static_cast<uint8_t>(k);
+        placed_count += static_cast<int>(when) & static_cast<int>((state.filled >> k) & 1u);
     };
     // pick_modifier for a noun's modifier word and its adverb.
     auto fill_modifier = [&](int word, int adverb) {
@@ -116,8 +144,6 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     ls.question = d.question_roll == 1 && state.carry != 1 && !was_quoted;
     if (d.quote_roll == 1 && state.carry == 0) state.quoted = true;
     state.filled = 0;
-    state.question_word = {};
-    state.placed_count = 0;
 
     // Fill.
     const int subj_article_roll = draw(0, 10);  // F1
@@ -147,14 +173,8 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     const int verb_kind_roll = draw(0, 10);  // F6
     const int verb_form_roll = draw(0, 4);
     fill(9, C::ADVERBS);
-    if (verb_kind_roll >= 4) {
-        fill(11, C::ACTIVE_VERBS);
-    } else if (verb_kind_roll == 3) {
-        fill(11, C::OBJ_VERBS);
-        ls.object_verb = true;
-    } else {
-        fill(11, C::PREP_VERBS);
-    }
+    ls.object_verb = verb_kind_roll == 3;  // selected, not branched on: the roll is random
+    fill(11, verb_kind_roll >= 4 ? C::ACTIVE_VERBS : ls.object_verb ? C::OBJ_VERBS : C::PREP_VERBS);
     if (!ls.exclamation) {  // F7
         if (verb_form_roll == 0) {
             fill(10, C::PASSIVE_VERBS);
@@ -200,81 +220,92 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
         ls.noun_modifier = fill_modifier(18, 17) != 0;
     }
 
-    // Build.
+    // Build. Which slots a line places follows the draws, so the tests that
+    // only decide placing are computed as flags and handed to `place` rather
+    // than branched on. Only the draws (a pick, cut_roll, pp2_place_roll)
+    // stand under real branches. The line's length is known once its words
+    // are written, after the last of these draws.
     const bool opening_quote = state.quoted && state.carry == 0;  // B1
-    if (opening_quote) ++length;
-    if (ls.question && state.carry == 0) {  // B2
-        state.question_word = pick_word(rng, state.question_words);
-        length += static_cast<int>(state.question_word.size());
-    } else if (!ls.exclamation) {
-        if (i > 0 && state.carry != 2 && (d.conj_roll == 0 || state.carry == 1)) {
-            place(0);
-            ls.opened_with_conjunction = true;
-        }
-        place(1);
-        if (d.subj_mod_roll < 9) {
-            place(2);
-            place(3);
-        }
-        place(4);
-    }
-    state.carry = 0;                                // B3
-    if (d.pp_place_roll <= 1 && !ls.exclamation) {  // B4
-        for (int k = 5; k <= 8; ++k) place(k);
-    }
-    if (d.aux_place_roll == 1 && !ls.exclamation) {  // B5
-        place(10);
+    const bool question_word = ls.question && state.carry == 0;   // B2
+    std::string_view question_text;
+    if (question_word) question_text = pick_word(rng, state.question_words);
+    const bool subject = !question_word & !ls.exclamation;
+    const bool conjunction =
+        subject & (i > 0) & (state.carry != 2) & ((d.conj_roll == 0) | (state.carry == 1));
+    place(0, conjunction);
+    ls.opened_with_conjunction = conjunction;
+    place(1, subject);
+    const bool subject_modifier = subject & (d.subj_mod_roll < 9);
+    place(2, subject_modifier);
+    place(3, subject_modifier);
+    place(4, subject);
+    state.carry = 0;                                                     // B3
+    const bool phrase_first = (d.pp_place_roll <= 1) & !ls.exclamation;  // B4
+    for (int k = 5; k <= 8; ++k) place(k, phrase_first);
+    const bool aux_early = (d.aux_place_roll == 1) & !ls.exclamation;  // B5
+    place(10, aux_early);
+    if (aux_early) {
         const int cut_roll = draw(0, 10);
-        if (cut_roll < 5 && ls.progressive) ls.cut_short = true;
+        ls.cut_short = (cut_roll < 5) & ls.progressive;
     }
-    int pp2_place_roll = 0;
-    if (!ls.cut_short) {  // B6
-        if (d.adverb_place_roll == 0) place(9);
-        if (d.aux_place_roll == 0) place(10);
-        place(11);
-        state.verb_end = static_cast<int16_t>(length);
-        if (d.adverb_place_roll == 1 && !ls.object_pronoun) place(9);
-        if (verb_kind_roll <= 2 && d.pp_place_roll >= 2) {
-            place(5);
-            place(6);
-            if (d.pp_adj_roll < 7) place(7);
-            place(8);
-            ++ls.phrases_after_verb;
-            ++ls.complements;
-        }
-        pp2_place_roll = draw(0, 10);
-        if (pp2_place_roll < 7 && !ls.object_verb) {
-            for (int k = 12; k <= 15; ++k) place(k);
-            ++ls.phrases_after_verb;
-            if (verb_kind_roll < 5) ++ls.complements;
-        }
-    }
+    const bool full = !ls.cut_short;  // B6
+    place(9, full & (d.adverb_place_roll == 0));
+    place(10, full & (d.aux_place_roll == 0));
+    place(11, full);
+    const int placed_with_verb = placed_count;  // the verb's end, when the line has it
+    place(9, full & (d.adverb_place_roll == 1) & !ls.object_pronoun);
+    const bool phrase_after_verb = full & (verb_kind_roll <= 2) & (d.pp_place_roll >= 2);
+    place(5, phrase_after_verb);
+    place(6, phrase_after_verb);
+    place(7, phrase_after_verb & (d.pp_adj_roll < 7));
+    place(8, phrase_after_verb);
+    ls.phrases_after_verb += phrase_after_verb;
+    ls.complements += phrase_after_verb;
+    const int pp2_place_roll = full ? draw(0, 10) : 0;
+    const bool second_phrase = full & (pp2_place_roll < 7) & !ls.object_verb;
+    for (int k = 12; k <= 15; ++k) place(k, second_phrase);
+    ls.phrases_after_verb += second_phrase;
+    ls.complements += second_phrase & (verb_kind_roll < 5);
     const int object_roll = draw(0, 10);  // B7
-    if ((object_roll < 8 && ls.phrases_after_verb < 2 && verb_kind_roll > 2) || ls.object_verb ||
-        ls.cut_short) {
-        if (!ls.cut_short || ls.noun_modifier) place(16);
-        place(18);
-        if (!ls.cut_short || ls.object_pronoun) place(19);
-        ++ls.phrases_after_verb;
-        ++ls.complements;
-    }
-    if (!ls.cut_short && pp2_place_roll + (ls.object_verb ? 2 : 0) > 8) {  // B8
-        for (int k = 12; k <= 15; ++k) place(k);
-        ++ls.phrases_after_verb;
-        ++ls.complements;
-    }
-    if (d.adverb_place_roll == 2 && object_roll >= 5 && ls.phrases_after_verb < 2 && !ls.cut_short) {  // B9
-        place(9);
-    }
-    const bool comma = (ls.complements == 0 || length == state.verb_end) && !ls.question && !ls.exclamation;
-    if (comma) state.carry = static_cast<int16_t>(draw(1, 2));  // B10
+    const bool object = ((object_roll < 8) & (ls.phrases_after_verb < 2) & (verb_kind_roll > 2)) |
+                        ls.object_verb | ls.cut_short;
+    place(16, object & (full | ls.noun_modifier));
+    place(18, object);
+    place(19, object & (full | ls.object_pronoun));
+    ls.phrases_after_verb += object;
+    ls.complements += object;
+    const bool second_phrase_late = full & (pp2_place_roll + (ls.object_verb ? 2 : 0) > 8);  // B8
+    for (int k = 12; k <= 15; ++k) place(k, second_phrase_late);
+    ls.phrases_after_verb += second_phrase_late;
+    ls.complements += second_phrase_late;
+    place(9, (d.adverb_place_roll == 2) & (object_roll >= 5) & (ls.phrases_after_verb < 2) & full);  // B9
 
-    // Every draw is made: write the line.
+    // Write the words; the verb's end is where the words placed up to the
+    // verb end. Each word goes out without a length check of its own: a line
+    // of slots never comes near the end of the buffer.
     line.clear();
     if (opening_quote) line.push_back('"');
-    line.append(state.question_word);
-    for (int p = 0; p < state.placed_count; ++p)
-        append_word(slot[state.placed[static_cast<std::size_t>(p)]], line);
+    line.append(question_text);
+    std::size_t at = static_cast<std::size_t>(line.length);
+    std::size_t verb_end = at;
+    for (int p = 0; p < placed_count; ++p) {
+        const PhraseSlot& word = slot[placed[static_cast<std::size_t>(p)]];
+        if (at + WORD_ROOM > static_cast<std::size_t>(LINE_SIZE - 1)) {  // never
+            line.length = static_cast<int16_t>(at);
+            append_word(word, line);
+            at = static_cast<std::size_t>(line.length);
+        } else {
+            at += write_word(word, line.text.data() + at);
+        }
+        if (p + 1 == placed_with_verb) verb_end = at;
+    }
+    line.length = static_cast<int16_t>(at);
+    line.text[at] = '\0';
+    if (full) state.verb_end = static_cast<int16_t>(verb_end);
+
+    const bool comma =
+        (ls.complements == 0 || line.length == state.verb_end) && !ls.question && !ls.exclamation;
+    if (comma) state.carry = static_cast<int16_t>(draw(1, 2));  // B10
     if (comma && line.length > 0) line.text[static_cast<std::size_t>(line.length - 1)] = ',';
     if (ls.question) line.push_back('?');  // B11
     if (ls.exclamation) line.push_back('!');

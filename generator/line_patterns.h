@@ -67,9 +67,8 @@ struct LineState {
 // `verb_end` pass from line to line; the rest is per line or scratch.
 //
 // A line is composed in two passes: the draws fill slots (views of the chosen
-// words) and the build steps list the slots in the order they are placed,
-// counting the line's length as they go; then the listed words are written
-// into the line in one go. Slots are not cleared between lines: only those
+// words) and the build steps list the slots in the order they are placed;
+// then the listed words are written into the line in one go. Slots are not cleared between lines: only those
 // whose bit is set in `filled` hold a word of the current line.
 struct CompositionState {
     RandomSource rng;
@@ -85,10 +84,6 @@ struct CompositionState {
     std::array<PhraseSlot, SLOT_COUNT> slots{};
     uint32_t filled = 0;  // bit k: slots[k] was filled for this line
     static_assert(SLOT_COUNT <= 32);
-    // The opening question word (B2) and the slots placed after it, in order.
-    std::string_view question_word;
-    std::array<uint8_t, SLOT_COUNT> placed{};
-    int placed_count = 0;
     PoemLine work;
     std::array<PoemLine, MAX_POEM_LINES> poem_lines{};
 };

@@ -211,4 +211,32 @@ TEST(LineProperties, LongestWordsAreNeverCut) {
     EXPECT_GT(longest, 199u);  // past the nominal 199 characters, kept whole
 }
 
+// append_word writes words of every length, with and without an ending,
+// after text of any length: exactly the text and one blank, terminated,
+// nothing of the text before it touched.
+TEST(LineProperties, AppendWordWritesEveryLengthExactly) {
+    std::string word;
+    for (std::size_t n = 0; n <= WORD_SIZE - 1; ++n) {
+        word.clear();
+        for (std::size_t k = 0; k < n; ++k) word.push_back(static_cast<char>('A' + k % 26));
+        for (const char* ending : {"", "s", "ed", "ing"}) {
+            for (std::size_t before : {0u, 1u, 7u, 100u}) {
+                PhraseSlot slot;
+                slot.assign(word);
+                slot.append(ending);
+                PoemLine line;
+                line.clear();
+                const std::string prefix(before, '-');
+                line.append(prefix);
+                append_word(slot, line);
+                line.push_back('|');
+                const std::string expected =
+                    prefix + (word.empty() && ending[0] == '\0' ? "" : word + ending + " ") + "|";
+                ASSERT_EQ(std::string(line.view()), expected) << n << " " << ending << " " << before;
+                ASSERT_EQ(line.text[static_cast<std::size_t>(line.length)], '\0');
+            }
+        }
+    }
+}
+
 }  // namespace
