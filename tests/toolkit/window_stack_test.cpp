@@ -372,3 +372,25 @@ TEST(WinRedrawAll, WorksWhileDrawingOffScreen) {
 }
 
 }  // namespace
+
+// No caller opens a window narrower or lower than one cell, but one that does
+// must not write outside the screen or break the stack: output into it changes
+// nothing beyond its frame, and closing it gives back the screen as it was.
+TEST(WinOpen, SizesBelowOneStaySafe) {
+    for (const auto& [width, height] :
+         std::array<std::pair<int16_t, int16_t>, 4>{{{0, 5}, {5, 0}, {-3, -3}, {0, 0}}}) {
+        for (const std::string_view border : {BORDER_SINGLE, std::string_view()}) {
+            TestScreen s({.fill_char = '.', .fill_attr = 0x1E});
+            const auto before = s.screen();
+            const int16_t id = win_open(s.tk, 10, 10, width, height, border, "title", 0x07, 0x07);
+            ASSERT_GT(id, 0);
+            win_print(s.tk, 1, 1, "some text that is long");
+            win_scroll_up(s.tk, 2);
+            win_scroll_down(s.tk, 2);
+            win_clear_eol(s.tk, 1, 1);
+            win_close(s.tk, id);
+            EXPECT_EQ(s.tk.cfg.top_index, 0);
+            EXPECT_EQ(s.screen(), before) << width << " x " << height;
+        }
+    }
+}
