@@ -38,13 +38,19 @@ saved_words() {
     grep -Eo "[A-Za-z_']+" "$1" || true
 }
 
+# How many saved words begin with `prefix`; fails when nothing was saved.
+count_saved() {
+    local file=$1 prefix=$2
+    [ -s "$file" ] || fail "nothing saved in $file"
+    saved_words "$file" | grep -c "^$prefix" || true
+}
+
 # Checks that the saved file holds `word` and no word beginning with `absent`.
 expect_saved_word() {
     local file=$1 word=$2 absent=$3
-    [ -s "$file" ] || fail "nothing saved in $file"
     local found missing
-    found=$(saved_words "$file" | grep -c "^$word" || true)
-    missing=$(saved_words "$file" | grep -c "^$absent" || true)
+    found=$(count_saved "$file" "$word")
+    missing=$(count_saved "$file" "$absent")
     [ "$found" -gt 0 ] || fail "no '$word' in the saved lines: $(cat "$file")"
     expect_eq "$missing" 0 "words beginning with '$absent' in the saved lines: $(cat "$file")"
 }
@@ -54,10 +60,9 @@ expect_saved_word() {
 # 100 still leaves a loaded word the draw 0 of the 101 outcomes 0 to 100.
 expect_mostly_word() {
     local file=$1 word=$2 rare=$3
-    [ -s "$file" ] || fail "nothing saved in $file"
     local found others
-    found=$(saved_words "$file" | grep -c "^$word" || true)
-    others=$(saved_words "$file" | grep -c "^$rare" || true)
+    found=$(count_saved "$file" "$word")
+    others=$(count_saved "$file" "$rare")
     [ "$found" -ge 10 ] || fail "'$word' only $found times in the saved lines: $(cat "$file")"
     [ $((others * 5)) -le "$found" ] ||
         fail "'$rare' $others times against $found '$word' in the saved lines: $(cat "$file")"
