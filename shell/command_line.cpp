@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/decimal.h"
 #include "toolkit/text_routines.h"
 
 int16_t option_number(std::string_view arg) {

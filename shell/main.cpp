@@ -9,7 +9,7 @@
 #include "shell/program_entry.h"
 #include "shell/program_help.h"
 #include "toolkit/platform/terminal_platform.h"
-#include "toolkit/program_exit.h"
+#include "base/program_exit.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "toolkit/popup_menu.h"
 #include "toolkit/screen_output.h"
 #include "toolkit/window_stack.h"
-#include "vocab/temp_vocab_editor.h"
-#include "vocab/word_file_picker.h"
+#include "screens/temp_vocab_editor.h"
+#include "screens/word_file_picker.h"
 
 namespace {
 

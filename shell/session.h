@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "generator/line_review.h"
+#include "screens/line_review.h"
 #include "toolkit/screen_config.h"
 #include "vocab/vocabulary.h"
 

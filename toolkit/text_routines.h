@@ -1,4 +1,4 @@
-// String routines of the field editor, the option parser and the pick list.
+// String routines of the field editor and the pick list.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,5 @@ void text_cut_tail(std::string& dst, std::string& src, int n);
 void text_substring(std::string_view src, std::string& dst, int start, int count);
 // First position of pattern in text, letters compared without case; -1 if none.
 int16_t text_find_nocase(std::string_view text, std::string_view pattern);
-// The decimal number text begins with: leading white space, an optional sign,
-// then digits up to the first other character; 0 when there are no digits.
-// The value wraps as a 32-bit integer does; callers narrow it as they need.
-int32_t text_to_number(std::string_view text);
 void text_trim_left(std::string& s);   // leading blanks (0x20 only)
 void text_trim_right(std::string& s);  // trailing blanks

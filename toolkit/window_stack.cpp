@@ -4,7 +4,7 @@
 #include <string>
 
 #include "toolkit/cell_access.h"
-#include "toolkit/program_exit.h"
+#include "base/program_exit.h"
 #include "toolkit/screen_output.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/fixed_text.h"
+#include "base/fixed_text.h"
 
 inline constexpr int CATEGORY_COUNT = 14;
 inline constexpr int MAX_LOADED_WORDS = 500;

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <new>
 
-#include "toolkit/program_exit.h"
+#include "base/program_exit.h"
 
 namespace {
 

@@ -17,14 +17,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/c_file.h"
 #include "vocab/vocabulary.h"
 
-struct WordFileCloser {
-    void operator()(std::FILE* stream) const {
-        if (stream != nullptr) std::fclose(stream);
-    }
-};
-using WordFile = std::unique_ptr<std::FILE, WordFileCloser>;
+using WordFile = CFile;
 
 // Writes text to the console at the hardware cursor (the shell passes a writer
 // over platform_console_write; tests pass one that records the text).

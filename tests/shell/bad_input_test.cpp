@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/line_review.h"
+#include "screens/line_review.h"
 #include "shell/command_line.h"
 #include "shell/main_menu.h"
 #include "shell/program_entry.h"

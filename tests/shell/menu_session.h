@@ -18,7 +18,7 @@
 #include "shell/program_entry.h"
 #include "support/test_support.h"
 #include "toolkit/platform/memory_platform.h"
-#include "toolkit/program_exit.h"
+#include "base/program_exit.h"
 #include "toolkit/widget_screen.h"
 #include "vocab/vocabulary.h"
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "generator/line_review.h"
+#include "screens/line_review.h"
 #include "support/test_support.h"
 #include "support/toolkit_fixture.h"
 #include "toolkit/keyboard.h"

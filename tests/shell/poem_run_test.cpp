@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/line_review.h"
+#include "screens/line_review.h"
 #include "shell/shell_harness.h"
 #include "support/toolkit_fixture.h"
 #include "toolkit/screen_output.h"

@@ -22,7 +22,7 @@
 #include "support/test_support.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/platform/memory_platform.h"
-#include "toolkit/program_exit.h"
+#include "base/program_exit.h"
 #include "vocab/vocabulary.h"
 #include "vocab/word_file_reader.h"
 

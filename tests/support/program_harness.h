@@ -28,7 +28,7 @@
 #include "shell/session.h"
 #include "support/window_invariants.h"
 #include "toolkit/platform/memory_platform.h"
-#include "toolkit/program_exit.h"
+#include "base/program_exit.h"
 
 // The fourteen default word files, a few words each (long enough for lines to
 // be cut, one of them a phrase).

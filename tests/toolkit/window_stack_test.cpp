@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/toolkit_fixture.h"
-#include "toolkit/program_exit.h"
+#include "base/program_exit.h"
 #include "toolkit/screen_output.h"
 
 namespace {

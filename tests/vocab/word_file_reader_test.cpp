@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "toolkit/program_exit.h"
+#include "base/program_exit.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;

@@ -1,4 +1,4 @@
-#include "vocab/temp_vocab_editor.h"
+#include "screens/temp_vocab_editor.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,10 @@
 #include <new>
 #include <string_view>
 
+#include "base/decimal.h"
+#include "base/program_exit.h"
 #include "toolkit/data_entry_form.h"
 #include "toolkit/platform/platform.h"
-#include "toolkit/program_exit.h"
 #include "toolkit/screen_output.h"
 #include "toolkit/text_routines.h"
 #include "toolkit/window_stack.h"

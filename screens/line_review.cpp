@@ -1,13 +1,14 @@
-#include "generator/line_review.h"
+#include "screens/line_review.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "base/c_file.h"
+#include "base/decimal.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen_output.h"
-#include "toolkit/text_routines.h"
 #include "toolkit/window_stack.h"
 
 namespace {
@@ -15,10 +16,6 @@ namespace {
 constexpr int16_t REVIEW_WIDTH = 70;
 constexpr int16_t REVIEW_HEIGHT = 20;
 constexpr std::size_t COUNT_CHARS = 9;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 int lines_in(const PoemLayout& layout) {
     int n = 0;
@@ -111,7 +108,7 @@ void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run) {
     ScreenConfig& cfg = tk.cfg;
     const int16_t id =
         win_open(tk, 1, 7, REVIEW_WIDTH, REVIEW_HEIGHT, BORDER_SINGLE, "", cfg.normal_attr, cfg.normal_attr);
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(vocab.output_file_name.data.data(), "a+"));
+    CFile file(std::fopen(vocab.output_file_name.data.data(), "a+"));
     if (!file) platform_console_write(*tk.platform, " Can't open poem0 file");
     review_lines(tk, file.get(), run.layout);
     file.reset();

@@ -1,4 +1,4 @@
-#include "toolkit/program_exit.h"
+#include "base/program_exit.h"
 
 void program_exit(int status, std::string message) {
     throw ProgramExit{status, std::move(message)};

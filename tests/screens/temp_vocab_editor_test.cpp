@@ -1,11 +1,11 @@
-#include "vocab/temp_vocab_editor.h"
+#include "screens/temp_vocab_editor.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "toolkit/program_exit.h"
+#include "base/program_exit.h"
 #include "toolkit/screen_output.h"
 #include "toolkit/widget_screen.h"
 #include "toolkit/window_stack.h"

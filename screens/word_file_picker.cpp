@@ -1,4 +1,4 @@
-#include "vocab/word_file_picker.h"
+#include "screens/word_file_picker.h"
 
 #include <algorithm>
 #include <cstddef>
