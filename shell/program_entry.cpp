@@ -1,7 +1,7 @@
 #include "shell/program_entry.h"
 
 #include "shell/command_line.h"
-#include "shell/main_menu.h"
+#include "screens/main_menu.h"
 #include "toolkit/screen_output.h"
 #include "vocab/word_file_reader.h"
 
@@ -23,12 +23,12 @@ int16_t run_shell(Session& session) {
     vocabulary_init(session.vocab);
     platform_console_clear(*tk.platform);
     win_clear(tk);
-    run_startup_menu(session);
+    run_startup_menu(tk, session.vocab);
     win_print(tk, 10, 10, "Loading vocabulary...");
     load_vocabulary(session.vocab,
                     [&tk](std::string_view text) { platform_console_write(*tk.platform, text); });
     win_clear(tk);
-    return run_main_menu(session);
+    return run_main_menu(tk, session.vocab, session.poem);
 }
 
 int16_t versifier_run(Session& session, std::span<const std::string_view> args) {

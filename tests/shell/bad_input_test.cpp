@@ -11,7 +11,7 @@
 
 #include "screens/line_review.h"
 #include "shell/command_line.h"
-#include "shell/main_menu.h"
+#include "screens/main_menu.h"
 #include "shell/program_entry.h"
 #include "support/test_support.h"
 #include "support/toolkit_fixture.h"
@@ -138,7 +138,7 @@ TEST_F(TypedInput, OutputFileNamesKeepNineteenCharactersAndOnlyPrintableOnes) {
         } else {
             memory_script_keys(s.p, c.typed);
         }
-        cmd_out_file(session);
+        cmd_out_file(session.tk, session.vocab);
         EXPECT_EQ(std::string(session.vocab.output_file_name.view()), c.name) << c.typed;
         EXPECT_EQ(s.p.bell_count, c.bells) << c.typed;
     }

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/main_menu.h"
+#include "screens/main_menu.h"
 #include "shell/program_entry.h"
 #include "support/test_support.h"
 #include "toolkit/platform/memory_platform.h"
@@ -102,7 +102,7 @@ struct MenuSession : ::testing::Test {
         const std::vector<std::string_view> args;
         program_start(*session, args);
         vocabulary_init(vocab());
-        run_startup_menu(*session);
+        run_startup_menu(session->tk, session->vocab);
     }
 
     std::size_t screens() const { return p_const().screens_at_reads.size(); }

@@ -1,4 +1,4 @@
-#include "shell/main_menu.h"
+#include "screens/main_menu.h"
 
 #include <array>
 
@@ -11,8 +11,7 @@
 
 namespace {
 
-int16_t run_menu(Session& session, std::span<const MenuItem> table) {
-    Toolkit& tk = session.tk;
+int16_t run_menu(Toolkit& tk, std::span<const MenuItem> table) {
     ScreenConfig& cfg = tk.cfg;
     const int16_t id = win_open(tk, 2, 2, static_cast<int16_t>(cfg.screen_cols - 2), 2, BORDER_SINGLE, "",
                                 cfg.cur_attr, cfg.cur_attr);
@@ -23,8 +22,7 @@ int16_t run_menu(Session& session, std::span<const MenuItem> table) {
 
 // Shows the category list in a window of its own; the chosen category, or
 // nothing after Esc.
-std::optional<CategoryId> choose_category(Session& session, int16_t left, int16_t top, int16_t height) {
-    Toolkit& tk = session.tk;
+std::optional<CategoryId> choose_category(Toolkit& tk, int16_t left, int16_t top, int16_t height) {
     const uint8_t normal = tk.cfg.normal_attr;
     const int16_t id = win_open(tk, left, top, 20, height, BORDER_SINGLE, "", normal, normal);
     const int16_t pick = pick_list(tk, category_pick_labels);
@@ -34,59 +32,58 @@ std::optional<CategoryId> choose_category(Session& session, int16_t left, int16_
 
 }  // namespace
 
-int16_t run_startup_menu(Session& session) {
+int16_t run_startup_menu(Toolkit& tk, Vocabulary& vocab) {
     const std::array<MenuItem, 3> startup_menu = {{
         {"Use defaults", "Use the default word files", {}, 0},
-        {"Other Files", "Use word files other than defaults", [&session] { return cmd_other_files(session); },
+        {"Other Files", "Use word files other than defaults", [&tk, &vocab] { return cmd_other_files(tk, vocab); },
          0},
         {"", "", {}, 0},
     }};
-    return run_menu(session, startup_menu);
+    return run_menu(tk, startup_menu);
 }
 
-int16_t run_main_menu(Session& session) {
+int16_t run_main_menu(Toolkit& tk, Vocabulary& vocab, PoemRun& poem) {
     const std::array<MenuItem, 5> main_menu = {{
-        {"Poem", "Make some lines using present vocabulary", [&session] { return cmd_poem(session); }, 0},
+        {"Poem", "Make some lines using present vocabulary", [&tk, &vocab, &poem] { return cmd_poem(tk, vocab, poem); }, 0},
         {"Temporary vocabulary", "Add/Delete temporary vocabulary",
-         [&session] { return cmd_temporary_vocabulary(session); }, 0},
-        {"Out file", "Output file for saved lines  ", [&session] { return cmd_out_file(session); }, 0},
+         [&tk, &vocab] { return cmd_temporary_vocabulary(tk, vocab); }, 0},
+        {"Out file", "Output file for saved lines  ", [&tk, &vocab] { return cmd_out_file(tk, vocab); }, 0},
         {"Quit", "Quit and return to DOS", {}, 1},
         {"", "", {}, 0},
     }};
-    return run_menu(session, main_menu);
+    return run_menu(tk, main_menu);
 }
 
-int16_t cmd_other_files(Session& session) {
+int16_t cmd_other_files(Toolkit& tk, Vocabulary& vocab) {
     for (;;) {
-        const auto chosen = choose_category(session, 4, 6, 20);
+        const auto chosen = choose_category(tk, 4, 6, 20);
         if (!chosen) {
-            win_print(session.tk, 1, 1, "loading words...");
+            win_print(tk, 1, 1, "loading words...");
             return 1;
         }
-        pick_word_file(session.tk, category(session.vocab, *chosen));
+        pick_word_file(tk, category(vocab, *chosen));
     }
 }
 
-int16_t cmd_poem(Session& session) {
-    poem_run(session.tk, session.vocab, session.poem);
+int16_t cmd_poem(Toolkit& tk, Vocabulary& vocab, PoemRun& poem) {
+    poem_run(tk, vocab, poem);
     return 0;
 }
 
-int16_t cmd_temporary_vocabulary(Session& session) {
+int16_t cmd_temporary_vocabulary(Toolkit& tk, Vocabulary& vocab) {
     for (;;) {
-        const auto chosen = choose_category(session, 6, 6, 18);
+        const auto chosen = choose_category(tk, 6, 6, 18);
         if (!chosen) return 0;
-        temp_vocab_edit(session.tk, category(session.vocab, *chosen));
+        temp_vocab_edit(tk, category(vocab, *chosen));
     }
 }
 
-int16_t cmd_out_file(Session& session) {
-    Toolkit& tk = session.tk;
+int16_t cmd_out_file(Toolkit& tk, Vocabulary& vocab) {
     win_clear(tk);
     win_print(tk, 10, 1, "Enter filename    ");
     // The name holds 19 characters: the line input takes no more than that and
     // beeps at a 20th. When input has ended the name stays as it was.
     const auto line = platform_console_read_line(*tk.platform, FILE_NAME_SIZE - 1);
-    if (line) session.vocab.output_file_name.assign(*line);
+    if (line) vocab.output_file_name.assign(*line);
     return 0;
 }

@@ -1,0 +1,19 @@
+// The start-up menu, the main menu and the commands behind their rows. Each
+// takes the toolkit and what its command works on.
+#pragma once
+
+#include <cstdint>
+
+#include "screens/line_review.h"
+#include "toolkit/screen_config.h"
+#include "vocab/vocabulary.h"
+
+// Runs the start-up menu in its window; its result is not used.
+int16_t run_startup_menu(Toolkit& tk, Vocabulary& vocab);
+// Runs the main menu in its window: 1 after "Quit", 0 after Esc.
+int16_t run_main_menu(Toolkit& tk, Vocabulary& vocab, PoemRun& poem);
+
+int16_t cmd_other_files(Toolkit& tk, Vocabulary& vocab);
+int16_t cmd_poem(Toolkit& tk, Vocabulary& vocab, PoemRun& poem);
+int16_t cmd_temporary_vocabulary(Toolkit& tk, Vocabulary& vocab);
+int16_t cmd_out_file(Toolkit& tk, Vocabulary& vocab);
