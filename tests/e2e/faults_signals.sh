@@ -2,6 +2,7 @@
 # terminal is given back (normal screen, cursor shown, keypad and line
 # discipline as before) and every line saved before the signal is in the file.
 source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/screens.bash"
 
 make_vocabulary "$WORK/v"
 
@@ -19,12 +20,14 @@ for signal in TERM HUP; do
     wait_for "<Esc> for more lines"
     [ "$(tmux_value '#{alternate_on}')" == 1 ] || fail "the program does not run on the alternate screen"
     shown=$(screen_text)
+    # A line longer than 65 characters is saved as two or three text lines.
+    saved_rows=$(( $(review_line 0 | wc -l) + $(review_line 1 | wc -l) ))
     keys Enter Down Enter
     for _ in $(seq 1 200); do
-        [ -f "$WORK/v/poem0.txt" ] && [ "$(wc -l <"$WORK/v/poem0.txt")" -eq 2 ] && break
+        [ -f "$WORK/v/poem0.txt" ] && [ "$(wc -l <"$WORK/v/poem0.txt")" -eq "$saved_rows" ] && break
         sleep 0.05
     done
-    [ "$(wc -l <"$WORK/v/poem0.txt")" -eq 2 ] || fail "two saves did not reach the file before the signal"
+    [ "$(wc -l <"$WORK/v/poem0.txt")" -eq "$saved_rows" ] || fail "two saves did not reach the file before the signal"
 
     tty=$(tmux_value '#{pane_tty}')
     raw=$(stty -F "$tty" -a)
@@ -44,7 +47,7 @@ for signal in TERM HUP; do
     grep -qE '(^|[[:space:]])icanon([[:space:]]|$)' <<<"$modes" || fail "canonical input not restored after SIG$signal: $modes"
     grep -qE '(^|[[:space:]])echo([[:space:]]|$)' <<<"$modes" || fail "echo not restored after SIG$signal: $modes"
 
-    # The file holds exactly the two lines saved, each one shown on the screen.
+    # The file holds exactly the two lines saved, each piece shown on the screen.
     while IFS= read -r line; do
         grep -qF -- "$line" <<<"$shown" || fail "saved line [$line] was not on the screen"
     done <"$WORK/v/poem0.txt"
