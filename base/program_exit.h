@@ -7,11 +7,18 @@
 
 #include <string>
 
+// Why the program ended, where the entry has more to say about it.
+enum class ExitCause {
+    other,
+    word_file_unopened,  // a word file could not be opened while loading
+};
+
 struct ProgramExit {
     int status = 0;
     // What the program printed to standard output just before ending, to be
     // shown again once the terminal is restored (empty for none).
     std::string message;
+    ExitCause cause = ExitCause::other;
 };
 
-[[noreturn]] void program_exit(int status, std::string message = {});
+[[noreturn]] void program_exit(int status, std::string message = {}, ExitCause cause = ExitCause::other);

@@ -7,6 +7,7 @@
 
 #include "base/c_file.h"
 #include "base/decimal.h"
+#include "toolkit/cell_access.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen_output.h"
 #include "toolkit/window_stack.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr int16_t REVIEW_WIDTH = 70;
 constexpr int16_t REVIEW_HEIGHT = 20;
 constexpr std::size_t COUNT_CHARS = 9;
+constexpr int16_t FIRST_PIECE_COLUMN = 3;
+constexpr int16_t LATER_PIECE_COLUMN = 5;
+constexpr int16_t HELP_ROW = 2;
 
 int lines_in(const PoemLayout& layout) {
     int n = 0;
@@ -40,11 +44,26 @@ bool save_line(std::FILE* file, const PoemLayout& layout, int line) {
     return written;
 }
 
-// Says that a save did not reach the file, at the window's first cell as the
-// message about a file that cannot be opened; the next redraw covers it.
+int16_t piece_column(int piece) {
+    return piece == 0 ? FIRST_PIECE_COLUMN : LATER_PIECE_COLUMN;
+}
+
+// The rows a line takes as drawn in a window `width` columns wide: a piece
+// longer than the room from its column goes on over the next rows.
+int rows_of(const PoemLayout& layout, int line, int width) {
+    const LinePieces& pieces = layout.line_pieces[static_cast<std::size_t>(line)];
+    int rows = 0;
+    for (int p = 0; p < pieces_of(layout, line); ++p) {
+        const auto length = static_cast<int>(std::string_view(pieces[static_cast<std::size_t>(p)]).size());
+        const int room = width < piece_column(p) ? 1 : width - piece_column(p) + 1;
+        rows += length <= room || width < 1 ? 1 : 1 + (length - room + width - 1) / width;
+    }
+    return rows;
+}
+
+// Says that a save did not reach the file, where it stays in view.
 void report_write_failure(Toolkit& tk) {
-    win_goto(tk, 1, 1);
-    platform_console_write(*tk.platform, " Can't write poem0 file");
+    show_in_help_row(tk, CANT_WRITE_MESSAGE);
 }
 
 void draw_lines(Toolkit& tk, const PoemLayout& layout, int first, int last_shown, int selected) {
@@ -53,9 +72,13 @@ void draw_lines(Toolkit& tk, const PoemLayout& layout, int first, int last_shown
     for (int line = first; line <= last_shown; ++line) {
         cfg.cur_attr = line == selected ? cfg.highlight_attr : cfg.normal_attr;
         const LinePieces& pieces = layout.line_pieces[static_cast<std::size_t>(line)];
+        // As win_print, each piece on the row after the rows the one before took.
         for (int p = 0; p < pieces_of(layout, line); ++p) {
-            win_print(tk, p == 0 ? 3 : 5, row, pieces[static_cast<std::size_t>(p)]);
-            ++row;
+            int16_t col = piece_column(p);
+            int16_t last_row = row;
+            win_write(tk, col, last_row, pieces[static_cast<std::size_t>(p)]);
+            win_goto(tk, col, last_row);
+            row = static_cast<int16_t>(last_row + 1);
         }
         cfg.cur_attr = cfg.normal_attr;
     }
@@ -67,15 +90,23 @@ void draw_lines_offscreen(Toolkit& tk, const PoemLayout& layout, int first, int 
     draw_offscreen(tk, 0);
 }
 
-// The last line that fits the window's rows from `first` on.
-int fit_lines(const PoemLayout& layout, int first, int last, int rows) {
+// The last line that fits the window's rows from `first` on, counting the
+// rows each line takes as drawn.
+int fit_lines(const PoemLayout& layout, int first, int last, int rows, int width) {
     int shown = first;
-    int used = pieces_of(layout, first);
-    while (shown < last && used + pieces_of(layout, shown + 1) <= rows) {
+    int used = rows_of(layout, first, width);
+    while (shown < last && used + rows_of(layout, shown + 1, width) <= rows) {
         ++shown;
-        used += pieces_of(layout, shown);
+        used += rows_of(layout, shown, width);
     }
     return shown;
+}
+
+// Rings the bell for a save while saving is disabled; true when it did.
+bool refuse_when_disabled(Toolkit& tk, const std::FILE* file) {
+    if (file != nullptr) return false;
+    toolkit_beep(tk);
+    return true;
 }
 
 }  // namespace
@@ -96,7 +127,7 @@ void poem_run(Toolkit& tk, Vocabulary& vocab, PoemRun& run) {
     win_print(tk, 1, 1, " Use arrows then <Enter> to select and save line");
     win_print(tk, 1, 2, "    '<A> ' to save all      <Esc> for more lines ");
     for (int i = 0; i < n; ++i) run.composition.poem_lines[static_cast<std::size_t>(i)].clear();
-    std::srand(static_cast<unsigned>(run.clock()));
+    seed_unless_same_second(run);
     for (int i = 0; i < n; ++i) compose_line(run.composition, vocab, i);
     run.line_count = static_cast<int16_t>(n);
     layout_lines(run.layout, run.composition.poem_lines, n);
@@ -104,12 +135,39 @@ void poem_run(Toolkit& tk, Vocabulary& vocab, PoemRun& run) {
     win_clear(tk);
 }
 
+void seed_unless_same_second(PoemRun& run) {
+    const std::time_t now = run.clock();
+    if (run.seed_second == now) return;
+    std::srand(static_cast<unsigned>(now));
+    run.seed_second = now;
+}
+
+void show_in_help_row(Toolkit& tk, std::string_view text) {
+    ScreenConfig& cfg = tk.cfg;
+    if (cfg.top_index < 1 || cfg.top_index >= WINDOW_SLOTS) return;
+    const int16_t below = cfg.z_order[static_cast<std::size_t>(cfg.top_index - 1)];
+    if (below < 0 || below >= WINDOW_SLOTS) return;
+    const Window& w = tk.windows[static_cast<std::size_t>(below)];
+    const Window& top = current_window(tk);
+    const int row = w.top + HELP_ROW - 1;
+    if (row > w.bottom || w.right < w.left) return;
+    const int frame = top.bordered == 1 ? 1 : 0;
+    const bool row_covered = row >= top.top - frame && row <= top.bottom + frame;
+    for (int col = w.left; col <= w.right; ++col) {
+        if (row_covered && col >= top.left - frame && col <= top.right + frame) continue;
+        const auto at = static_cast<std::size_t>(col - w.left);
+        const std::array<uint8_t, 2> cell = {at < text.size() ? static_cast<uint8_t>(text[at]) : uint8_t{' '},
+                                             cfg.normal_attr};
+        video_copy(tk, cell, screen_cells(cfg, col, row, 1));
+    }
+}
+
 void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run) {
     ScreenConfig& cfg = tk.cfg;
     const int16_t id =
         win_open(tk, 1, 7, REVIEW_WIDTH, REVIEW_HEIGHT, BORDER_SINGLE, "", cfg.normal_attr, cfg.normal_attr);
     CFile file(std::fopen(vocab.output_file_name.data.data(), "a+"));
-    if (!file) platform_console_write(*tk.platform, " Can't open poem0 file");
+    if (!file) show_in_help_row(tk, CANT_OPEN_MESSAGE);
     review_lines(tk, file.get(), run.layout);
     file.reset();
     win_close(tk, id);
@@ -129,9 +187,10 @@ void review_lines(Toolkit& tk, std::FILE* file, const PoemLayout& layout) {
     cursor_get_shape(tk, shape_start, shape_end);
     cursor_set_type(tk, CURSOR_HIDDEN);
     const int rows = cfg.view_bottom - cfg.view_top + 1;
+    const int width = cfg.view_right - cfg.view_left + 1;
 
     for (;;) {
-        if (last >= 0) last_shown = fit_lines(layout, first, last, rows);
+        if (last >= 0) last_shown = fit_lines(layout, first, last, rows, width);
         if (full_redraw && last >= 0) {
             draw_lines(tk, layout, first, last_shown, selected);
             full_redraw = false;
@@ -141,6 +200,7 @@ void review_lines(Toolkit& tk, std::FILE* file, const PoemLayout& layout) {
         read_key(tk, key, scan);
 
         if (key == 'A' || key == 'a') {
+            if (refuse_when_disabled(tk, file)) break;
             bool written = true;
             for (int line = 0; line <= last; ++line) written = save_line(file, layout, line) && written;
             if (written) break;
@@ -152,7 +212,7 @@ void review_lines(Toolkit& tk, std::FILE* file, const PoemLayout& layout) {
         if (key == KEY_ESC) break;
         if (last < 0) continue;
         if (key == KEY_ENTER) {
-            if (!save_line(file, layout, selected)) report_write_failure(tk);
+            if (!refuse_when_disabled(tk, file) && !save_line(file, layout, selected)) report_write_failure(tk);
         } else if (scan == SCAN_DOWN) {
             if (selected != last_shown && selected < last) {
                 ++selected;
@@ -162,8 +222,8 @@ void review_lines(Toolkit& tk, std::FILE* file, const PoemLayout& layout) {
                 win_clear(tk);
                 ++selected;
                 int dropped = 0;
-                while (dropped < pieces_of(layout, selected) && first < selected) {
-                    dropped += pieces_of(layout, first);
+                while (dropped < rows_of(layout, selected, width) && first < selected) {
+                    dropped += rows_of(layout, first, width);
                     ++first;
                 }
                 last_shown = selected;
@@ -178,7 +238,7 @@ void review_lines(Toolkit& tk, std::FILE* file, const PoemLayout& layout) {
                 --selected;
                 first = selected;
                 win_clear(tk);
-                last_shown = fit_lines(layout, first, last, rows);
+                last_shown = fit_lines(layout, first, last, rows, width);
                 draw_lines_offscreen(tk, layout, first, last_shown, selected);
             }
         } else if (scan == SCAN_PGDN) {

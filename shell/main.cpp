@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     // first, then whatever the program said on its way out is shown again.
     int status = 0;
     std::string message;
+    ExitCause cause = ExitCause::other;
     std::string failure_text;
     try {
         auto session = std::make_unique<Session>();
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     } catch (const ProgramExit& exit) {
         status = exit.status;
         message = exit.message;
+        cause = exit.cause;
     } catch (const std::exception& failure) {
         status = 1;
         failure_text = std::string("versifier: ") + failure.what() + "\n";
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
     // prompt would land right after them.
     if (!message.empty() && message.back() != '\n') message += '\n';
     if (!message.empty()) write_out(stdout, message);
+    if (cause == ExitCause::word_file_unopened) write_out(stderr, word_files_hint());
     // An unexpected failure is the program's own complaint, not one of its
     // messages: it goes to standard error.
     if (!failure_text.empty()) write_out(stderr, failure_text);

@@ -41,3 +41,7 @@ Exit status: 1 after Quit, 0 after Esc in the main menu or when a word file
 cannot be opened; 2 for a usage error or no terminal.
 )";
 }
+
+std::string_view word_files_hint() {
+    return "versifier: run it in a folder of word files (the bundled ones are in words/)\n";
+}

@@ -123,7 +123,7 @@ WordFile open_word_file(const Category& category, const ConsoleWriter& console) 
     if (opened.stream) return std::move(opened.stream);
     const std::string text = word_file_open_failure_text(category);
     if (console) console(text);
-    program_exit(0, text);
+    program_exit(WORD_FILE_FAILURE_STATUS, text, ExitCause::word_file_unopened);
 }
 
 const std::array<CategoryId, CATEGORY_COUNT> load_order{

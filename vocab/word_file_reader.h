@@ -67,9 +67,13 @@ WordFileOpen try_open_word_file(const Category& category);
 // The two messages of a word file that failed to open, as written to the console.
 std::string word_file_open_failure_text(const Category& category);
 
+// Exit status of a run ended by a word file that cannot be opened: a failure,
+// as the batch mode reports the same fault.
+inline constexpr int WORD_FILE_FAILURE_STATUS = 1;
+
 // Opens category.file, or, when it fails, writes the two failure messages to
-// the console and ends the program with status 0 through program_exit (whose
-// message repeats them). Never returns without a stream.
+// the console and ends the program with WORD_FILE_FAILURE_STATUS through
+// program_exit (whose message repeats them). Never returns without a stream.
 WordFile open_word_file(const Category& category, const ConsoleWriter& console);
 
 // The fixed order in which the categories' files are loaded.

@@ -1,13 +1,13 @@
 # Word files that cannot be read at loading: a directory of that name, a file
 # without read permission, and a file chosen in "Other Files" that is removed
-# before the loading. Each ends the program with status 0 after the terminal
+# before the loading. Each ends the program with status 1 after the terminal
 # is given back, the two messages naming the file shown on it.
 source "$(dirname "$0")/lib/common.bash"
 
 expect_fatal() {
     local name=$1 what=$2 status
     status=$(wait_exit)
-    expect_eq "$status" 0 "exit status: $what"
+    expect_eq "$status" 1 "exit status: $what"
     wait_for "Can't open input file! $name"
     wait_for " Can't open !  Start over"
     expect_eq "$(tmux -L "$SOCKET" display -p '#{alternate_on}')" 0 "alternate screen left: $what"

@@ -1,8 +1,10 @@
 // The output file when it cannot take the saved lines: a name that cannot be
-// opened (a directory, a name inside a missing directory, a read-only file)
-// gives " Can't open poem0 file" and a review that saves nothing; a file that
-// opens but refuses the writes (a full disk, /dev/full) gives
-// " Can't write poem0 file" at each failed save while the review goes on.
+// opened (a directory, a name inside a missing directory, a read-only file, an
+// empty name) gives " Can't open poem0 file" in place of the second help row
+// for the whole review, which saves nothing and rings the bell on Enter and A;
+// a file that opens but refuses the writes (a full disk, /dev/full) gives
+// " Can't write poem0 file" in the same row at the first failed save while the
+// review goes on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +36,10 @@ struct Review {
     Vocabulary vocab;
     PoemRun run;
 
+    // Row 2 of the window beneath the review (the base window here): screen
+    // row 2, the row the Poem run's second help line stands in.
+    std::string help_row_at(std::size_t read) const { return memory_recorded_text(s.p, read).at(1); }
+
     explicit Review(std::string_view output) {
         vocabulary_init(vocab);
         vocab.output_file_name.assign(output);
@@ -58,6 +64,12 @@ struct Review {
     }
 };
 
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 const std::string kAllLines = "the dog runs \na cat sleeps \nwe sing \n";
 
 TEST(OutputFileFaults, NamesThatCannotBeOpenedShowTheMessageAndSaveNothing) {
@@ -65,20 +77,27 @@ TEST(OutputFileFaults, NamesThatCannotBeOpenedShowTheMessageAndSaveNothing) {
         const char* what;
         const char* name;
     };
-    for (const Case& c :
-         {Case{"a directory of that name", "taken"}, Case{"inside a missing directory", "none/poem.txt"}}) {
+    for (const Case& c : {Case{"a directory of that name", "taken"},
+                          Case{"inside a missing directory", "none/poem.txt"}, Case{"an empty name", ""}}) {
         Review r(c.name);
         fs::create_directory(r.dir.path / "taken");
         memory_script_keys(r.s.p, "\r");
         memory_script_extended(r.s.p, SCAN_DOWN);
         memory_script_keys(r.s.p, "\ra");
         r.go();
-        EXPECT_EQ(r.s.p.console_transcript, kOpenFailure) << c.what;
-        // The message lands at the window's first cell; the lines are drawn
-        // over it and the review runs to A.
-        EXPECT_NE(r.screen_at(0).find("the dog runs"), std::string::npos) << c.what;
-        EXPECT_NE(r.screen_at(4).find("a cat sleeps"), std::string::npos) << c.what;
-        EXPECT_EQ(r.s.p.screens_at_reads.size(), 5u) << c.what;  // Down is read as two bytes
+        // Only the bells of the two Enters and of A reach the console.
+        EXPECT_EQ(r.s.p.console_transcript, "\a\a\a") << c.what;
+        EXPECT_EQ(r.s.p.bell_count, 3) << c.what;
+        // The message stands in the help row at every key read, and the lines
+        // are whole below it; the review runs to A.
+        ASSERT_EQ(r.s.p.screens_at_reads.size(), 5u) << c.what;  // Down is read as two bytes
+        for (std::size_t read = 0; read < 5; ++read) {
+            EXPECT_EQ(r.help_row_at(read), kOpenFailure + std::string(80 - kOpenFailure.size(), ' '))
+                << c.what << " at read " << read;
+            const std::vector<std::string> rows = memory_recorded_text(r.s.p, read);
+            EXPECT_EQ(rows.at(4).rfind("\u2502  the dog runs ", 0), 0u) << c.what << " at read " << read;
+            EXPECT_EQ(occurrences(r.screen_at(read), kOpenFailure), 1) << c.what << " at read " << read;
+        }
         EXPECT_TRUE(fs::is_directory(r.dir.path / "taken")) << c.what;
         EXPECT_FALSE(fs::exists(r.dir.path / "none")) << c.what;
         EXPECT_EQ(r.s.tk.cfg.top_index, 0) << c.what;  // the review window is closed
@@ -92,7 +111,8 @@ TEST(OutputFileFaults, ReadOnlyFileCannotBeOpenedForAppending) {
     fs::permissions(r.dir.path / "poem0.txt", fs::perms::owner_read);
     memory_script_keys(r.s.p, "a");
     r.go();
-    EXPECT_EQ(r.s.p.console_transcript, kOpenFailure);
+    EXPECT_EQ(r.help_row_at(0), kOpenFailure + std::string(80 - kOpenFailure.size(), ' '));
+    EXPECT_EQ(r.s.p.bell_count, 1);
     EXPECT_EQ(read_file_bytes(r.dir.path / "poem0.txt"), "kept\n");
 }
 
@@ -105,15 +125,18 @@ TEST(OutputFileFaults, AFullDiskIsReportedAtEverySaveAndTheReviewGoesOn) {
     memory_script_keys(r.s.p, "\x1b");         // read 4: Esc ends it
     r.go();
     EXPECT_EQ(r.s.p.screens_at_reads.size(), 6u);
-    EXPECT_EQ(r.s.p.console_transcript, kWriteFailure + kWriteFailure + kWriteFailure);
     EXPECT_EQ(r.screen_at(0).find(kWriteFailure), std::string::npos);
-    for (std::size_t read : {1u, 4u, 5u}) {
-        // At the review window's interior (1, 1): absolute column 2, row 5.
-        const std::vector<std::string> rows = memory_recorded_text(r.s.p, read);
-        ASSERT_GE(rows.size(), 5u);
-        EXPECT_EQ(rows[4].rfind("\u2502" + kWriteFailure, 0), 0u) << rows[4] << " at read " << read;
+    EXPECT_EQ(r.s.p.console_transcript, "");
+    EXPECT_EQ(r.s.p.bell_count, 0);
+    // From the first failed save on, the message stands in the help row and
+    // stays there; no line of the review is covered.
+    EXPECT_EQ(r.help_row_at(0), std::string(80, ' '));
+    for (std::size_t read = 1; read < 6; ++read) {
+        EXPECT_EQ(r.help_row_at(read), kWriteFailure + std::string(80 - kWriteFailure.size(), ' '))
+            << "at read " << read;
+        EXPECT_EQ(occurrences(r.screen_at(read), kWriteFailure), 1) << "at read " << read;
+        EXPECT_NE(r.screen_at(read).find("\u2502  the dog runs "), std::string::npos) << "at read " << read;
     }
-    EXPECT_EQ(r.screen_at(3).find(kWriteFailure), std::string::npos);  // Down drew the lines again
     EXPECT_NE(r.screen_at(3).find("a cat sleeps"), std::string::npos);
     EXPECT_EQ(r.s.tk.cfg.top_index, 0);
 }

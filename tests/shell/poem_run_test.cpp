@@ -288,9 +288,9 @@ TEST(ReviewSaving, ALineWithoutABlankWhereItIsCutStaysOnePiece) {
     EXPECT_EQ(r.file(), line + "\n");
 }
 
-// A piece longer than the room from column 5 wraps onto the next row, but
-// counts as one row: the next line is drawn over the wrapped part.
-TEST(ReviewSaving, APieceTooWideForItsColumnWrapsButCountsAsOneRow) {
+// A piece longer than the room from column 5 wraps onto the next row and takes
+// both rows: the next line is drawn below its tail.
+TEST(ReviewSaving, APieceTooWideForItsColumnWrapsAndTakesTwoRows) {
     std::string line = std::string(50, 'c') + " " + std::string(70, 'd');
     line[5] = ' ';
     Review r({line, one_piece(1)});
@@ -299,8 +299,114 @@ TEST(ReviewSaving, APieceTooWideForItsColumnWrapsButCountsAsOneRow) {
     r.go();
     const auto rows = r.rows_at(0);
     EXPECT_EQ(rows[1], "    " + std::string(66, 'd'));
-    EXPECT_EQ(rows[2].substr(2), "line 01");
+    EXPECT_EQ(rows[2], "dddd");
+    EXPECT_EQ(rows[3], "  line 01");
     EXPECT_EQ(r.file(), line.substr(0, 50) + "\n" + std::string(70, 'd') + "\nline 01\n");
+}
+
+// Lines whose pieces are too wide for their column: a second piece of 67 to
+// 75 characters, a middle piece of 67 to 74, an uncut line of 120.
+std::string wide_line(int n) {
+    std::string head = "line " + two_digits(n) + " ";
+    head.resize(50, 'x');
+    switch (n % 4) {
+        case 0: {
+            std::string tail = "second " + two_digits(n) + " ";
+            tail.resize(static_cast<std::size_t>(67 + n % 9), 'y');
+            return head + " " + tail;
+        }
+        case 1: {
+            std::string middle = "middle " + two_digits(n) + " ";
+            middle.resize(static_cast<std::size_t>(67 + n % 8), 'z');
+            return head + " " + middle + " tail " + two_digits(n);
+        }
+        case 2:
+            return one_piece(n);
+        default:
+            return "long " + two_digits(n) + std::string(113, 'u');
+    }
+}
+
+// The rows a line takes as drawn, found apart from the program: piece 0 from
+// column 3, the others from column 5, each going on at column 1 of the next
+// row where the 70 columns end; blanks at the ends dropped.
+std::vector<std::string> drawn_rows(const PoemLayout& layout, int line) {
+    std::vector<std::string> rows;
+    const auto& pieces = layout.line_pieces[static_cast<std::size_t>(line)];
+    for (int k = 0; k < layout.piece_count[static_cast<std::size_t>(line)]; ++k) {
+        std::string rest = (k == 0 ? "  " : "    ") + std::string(pieces[static_cast<std::size_t>(k)]);
+        while (rest.size() > 70) {
+            rows.push_back(rest.substr(0, 70));
+            rest.erase(0, 70);
+        }
+        while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+        rows.push_back(rest);
+    }
+    return rows;
+}
+
+// Every row of every recorded screen belongs to a whole line, lines in order,
+// with blank rows only after the last; returns the lines shown at each read.
+std::vector<std::vector<int>> whole_lines_at_every_read(const Review& r) {
+    std::vector<std::vector<int>> shown;
+    for (std::size_t read = 0; read < r.s.p.screens_at_reads.size(); ++read) {
+        const auto rows = r.rows_at(read);
+        std::vector<int> lines;
+        std::size_t at = 0;
+        int line = 0;
+        while (at < rows.size() && !rows[at].empty()) {
+            // The first row names its line; every later one follows it.
+            while (line < r.n && (lines.empty() ? drawn_rows(r.run->layout, line).front() != rows[at] : false))
+                ++line;
+            if (line >= r.n) break;
+            const auto want = drawn_rows(r.run->layout, line);
+            const bool whole = at + want.size() <= rows.size() &&
+                               std::equal(want.begin(), want.end(), rows.begin() + static_cast<long>(at));
+            EXPECT_TRUE(whole) << "line " << line << " at row " << at + 1 << " of read " << read << ": "
+                               << rows[at];
+            if (!whole) break;
+            lines.push_back(line);
+            at += want.size();
+            ++line;
+        }
+        for (; at < rows.size(); ++at) EXPECT_EQ(rows[at], "") << "row " << at + 1 << " of read " << read;
+        shown.push_back(lines);
+    }
+    return shown;
+}
+
+TEST(ReviewFit, WidePiecesTakeTheRowsTheyAreDrawnOn) {
+    const std::vector<std::string> lines = lines_of(20, wide_line);
+    Review r(lines);
+    for (int i = 0; i < 20; ++i) {
+        const int pieces = r.run->layout.piece_count[static_cast<std::size_t>(i)];
+        ASSERT_EQ(pieces, i % 4 == 0 ? 2 : i % 4 == 1 ? 3 : 1) << i;
+    }
+    const std::size_t start = r.type(repeat("<down>", 19));
+    const std::size_t at_19 = r.type("<pgup>");
+    const std::size_t paged = r.type(repeat("<pgdn>", 6));
+    r.type(repeat("<up>", 19));
+    const std::size_t all = r.type("A");
+    r.go();
+    const auto shown = whole_lines_at_every_read(r);
+    ASSERT_EQ(shown.size(), r.end_of_script());  // A, the last key, ended the review
+    // The first page: as many whole lines as their rows allow (3, 4, 1 and 2
+    // rows a group of four lines), lines 0 to 7.
+    EXPECT_EQ(shown[start], (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    // Down and PgDn through the run show every line.
+    std::vector<bool> seen(20, false);
+    for (std::size_t read = start; read <= at_19; ++read)
+        for (int line : shown[read]) seen[static_cast<std::size_t>(line)] = true;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 20) << "walking down";
+    std::fill(seen.begin(), seen.end(), false);
+    for (std::size_t read = at_19 + 1; read <= paged + 6; ++read)
+        for (int line : shown[read]) seen[static_cast<std::size_t>(line)] = true;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 20) << "paging";
+    EXPECT_EQ(shown[all].front(), 0);
+    // The saved text is the pieces as cut, one text line each.
+    std::string want;
+    for (int i = 0; i < 20; ++i) want += saved_bytes(r.run->layout, {i});
+    EXPECT_EQ(r.file(), want);
 }
 
 TEST(ReviewSaving, FileThatCannotBeOpenedDisablesSaving) {
@@ -309,25 +415,34 @@ TEST(ReviewSaving, FileThatCannotBeOpenedDisablesSaving) {
         bool make_directory;
     };
     const Case cases[] = {{"missing/out.txt", false}, {"poem0.txt", true}, {"", false}};
+    const std::string message = " Can't open poem0 file";
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Review r({"ab", one_piece(1)});
         r.vocab.output_file_name.assign(c.name);
         if (c.make_directory) fs::create_directory(r.dir.path / c.name);
         r.type("<enter><down>");
         const std::size_t after = r.type("A<enter>");
         r.go();
-        EXPECT_EQ(r.s.p.console_transcript, " Can't open poem0 file") << c.name;
-        // The message at the review window's (1, 1), mostly covered by the lines.
-        EXPECT_EQ(r.rows_at(0)[0], " Cab't open poem0 file") << c.name;
-        r.expect_page(after, 0, 1, 1, c.name);
-        // A still ended the review, and nothing was written anywhere.
-        EXPECT_EQ(r.s.p.keys.size(), 1u) << c.name;
+        EXPECT_EQ(r.s.p.console_transcript, "\a\a");  // the two bells, no message
+        // The message in row 2 of the window beneath the review (here the
+        // base window: screen row 2), at every key read; no line is covered.
+        for (std::size_t read = 0; read < r.s.p.screens_at_reads.size(); ++read) {
+            const auto screen = memory_recorded_text(r.s.p, read);
+            EXPECT_EQ(screen.at(1), message + std::string(80 - message.size(), ' ')) << read;
+        }
+        r.expect_page(0, 0, 1, 0, "start");
+        r.expect_page(after, 0, 1, 1, "after Down");
+        // Enter and A rang the bell; A still ended the review, and nothing
+        // was written anywhere.
+        EXPECT_EQ(r.s.p.bell_count, 2);
+        EXPECT_EQ(r.s.p.keys.size(), 1u);
         std::size_t entries = 0;
         for (const auto& e : fs::recursive_directory_iterator(r.dir.path)) {
             ++entries;
             EXPECT_TRUE(e.is_directory()) << e.path();
         }
-        EXPECT_EQ(entries, c.make_directory ? 1u : 0u) << c.name;
+        EXPECT_EQ(entries, c.make_directory ? 1u : 0u);
     }
 }
 

@@ -150,20 +150,33 @@ struct ExpectedPoem {
     int n = 0;
 };
 
-inline std::unique_ptr<ExpectedPoem> expected_poem(const TempDir& dir, std::time_t seed, int n) {
-    auto out = std::make_unique<ExpectedPoem>();
+// Poem runs of these sizes started one after another within one second: the
+// first seeded with `seed`, each later one going on with the generator's
+// sequence from a fresh run state.
+inline std::vector<std::unique_ptr<ExpectedPoem>> expected_poems_in_one_second(const TempDir& dir,
+                                                                               std::time_t seed,
+                                                                               std::initializer_list<int> sizes) {
     Vocabulary vocab;
     vocabulary_init(vocab);
     {
         ScopedCurrentDir here(dir.path);
         EXPECT_FALSE(try_load_vocabulary(vocab).has_value());
     }
-    composition_start_run(*out->state, n);
     std::srand(static_cast<unsigned>(seed));
-    for (int i = 0; i < n; ++i) compose_line(*out->state, vocab, i);
-    layout_lines(out->layout, out->state->poem_lines, n);
-    out->n = n;
-    return out;
+    std::vector<std::unique_ptr<ExpectedPoem>> runs;
+    for (int n : sizes) {
+        auto out = std::make_unique<ExpectedPoem>();
+        composition_start_run(*out->state, n);
+        for (int i = 0; i < n; ++i) compose_line(*out->state, vocab, i);
+        layout_lines(out->layout, out->state->poem_lines, n);
+        out->n = n;
+        runs.push_back(std::move(out));
+    }
+    return runs;
+}
+
+inline std::unique_ptr<ExpectedPoem> expected_poem(const TempDir& dir, std::time_t seed, int n) {
+    return std::move(expected_poems_in_one_second(dir, seed, {n}).front());
 }
 
 // The output file's bytes for saving these lines in this order.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,14 +193,40 @@ TEST(ShellRun, SecondPoemRunAppendsToTheSameFile) {
     r.type("<enter>P1<enter><enter><esc><enter>1<enter><enter><esc>Q");
     r.run();
     ASSERT_EQ(r.status, 1);
-    const auto poem = expected_poem(r.dir, 77, 1);
-    const std::string once = saved_bytes(poem->layout, {0});
-    EXPECT_EQ(r.output_file(), once + once);
+    // Both runs within the clock's second 77: the second goes on with the sequence.
+    const auto runs = expected_poems_in_one_second(r.dir, 77, {1, 1});
+    EXPECT_EQ(r.output_file(), saved_bytes(runs[0]->layout, {0}) + saved_bytes(runs[1]->layout, {0}));
+}
+
+// "More lines" are new lines: a run in the second of the previous run's seed
+// goes on with its sequence; the first run of a new second is seeded from it.
+TEST(ShellRun, ARunInTheSameSecondGoesOnWithTheSequence) {
+    ShellRun r(true, 500);
+    // The clock is read once a run: three runs within second 500, then 501.
+    auto reads = std::make_shared<int>(0);
+    r.session->poem.clock = [reads] { return std::time_t{(*reads)++ < 3 ? 500 : 501}; };
+    r.type("<enter>P3<enter>A");      // seeded with 500
+    r.type("P4<enter>A");             // still 500: goes on
+    r.type("P2<enter>A");             // and on
+    r.type("<enter>3<enter>A<esc>");  // Enter on Poem; the clock has moved on
+    r.run();
+    ASSERT_EQ(r.status, 0);
+    const auto same_second = expected_poems_in_one_second(r.dir, 500, {3, 4, 2});
+    const auto next_second = expected_poem(r.dir, 501, 3);
+    std::string want;
+    for (const auto& run : same_second) {
+        for (int i = 0; i < run->n; ++i) want += saved_bytes(run->layout, {i});
+    }
+    for (int i = 0; i < 3; ++i) want += saved_bytes(next_second->layout, {i});
+    EXPECT_EQ(r.output_file(), want);
+    // Each run's lines differ from the ones before.
+    EXPECT_NE(saved_bytes(same_second[1]->layout, {0}), saved_bytes(same_second[0]->layout, {0}));
+    EXPECT_EQ(r.session->poem.seed_second, 501);
 }
 
 // A word file that fails to open ends the program during loading: the two
 // messages follow "Loading vocabulary..." on the screen and come back with the
-// ending, status 0.
+// ending, status 1.
 TEST(ShellRun, MissingWordFileEndsTheProgramDuringLoading) {
     struct Case {
         std::vector<std::string> missing;
@@ -219,7 +246,7 @@ TEST(ShellRun, MissingWordFileEndsTheProgramDuringLoading) {
         r.run();
         ASSERT_TRUE(r.ended.has_value()) << c.named;
         EXPECT_FALSE(r.status.has_value());
-        EXPECT_EQ(r.ended->status, 0);
+        EXPECT_EQ(r.ended->status, 1);
         const std::string text = "Can't open input file! " + c.named + "\n Can't open !  Start over";
         EXPECT_EQ(r.ended->message, text);
         EXPECT_EQ(r.p().console_transcript, text);
@@ -246,7 +273,7 @@ TEST(ShellRun, WordFileThatIsADirectoryEndsTheProgramToo) {
     r.type("<enter>");
     r.run();
     ASSERT_TRUE(r.ended.has_value());
-    EXPECT_EQ(r.ended->status, 0);
+    EXPECT_EQ(r.ended->status, 1);
     EXPECT_EQ(r.ended->message, "Can't open input file! adv.dat\n Can't open !  Start over");
 }
 
@@ -308,15 +335,26 @@ TEST(ShellRun, OutFileWithAnEmptyNameDisablesSaving) {
     ShellRun r(true, 5);
     r.type("<enter>O<enter>P2<enter>");
     const std::size_t review = r.type("<enter>");
-    r.type("A");
+    const std::size_t at_a = r.type("A");
     const std::size_t menu = r.type("Q");
     r.run();
     ASSERT_EQ(r.status, 1);
-    EXPECT_NE(r.p().console_transcript.find(" Can't open poem0 file"), std::string::npos);
+    // The message stands in place of the second help line, in the menu's
+    // window, for the whole review; Enter and A ring the bell.
+    const std::string message = " Can't open poem0 file";
+    for (std::size_t read : {review, at_a}) {
+        EXPECT_EQ(r.text_at(read, 2, 3, 78), message + blanks(78 - static_cast<int>(message.size()))) << read;
+        EXPECT_EQ(r.attr_at(read, 2, 3, 78), attr_run(0x07, 78)) << read;
+    }
+    EXPECT_EQ(r.p().bell_count, 2);
+    EXPECT_EQ(r.p().console_transcript.find(message), std::string::npos);
     // The review still showed the lines, and A still ended it.
     const auto poem = expected_poem(r.dir, 5, 2);
     const std::string_view piece = poem->layout.line_pieces[0][0];
     EXPECT_EQ(r.text_at(review, 4, 5, static_cast<int>(piece.size())), std::string(piece));
+    EXPECT_EQ(r.text_at(at_a, 4, 5, static_cast<int>(piece.size())), std::string(piece));
+    // The menu is back with its own help line.
+    EXPECT_EQ(r.text_at(menu, 2, 3, 40), "Make some lines using present vocabulary");
     EXPECT_EQ(r.text_at(menu, 2, 2, 4), "Poem");
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(r.dir.path))

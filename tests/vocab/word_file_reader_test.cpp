@@ -214,13 +214,14 @@ TEST(WordFileOpen, OpensARegularFileOfTheCurrentDirectoryAndASymlinkToOne) {
     }
 }
 
-TEST(WordFileOpen, FailureWritesBothMessagesAndEndsWithStatusZero) {
+TEST(WordFileOpen, FailureWritesBothMessagesAndEndsWithStatusOne) {
     TempDir dir;
     ScopedCurrentDir cwd(dir.path);
     ConsoleRecord console;
     const ProgramExit exit = expect_fatal_open(category_with_file("prep.dat"), console);
     const std::string expected = "Can't open input file! prep.dat\n Can't open !  Start over";
-    EXPECT_EQ(exit.status, 0);
+    EXPECT_EQ(exit.status, 1);
+    EXPECT_EQ(exit.cause, ExitCause::word_file_unopened);
     EXPECT_EQ(exit.message, expected);
     EXPECT_EQ(console.text, expected);
 }
@@ -262,7 +263,8 @@ TEST(WordFileOpen, EverythingButARegularFileOfTheCurrentDirectoryFailsLikeAMissi
 
     ConsoleRecord console;
     const ProgramExit exit = expect_fatal_open(category_with_file("nouns.dat"), console);
-    EXPECT_EQ(exit.status, 0);
+    EXPECT_EQ(exit.status, 1);
+    EXPECT_EQ(exit.cause, ExitCause::word_file_unopened);
     EXPECT_EQ(console.text, "Can't open input file! nouns.dat\n Can't open !  Start over");
 }
 
@@ -347,7 +349,7 @@ TEST(LoadVocabulary, FirstFileThatFailsEndsTheProgramInLoadOrder) {
             EXPECT_EQ(exit.message, console.text);
         }
         EXPECT_EQ(open_descriptor_count(), descriptors);
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(status, 1);
         EXPECT_EQ(console.text, "Can't open input file! " + std::string(expected_order[missing]) +
                                     "\n Can't open !  Start over");
         for (std::size_t step = 0; step < load_order.size(); ++step) {
