@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -22,6 +23,8 @@ constexpr std::size_t MAX_LISTED_NAME = FILE_NAME_SIZE - 1;
 constexpr int16_t FILE_WINDOW_LEFT = 35;
 constexpr int16_t FILE_WINDOW_TOP = 2;
 constexpr int16_t FILE_WINDOW_HEIGHT = 20;
+// The colour console output takes.
+constexpr uint8_t CONSOLE_ATTR = 0x07;
 
 // '*' stands for any run of characters, '?' for any one; every other character
 // stands for itself.
@@ -96,6 +99,31 @@ std::size_t listing_width(std::string_view pattern) {
     return width;
 }
 
+// Blanks row `row` of the current window across its interior in the console's
+// colour, so that console text written there leaves nothing of what the row
+// held behind it; the cursor stays where it is.
+void blank_row(Toolkit& tk, int16_t row) {
+    ScreenConfig& cfg = tk.cfg;
+    const int width = cfg.view_right - cfg.view_left + 1;
+    if (row < 1 || row > cfg.view_bottom - cfg.view_top + 1 || width < 1) return;
+    const uint8_t kept = cfg.cur_attr;
+    const int16_t kept_caps = cfg.caps_emphasis;
+    cfg.cur_attr = CONSOLE_ATTR;
+    cfg.caps_emphasis = 0;
+    int16_t col = 1;
+    const std::string blanks(static_cast<std::size_t>(width), ' ');
+    win_write(tk, col, row, blanks);
+    cfg.cur_attr = kept;
+    cfg.caps_emphasis = kept_caps;
+}
+
+// Writes console text at (1, row) of the current window over a blanked row.
+void write_heading(Toolkit& tk, int16_t row, std::string_view text) {
+    blank_row(tk, row);
+    win_goto(tk, 1, row);
+    platform_console_write(*tk.platform, text);
+}
+
 std::string_view without_trailing_blanks(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
@@ -149,11 +177,8 @@ int16_t pick_file(Toolkit& tk, std::string_view pattern, std::string& name) {
 }
 
 int16_t pick_word_file(Toolkit& tk, Category& category) {
-    Platform& platform = *tk.platform;
-    win_goto(tk, 1, 1);
-    platform_console_write(platform, "Pick word file for ");
-    win_goto(tk, 1, 2);
-    platform_console_write(platform, category.name.view());
+    write_heading(tk, 1, "Pick word file for ");
+    write_heading(tk, 2, category.name.view());
 
     static constexpr std::string_view pattern = "*.*";
     const auto width = static_cast<int16_t>(listing_width(pattern));
@@ -166,7 +191,12 @@ int16_t pick_word_file(Toolkit& tk, Category& category) {
 
     const std::string_view chosen = without_trailing_blanks(name);
     if (chosen.empty()) {
-        platform_console_write(platform, "No file selected.");
+        // At the cursor closing the file window gave back, on a blanked row.
+        int16_t col = 0;
+        int16_t row = 0;
+        win_where(tk, col, row);
+        blank_row(tk, row);
+        platform_console_write(*tk.platform, "No file selected.");
     } else {
         category.file.assign(chosen);
     }

@@ -90,11 +90,14 @@ TEST_F(Picker, ChoosingAFileSetsTheCategoryFileWithoutItsBlanks) {
     EXPECT_TRUE(p().keys.empty());
     EXPECT_EQ(p().console_transcript, "Pick word file for nouns");
 
-    // The headings overwrite the menu's rows through the console, unblanked,
-    // in the console's colour; the file window is gone again.
-    EXPECT_EQ(text(2, 2, 27), "Pick word file for r Files ");
-    EXPECT_EQ(attrs(2, 2, 20), attr_run(NORMAL, 20));
-    EXPECT_EQ(text(2, 3, 36), "nounsord files other than defaults  ");
+    // The headings stand on the menu's two rows, each blanked across the
+    // window's interior first, all in the console's colour; after the pick
+    // they are still there, and the file window is gone again.
+    EXPECT_EQ(text(2, 2, 78), "Pick word file for " + std::string(59, ' '));
+    EXPECT_EQ(attrs(2, 2, 78), attr_run(NORMAL, 78));
+    EXPECT_EQ(text(2, 3, 78), "nouns" + std::string(73, ' '));
+    EXPECT_EQ(attrs(2, 3, 78), attr_run(NORMAL, 78));
+    EXPECT_EQ(text(1, 2, 1) + text(80, 2, 1), "││");  // the frame untouched
     EXPECT_EQ(text(34, 5, 14), std::string(14, ' '));
     EXPECT_EQ(tk.cfg.cur_window, menu);
 
@@ -117,10 +120,12 @@ TEST_F(Picker, EscInTheListKeepsTheFileAndSaysSo) {
     pick_word_file(tk, cat);
     EXPECT_EQ(cat.file, "nouns.dat");
     // "No file selected." lands where closing the file window put the cursor
-    // back: the menu window's (1, 2), over the display name.
+    // back: the menu window's (1, 2), on that row blanked again, so nothing of
+    // the display name is left behind it.
     EXPECT_EQ(p().console_transcript, "Pick word file for nounsNo file selected.");
-    EXPECT_EQ(text(2, 3, 34), "No file selected.her than defaults");
-    EXPECT_EQ(attrs(2, 3, 17), attr_run(NORMAL, 17));
+    EXPECT_EQ(text(2, 3, 78), "No file selected." + std::string(61, ' '));
+    EXPECT_EQ(attrs(2, 3, 78), attr_run(NORMAL, 78));
+    EXPECT_EQ(text(2, 2, 78), "Pick word file for " + std::string(59, ' '));
 
     std::string name = "stale";
     EXPECT_EQ(pick_in_window(12, "<esc>", name), 0);

@@ -121,11 +121,12 @@ TEST_F(OtherFiles, CategoryListAndFileListAsShownWhileWaiting) {
     // The file list for general nouns, over the start-up menu.
     const std::size_t files = first_screen_with("Pick word file for ");
     ASSERT_LT(files + 1, screens());
-    EXPECT_EQ(shown(files, 2, 2, 19), "Pick word file for ");
-    EXPECT_EQ(shown_attrs(files, 2, 2, 19), attr_run(0x07, 19));
-    EXPECT_EQ(shown(files, 2, 3, 5), "nouns");
-    // Neither row was blanked: the rest of the help line is still there.
-    EXPECT_EQ(shown(files, 7, 3, 27), "ord files other than defaul");  // up to the file window
+    // Both rows were blanked before their heading: nothing of the captions
+    // and the help line is left, up to the file window.
+    EXPECT_EQ(shown(files, 2, 2, 32), "Pick word file for " + std::string(13, ' '));
+    EXPECT_EQ(shown_attrs(files, 2, 2, 32), attr_run(0x07, 32));
+    EXPECT_EQ(shown(files, 2, 3, 32), "nouns" + std::string(27, ' '));
+    EXPECT_EQ(shown_attrs(files, 2, 3, 32), attr_run(0x07, 32));
     // The file window: interior columns 35-46, rows 2-21.
     EXPECT_EQ(shown(files, 34, 1, 14), "┌────────────┐");
     EXPECT_EQ(shown(files, 34, 22, 14), "└────────────┘");
@@ -145,10 +146,11 @@ TEST_F(OtherFiles, CategoryListAndFileListAsShownWhileWaiting) {
     EXPECT_EQ(shown_attrs(files, 35, 2, 12), attr_run(0x70, 12));
 
     // The next read: Esc in the file list put "No file selected." at the cursor that
-    // closing the file window gave back, over the display name; the category
-    // list is shown again.
+    // closing the file window gave back, on its row blanked again; the
+    // category list is shown again.
     const std::size_t again = files + 1;
-    EXPECT_EQ(shown(again, 2, 3, 17), "No file selected.");
+    EXPECT_EQ(shown(again, 2, 3, 78), "No file selected." + std::string(61, ' '));
+    EXPECT_EQ(shown(again, 2, 2, 78), "Pick word file for " + std::string(59, ' '));
     EXPECT_EQ(shown(again, 4, 5, 19), category_pick_labels[0]);
     EXPECT_EQ(cat(CategoryId::NOUNS).file.view(), "nouns.dat");
     EXPECT_EQ(p().console_transcript, "Pick word file for nounsNo file selected.");
@@ -164,13 +166,15 @@ TEST_F(OtherFiles, TwoCategoriesChangedOneAfterTheOther) {
     expect_loaded(CategoryId::NOUNS, "mynouns", "zebra");
     expect_defaults_except({CategoryId::ADJECTIVES, CategoryId::NOUNS});
 
-    // The second heading overwrites the first one's display name without
-    // blanking it: "nouns" over "adjectives".
+    // The second heading blanks the first one's display name: "nouns" alone.
     const std::size_t first = first_screen_with("Pick word file for ");
     ASSERT_LT(first, screens());
-    EXPECT_EQ(shown(first, 2, 3, 10), "adjectives");
-    const std::size_t second = first_screen_with("nounstives", first);
-    EXPECT_LT(second, screens());
+    EXPECT_EQ(shown(first, 2, 3, 32), "adjectives" + std::string(22, ' '));
+    std::size_t second = first;
+    while (second < screens() && shown(second, 2, 3, 5) != "nouns") ++second;
+    ASSERT_LT(second, screens());
+    EXPECT_EQ(shown(second, 2, 3, 32), "nouns" + std::string(27, ' '));
+    EXPECT_EQ(shown(second, 2, 2, 32), "Pick word file for " + std::string(13, ' '));
 }
 
 TEST_F(OtherFiles, EscAtOnceLoadsEveryDefault) {
