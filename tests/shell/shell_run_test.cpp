@@ -224,6 +224,23 @@ TEST(ShellRun, ARunInTheSameSecondGoesOnWithTheSequence) {
     EXPECT_EQ(r.session->poem.seed_second, 501);
 }
 
+// The extended keys a terminal gives for Alt and a letter, the function keys
+// and Shift+Tab leave the main menu as it is: Alt+P is not Esc and P.
+TEST(ShellRun, TerminalExtendedKeysAreIgnoredByTheMainMenu) {
+    ShellRun r;
+    r.type("<enter>");
+    const std::size_t menu = r.type("<alt-p>");
+    r.type("<f1><f12><btab>");
+    const std::size_t last = r.type("Q");
+    r.run();
+    ASSERT_EQ(r.status, 1);  // Quit, read after all of them
+    for (std::size_t read = menu + 1; read <= last; ++read) {
+        EXPECT_EQ(r.screen_at(read), r.screen_at(menu)) << read;
+        EXPECT_EQ(r.attrs_at(read), r.attrs_at(menu)) << read;
+    }
+    EXPECT_EQ(r.text_at(menu, 2, 3, 40), "Make some lines using present vocabulary");
+}
+
 // A word file that fails to open ends the program during loading: the two
 // messages follow "Loading vocabulary..." on the screen and come back with the
 // ending, status 1.

@@ -11,7 +11,8 @@
 
 // Plain characters stand for themselves, and names in angle brackets for the
 // other keys: <up> <down> <left> <right> <home> <end> <pgup> <pgdn> <ins>
-// <del> <f1> <bs> <rubout> (0x7F) <enter> <esc> <lt> (a "<"). With
+// <del> <f1> <f12> <btab> (Shift+Tab) <alt-p> <bs> <rubout> (0x7F) <enter>
+// <esc> <lt> (a "<"). With
 // typed_ahead, every key counts as already typed.
 inline void script_named_keys(Platform& p, std::string_view script, bool typed_ahead = false) {
     struct Named {
@@ -24,6 +25,7 @@ inline void script_named_keys(Platform& p, std::string_view script, bool typed_a
         {"home", 0, SCAN_HOME},  {"end", 0, SCAN_END},    {"pgup", 0, SCAN_PGUP}, {"pgdn", 0, SCAN_PGDN},
         {"ins", 0, SCAN_INSERT}, {"del", 0, SCAN_DELETE}, {"f1", 0, 0x3B},        {"bs", KEY_BACKSPACE, 0},
         {"rubout", 0x7F, 0},     {"enter", KEY_ENTER, 0}, {"esc", KEY_ESC, 0},    {"lt", '<', 0},
+        {"f12", 0, 0x86},        {"btab", 0, 0x0F},       {"alt-p", 0, 0x19},
     };
     std::size_t i = 0;
     while (i < script.size()) {

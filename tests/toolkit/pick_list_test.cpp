@@ -160,6 +160,17 @@ TEST_F(PickList, TypeAheadFollowsThePrefix) {
     expect_page(0, 5, "after typing");
 }
 
+// The extended keys a terminal gives for Alt and a letter, F12 and Shift+Tab
+// mean nothing to the list but, like every other key, end the typed prefix.
+TEST_F(PickList, TerminalExtendedKeysEmptyThePrefix) {
+    open(18);
+    set_items({"apple", "  Banana", "blueberry", "cherry", "Peach", "pear", "Plum", "p.s."});
+    for (const char* keys : {"p<alt-p>c", "p<f12>c", "p<btab>c"}) {
+        EXPECT_EQ(run(std::string(keys) + "<enter>"), 3) << keys;
+    }
+    EXPECT_EQ(run("pe<alt-p><enter>"), 4) << "the selection stays";
+}
+
 TEST_F(PickList, TypeAheadAcrossPagesKeepsTheBarsRow) {
     open(20);
     numbered(30);

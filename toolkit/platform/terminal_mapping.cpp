@@ -20,6 +20,39 @@ int foreground_count(ColourDepth depth) {
 // normal attribute, is pair 0 (the pair the library uses for blanks it makes).
 constexpr int kNormalPair = 7;
 
+constexpr uint32_t kCtrlL = 0x0C;
+
+// Scan codes of the PC keyboard.
+constexpr uint8_t kScanShiftTab = 0x0F;
+constexpr uint8_t kScanF1 = 0x3B;  // F1 to F10 are 0x3B to 0x44
+constexpr uint8_t kScanF11 = 0x85;
+constexpr uint8_t kScanF12 = 0x86;
+// The scan codes of the letter keys, A to Z, which Alt and a letter report.
+constexpr std::array<uint8_t, 26> kLetterScan = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // A-M
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N-Z
+};
+
+constexpr auto kCommonSequences = std::to_array<KeySequence>({
+    // Cursor keys, normal and application mode.
+    {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
+    // Home, End and the editing block.
+    {"\033[H", KEY_HOME},  {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
+    {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},    {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},
+    {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
+    // F1-F4: xterm and vt220 (SS3), rxvt, linux console.
+    {"\033OP", KEY_F(1)},  {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},
+    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)},
+    {"\033[[A", KEY_F(1)}, {"\033[[B", KEY_F(2)},   {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},
+    // F5: linux console and the rest; F6-F12 are the same everywhere.
+    {"\033[[E", KEY_F(5)}, {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
+    {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)},
+    {"\033[24~", KEY_F(12)},
+    // Shift+Tab.
+    {"\033[Z", KEY_BTAB},
+});
+
 int16_t swap_normal(int index) {
     if (index == kNormalPair) return 0;
     if (index == 0) return kNormalPair;
@@ -105,6 +138,12 @@ DecodedKey terminal_decode_key(bool function_key, uint32_t value) {
                 return {KeyKind::extended, 0x52};
             case KEY_DC:
                 return {KeyKind::extended, 0x53};
+            case KEY_BTAB:
+                return {KeyKind::extended, kScanShiftTab};
+            case KEY_F(11):
+                return {KeyKind::extended, kScanF11};
+            case KEY_F(12):
+                return {KeyKind::extended, kScanF12};
             case KEY_BACKSPACE:
                 return {KeyKind::code, 0x08};
             case KEY_ENTER:
@@ -112,8 +151,11 @@ DecodedKey terminal_decode_key(bool function_key, uint32_t value) {
             case KEY_RESIZE:
                 return {KeyKind::resize, 0};
             default:
-                return {};
+                break;
         }
+        if (value >= static_cast<uint32_t>(KEY_F(1)) && value <= static_cast<uint32_t>(KEY_F(10)))
+            return {KeyKind::extended, static_cast<uint8_t>(kScanF1 + (value - static_cast<uint32_t>(KEY_F(1))))};
+        return {};
     }
     switch (value) {
         case 0x00:
@@ -124,6 +166,8 @@ DecodedKey terminal_decode_key(bool function_key, uint32_t value) {
         case 0x08:
         case 0x7F:
             return {KeyKind::code, 0x08};
+        case kCtrlL:
+            return {KeyKind::repaint, 0};
         default:
             break;
     }
@@ -134,4 +178,15 @@ DecodedKey terminal_decode_key(bool function_key, uint32_t value) {
     const std::optional<uint8_t> byte = cp437_from_unicode(static_cast<char32_t>(value));
     if (byte && *byte >= 0x80) return {KeyKind::code, *byte};
     return {};
+}
+
+std::optional<DecodedKey> terminal_decode_alt(bool function_key, uint32_t value) {
+    if (function_key) return std::nullopt;
+    if (value >= 'a' && value <= 'z') return DecodedKey{KeyKind::extended, kLetterScan[value - 'a']};
+    if (value >= 'A' && value <= 'Z') return DecodedKey{KeyKind::extended, kLetterScan[value - 'A']};
+    return std::nullopt;
+}
+
+std::span<const KeySequence> terminal_common_key_sequences() {
+    return kCommonSequences;
 }

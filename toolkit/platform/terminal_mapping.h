@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 
 // How many colours the terminal gives us to work with.
 enum class ColourDepth {
@@ -60,6 +62,14 @@ enum class KeyKind {
     code,      // a key code (`value`)
     extended,  // an extended key: key code 0, then scan code `value`
     resize,    // the terminal changed size
+    repaint,   // Ctrl+L: draw the whole terminal again; no key for the program
+};
+
+// One key as the terminal library reports it: a key code (KEY_UP and the like)
+// when `function_key`, otherwise a character (a Unicode code point).
+struct LibraryReport {
+    bool function_key = false;
+    uint32_t value = 0;
 };
 
 struct DecodedKey {
@@ -70,5 +80,23 @@ struct DecodedKey {
 
 // Decodes one key: `function_key` is true when the library reported a key code
 // (KEY_UP and the like), false for a character, `value` being the key code or
-// the character (a Unicode code point).
+// the character (a Unicode code point). F1-F12 and Shift+Tab become extended
+// keys with the PC's scan codes; Esc is a key code here, see terminal_decode_alt.
 DecodedKey terminal_decode_key(bool function_key, uint32_t value);
+
+// The key that an Esc followed at once (within the Esc delay) by this report
+// stands for: Alt and a letter, as the extended key with the PC's scan code of
+// Alt and that letter (Alt+Q 0x10 ... Alt+M 0x32, either case). Nothing for any
+// other report: the Esc is then a key of its own and the report the next key.
+std::optional<DecodedKey> terminal_decode_alt(bool function_key, uint32_t value);
+
+// Escape sequences that terminals commonly send for the keys the program
+// knows, with the terminal library's key code of each: the editing keys in
+// their xterm, vt220 and rxvt forms, F1-F12 in the xterm, vt220/rxvt, linux
+// console and SS3 forms, and Shift+Tab. The back end adds those its terminal
+// description lacks.
+struct KeySequence {
+    const char* sequence;
+    int key;
+};
+std::span<const KeySequence> terminal_common_key_sequences();

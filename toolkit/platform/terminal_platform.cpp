@@ -86,22 +86,15 @@ void choose_utf8_locale() {
     }
 }
 
-// Sequences that terminals commonly send for the editing keys, in case the
-// terminal description lacks some of them.
+// Sequences that terminals commonly send for the keys the program knows, in
+// case the terminal description lacks some of them or names them by a key the
+// program does not know (the linux description's own name for "\033[Z").
 void define_common_keys() {
-    struct Binding {
-        const char* sequence;
-        int key;
-    };
-    constexpr std::array<Binding, 20> bindings = {{
-        {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
-        {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN}, {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
-        {"\033[H", KEY_HOME},  {"\033[F", KEY_END},  {"\033OH", KEY_HOME},   {"\033OF", KEY_END},
-        {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[7~", KEY_HOME},  {"\033[8~", KEY_END},
-        {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},  {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
-    }};
-    for (const Binding& b : bindings) {
-        if (key_defined(b.sequence) == 0) define_key(b.sequence, b.key);
+    for (const KeySequence& b : terminal_common_key_sequences()) {
+        const int defined = key_defined(b.sequence);
+        if (defined < 0) continue;  // the start of a longer sequence
+        if (defined == 0 || terminal_decode_key(true, static_cast<uint32_t>(defined)).kind == KeyKind::ignored)
+            define_key(b.sequence, b.key);
     }
 }
 
@@ -127,29 +120,64 @@ void set_style(cchar_t& cell, uint8_t byte, uint8_t attr, const Platform& p) {
     setcchar(&cell, text.data(), attrs, style.pair, nullptr);
 }
 
+// The report that came right after an Esc, when it is already there: the
+// library hands out an Esc once the Esc delay has passed without the rest of a
+// known sequence, keeping what did come. Nothing when no report is waiting.
+std::optional<LibraryReport> report_after_esc() {
+    nodelay(stdscr, TRUE);
+    wint_t value = 0;
+    const int status = wget_wch(stdscr, &value);
+    if (status == ERR) return std::nullopt;
+    return LibraryReport{status == KEY_CODE_YES, static_cast<uint32_t>(value)};
+}
+
 // Reads keys from the terminal until one means something to the program, and
 // queues its bytes. With `wait` false it gives up as soon as no key is typed.
 // False when nothing was queued.
 bool fetch_key(Platform& p, bool wait) {
     if (!p.open || p.input_ended) return false;
-    nodelay(stdscr, wait ? FALSE : TRUE);
     for (;;) {
         terminal_platform_present(p);
-        wint_t value = 0;
-        errno = 0;
-        const int status = wget_wch(stdscr, &value);
-        if (status == ERR) {
-            if (!wait) return false;
-            if (errno == EINTR) continue;
-            p.input_ended = true;  // end of file or a read error: the terminal is gone
-            return false;
+        LibraryReport report;
+        if (p.report_ahead) {
+            report = *p.report_ahead;
+            p.report_ahead.reset();
+        } else {
+            nodelay(stdscr, wait ? FALSE : TRUE);
+            wint_t value = 0;
+            errno = 0;
+            const int status = wget_wch(stdscr, &value);
+            if (status == ERR) {
+                if (!wait) return false;
+                if (errno == EINTR) continue;
+                p.input_ended = true;  // end of file or a read error: the terminal is gone
+                return false;
+            }
+            report = {status == KEY_CODE_YES, static_cast<uint32_t>(value)};
         }
-        const DecodedKey key = terminal_decode_key(status == KEY_CODE_YES, static_cast<uint32_t>(value));
+        DecodedKey key = terminal_decode_key(report.function_key, report.value);
+        if (!report.function_key && report.value == 0x1B) {
+            // Esc and a letter within the Esc delay is Alt and that letter;
+            // anything else after it is the next key.
+            if (const std::optional<LibraryReport> next = report_after_esc()) {
+                if (const std::optional<DecodedKey> alt = terminal_decode_alt(next->function_key, next->value)) {
+                    key = *alt;
+                } else {
+                    p.report_ahead = next;
+                }
+            }
+        }
         switch (key.kind) {
             case KeyKind::ignored:
                 continue;
             case KeyKind::resize:
                 p.repaint_all = true;
+                continue;
+            case KeyKind::repaint:
+                // Whatever else wrote to the terminal goes: the next
+                // presentation clears it and draws every cell again.
+                p.repaint_all = true;
+                clearok(curscr, TRUE);
                 continue;
             case KeyKind::code:
                 p.pending_keys.push_back(key.value);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct Platform {
     // Bytes of keys already decoded but not yet handed out (a scan code after
     // its 0, or a key found by platform_key_waiting).
     std::deque<int> pending_keys;
+    // A report of the terminal library read after an Esc that turned out to be
+    // the next key, not part of the Esc's.
+    std::optional<LibraryReport> report_ahead;
     bool input_ended = false;
 
     ColourDepth depth = ColourDepth::none;

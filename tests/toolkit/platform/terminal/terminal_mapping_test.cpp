@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -138,8 +140,17 @@ TEST(TerminalKeys, FunctionKeysBecomeScanCodes) {
         {KEY_BACKSPACE, {KeyKind::code, 0x08}},
         {KEY_ENTER, {KeyKind::code, 0x0D}},
         {KEY_RESIZE, {KeyKind::resize, 0}},
-        {KEY_F(1), {}},
-        {KEY_F(12), {}},
+        // F1-F10, F11, F12 and Shift+Tab: the PC's scan codes.
+        {KEY_F(1), {KeyKind::extended, 0x3B}},
+        {KEY_F(2), {KeyKind::extended, 0x3C}},
+        {KEY_F(5), {KeyKind::extended, 0x3F}},
+        {KEY_F(9), {KeyKind::extended, 0x43}},
+        {KEY_F(10), {KeyKind::extended, 0x44}},
+        {KEY_F(11), {KeyKind::extended, 0x85}},
+        {KEY_F(12), {KeyKind::extended, 0x86}},
+        {KEY_BTAB, {KeyKind::extended, 0x0F}},
+        {KEY_F(0), {}},
+        {KEY_F(13), {}},  // Shift+F1 on some terminals: no PC key of its own here
         {KEY_MOUSE, {}},
         {KEY_B2, {}},
     };
@@ -160,6 +171,7 @@ TEST(TerminalKeys, CharactersBecomeKeyCodes) {
         {0x1B, {KeyKind::code, 0x1B}},
         {0x09, {KeyKind::code, 0x09}},
         {0x01, {KeyKind::code, 0x01}},
+        {0x0C, {KeyKind::repaint, 0}},  // Ctrl+L repaints and is no key
         {'a', {KeyKind::code, 'a'}},
         {' ', {KeyKind::code, ' '}},
         {'~', {KeyKind::code, '~'}},
@@ -173,6 +185,67 @@ TEST(TerminalKeys, CharactersBecomeKeyCodes) {
         {0x1F600, {}},  // no code page 437 byte
     };
     for (const Case& c : cases) EXPECT_EQ(terminal_decode_key(false, c.ch), c.decoded) << c.ch;
+}
+
+// Esc followed at once by a letter is Alt and that letter, with the PC's scan
+// codes (the top row from 0x10, the middle from 0x1E, the bottom from 0x2C).
+TEST(TerminalKeys, EscAndALetterIsAltAndTheLetter) {
+    const std::string_view top = "QWERTYUIOP";
+    const std::string_view middle = "ASDFGHJKL";
+    const std::string_view bottom = "ZXCVBNM";
+    struct Row {
+        std::string_view letters;
+        uint8_t first;
+    };
+    for (const Row& row : {Row{top, 0x10}, Row{middle, 0x1E}, Row{bottom, 0x2C}}) {
+        for (std::size_t i = 0; i < row.letters.size(); ++i) {
+            const auto scan = static_cast<uint8_t>(row.first + i);
+            for (const char letter : {row.letters[i], static_cast<char>(row.letters[i] - 'A' + 'a')}) {
+                SCOPED_TRACE(std::string(1, letter));
+                EXPECT_EQ(terminal_decode_alt(false, static_cast<uint32_t>(letter)),
+                          (DecodedKey{KeyKind::extended, scan}));
+            }
+        }
+    }
+    // Anything else after the Esc is a key of its own.
+    for (const uint32_t ch : {uint32_t{'1'}, uint32_t{'['}, uint32_t{' '}, uint32_t{0x1B}, uint32_t{0x0D},
+                              uint32_t{0xE9}, uint32_t{'@'}, uint32_t{'`'}, uint32_t{'{'}}) {
+        EXPECT_EQ(terminal_decode_alt(false, ch), std::nullopt) << ch;
+    }
+    EXPECT_EQ(terminal_decode_alt(true, static_cast<uint32_t>(KEY_UP)), std::nullopt);
+    EXPECT_EQ(terminal_decode_alt(true, 'p'), std::nullopt);  // a key code, not the letter
+}
+
+// The sequences the back end adds where the terminal description lacks them:
+// every function key in its common forms, and each sequence once.
+TEST(TerminalKeys, CommonSequencesCoverTheFunctionKeysInTheirUsualForms) {
+    struct Case {
+        std::string_view sequence;
+        int key;
+    };
+    const Case cases[] = {
+        {"\x1bOP", KEY_F(1)},    {"\x1b[11~", KEY_F(1)}, {"\x1b[[A", KEY_F(1)},   // xterm, rxvt, linux
+        {"\x1bOS", KEY_F(4)},    {"\x1b[14~", KEY_F(4)}, {"\x1b[[D", KEY_F(4)},
+        {"\x1b[15~", KEY_F(5)},  {"\x1b[[E", KEY_F(5)},  {"\x1b[17~", KEY_F(6)},
+        {"\x1b[21~", KEY_F(10)}, {"\x1b[23~", KEY_F(11)}, {"\x1b[24~", KEY_F(12)},
+        {"\x1b[Z", KEY_BTAB},    {"\x1b[A", KEY_UP},      {"\x1bOB", KEY_DOWN},
+        {"\x1b[3~", KEY_DC},
+    };
+    std::set<std::string_view> seen;
+    for (const KeySequence& k : terminal_common_key_sequences()) {
+        EXPECT_TRUE(seen.insert(k.sequence).second) << k.sequence + 1;
+        EXPECT_EQ(std::string_view(k.sequence).substr(0, 1), "\x1b");
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sequence.substr(1)));
+        int found = 0;
+        for (const KeySequence& k : terminal_common_key_sequences()) {
+            if (k.sequence == c.sequence) found = k.key;
+        }
+        EXPECT_EQ(found, c.key);
+        // And the key it names reaches the program as its scan code.
+        EXPECT_EQ(terminal_decode_key(true, static_cast<uint32_t>(found)).kind, KeyKind::extended);
+    }
 }
 
 }  // namespace

@@ -237,13 +237,13 @@ TEST(TerminalSession, KeysArriveAsKeyCodesAndScanCodes) {
     });
     read_terminal(child.master, kEnterAlternate);
     // Both cursor-key modes, the editing keys, Backspace and Enter in their
-    // usual forms, a function key that means nothing, and a national character.
+    // usual forms, a function key, and a national character.
     type(child,
          "\x1bOA\x1b[A\x1b[B\x1b[D\x1b[C\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[5~\x1b[6~\x1b[2~\x1b[3~"
          "\x7f\x08\r\n\x1bOP\xc3\xa9x");
-    const std::vector<int> expected = {0, 0x48, 0, 0x48, 0, 0x50, 0, 0x4B, 0,  0x4D, 0,    0x47,
-                                       0, 0x4F, 0, 0x47, 0, 0x4F, 0, 0x47, 0,  0x4F, 0,    0x49,
-                                       0, 0x51, 0, 0x52, 0, 0x53, 8, 8,    13, 13,   0x82, 'x'};
+    const std::vector<int> expected = {0, 0x48, 0, 0x48, 0, 0x50, 0, 0x4B, 0,  0x4D, 0, 0x47, 0,    0x4F,
+                                       0, 0x47, 0, 0x4F, 0, 0x47, 0, 0x4F, 0,  0x49, 0, 0x51, 0,    0x52,
+                                       0, 0x53, 8, 8,    13, 13,  0, 0x3B, 0x82, 'x'};
     std::vector<int> got;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto key = next_result(child.results);
@@ -257,6 +257,109 @@ TEST(TerminalSession, KeysArriveAsKeyCodesAndScanCodes) {
     EXPECT_EQ(next_result(child.results, 700), 0x1B);
     type(child, "q");
     EXPECT_EQ(next_result(child.results), 'q');
+    finish(child);
+}
+
+// The bytes terminals send for Alt and a letter, the function keys and
+// Shift+Tab, each typed in one piece, reach the program as the PC's extended
+// keys; an Esc that nothing follows within the Esc delay stays an Esc.
+TEST(TerminalSession, AltLettersFunctionKeysAndShiftTabArriveAsExtendedKeys) {
+    for (const char* term : {"xterm-256color", "linux", "rxvt"}) {
+        SCOPED_TRACE(term);
+        Child child = spawn(term, 25, 80, [](int results) {
+            auto p = terminal_platform_open(nullptr);
+            if (!p) return 1;
+            for (;;) {
+                const int key = platform_key_read(*p);
+                report(results, key);
+                if (key == 'q' || key == PLATFORM_INPUT_ENDED) break;
+            }
+            return 0;
+        });
+        read_terminal(child.master, "", 500);
+        struct Case {
+            const char* what;
+            std::string bytes;
+            std::vector<int> keys;
+        };
+        const Case cases[] = {
+            {"Alt+p", "\x1bp", {0, 0x19}},
+            {"Alt+P", "\x1bP", {0, 0x19}},
+            {"Alt+q", "\x1bq", {0, 0x10}},
+            {"Alt+a", "\x1b" "a", {0, 0x1E}},
+            {"Alt+l", "\x1bl", {0, 0x26}},
+            {"Alt+z", "\x1bz", {0, 0x2C}},
+            {"Alt+m", "\x1bm", {0, 0x32}},
+            {"Alt+O, the start of SS3", "\x1bO", {0, 0x18}},
+            {"Esc and a digit", "\x1b" "1", {0x1B, '1'}},
+            {"Esc and Enter", "\x1b\r", {0x1B, 0x0D}},
+            {"Esc and Up", "\x1b\x1b[A", {0x1B, 0, 0x48}},
+            {"F1 xterm", "\x1bOP", {0, 0x3B}},
+            {"F2 xterm", "\x1bOQ", {0, 0x3C}},
+            {"F4 xterm", "\x1bOS", {0, 0x3E}},
+            {"F1 rxvt", "\x1b[11~", {0, 0x3B}},
+            {"F3 rxvt", "\x1b[13~", {0, 0x3D}},
+            {"F1 linux", "\x1b[[A", {0, 0x3B}},
+            {"F5 linux", "\x1b[[E", {0, 0x3F}},
+            {"F5", "\x1b[15~", {0, 0x3F}},
+            {"F6", "\x1b[17~", {0, 0x40}},
+            {"F8", "\x1b[19~", {0, 0x42}},
+            {"F10", "\x1b[21~", {0, 0x44}},
+            {"F11", "\x1b[23~", {0, 0x85}},
+            {"F12", "\x1b[24~", {0, 0x86}},
+            {"Shift+Tab", "\x1b[Z", {0, 0x0F}},
+            {"Tab", "\t", {0x09}},
+            {"Ctrl+L, no key", "\x0c" "a", {'a'}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            type(child, c.bytes);
+            std::vector<int> got;
+            for (std::size_t i = 0; i < c.keys.size(); ++i) {
+                const auto key = next_result(child.results);
+                if (!key) break;
+                got.push_back(*key);
+            }
+            EXPECT_EQ(got, c.keys);
+        }
+        // A lone Esc, and a letter well after the Esc delay: two keys.
+        type(child, "\x1b");
+        EXPECT_EQ(next_result(child.results, 700), 0x1B);
+        ::usleep(150 * 1000);
+        type(child, "p");
+        EXPECT_EQ(next_result(child.results), 'p');
+        // Nothing more came than the cases asked for.
+        type(child, "q");
+        EXPECT_EQ(next_result(child.results), 'q');
+        finish(child);
+    }
+}
+
+// Ctrl+L draws the whole terminal again from the cell memory, wiping whatever
+// else was written to it; the program sees no key.
+TEST(TerminalSession, CtrlLRepaintsTheWholeTerminal) {
+    Child child = spawn("xterm-256color", 25, 80, [](int results) {
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        put(*p, 0, 0, "Hello", 0x07);
+        put(*p, 10, 20, "World", 0x1F);
+        report(results, platform_key_read(*p));
+        report(results, platform_key_read(*p));
+        return 0;
+    });
+    EXPECT_NE(read_terminal(child.master, "World").find("World"), std::string::npos);
+    read_terminal(child.master, "", 300);
+    type(child, "a");
+    EXPECT_EQ(next_result(child.results), 'a');
+    // Nothing changed: the next wait sends no cell again.
+    EXPECT_EQ(read_terminal(child.master, "", 300).find("Hello"), std::string::npos);
+    type(child, "\x0c");
+    const std::string repaint = read_terminal(child.master, "World");
+    EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos) << "the terminal is cleared";
+    EXPECT_NE(repaint.find("Hello"), std::string::npos);
+    EXPECT_NE(repaint.find("World"), std::string::npos);
+    type(child, "b");
+    EXPECT_EQ(next_result(child.results), 'b');  // Ctrl+L itself was no key
     finish(child);
 }
 

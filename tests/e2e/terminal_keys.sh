@@ -1,0 +1,40 @@
+# Keys a terminal sends that the program must not misread: Alt and a letter,
+# the function keys and Shift+Tab are extended keys the menus ignore (Alt+P
+# does not end the main menu as Esc and P would), and Ctrl+L draws the whole
+# screen again, wiping what another program wrote to the terminal.
+source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/screens.bash"
+source "$(dirname "$0")/lib/menus.bash"
+
+DIR=$WORK/words
+make_vocabulary "$DIR"
+start_program "$DIR"
+
+wait_for "Use defaults"
+keys Enter
+wait_for "Make some lines using present vocabulary"
+menu=$(screen_text)
+
+# Each of these, then a key the menu shows an answer to (Right moves the bar
+# to "Temporary vocabulary" and Left back), so that the screen is looked at
+# only after the program has read the key under test.
+for key in M-p M-P M-q M-t M-o F1 F5 F10 F11 F12 BTab; do
+    keys "$key" Right
+    wait_for "Add/Delete temporary vocabulary"
+    keys Left
+    wait_for "Make some lines using present vocabulary"
+    [ -s "$WORK/status" ] && fail "the program ended after $key"
+    expect_eq "$(screen_text)" "$menu" "the main menu after $key"
+done
+
+# Text written to the terminal behind the program's back stays until Ctrl+L.
+tty=$(tmux -L "$SOCKET" display -p '#{pane_tty}')
+printf '\033[12;20HJUNK FROM ELSEWHERE' >"$tty"
+wait_for "JUNK FROM ELSEWHERE"
+keys C-l
+wait_gone "JUNK FROM ELSEWHERE"
+expect_eq "$(screen_text)" "$menu" "the main menu after Ctrl+L"
+# Ctrl+L was no key: the menu still takes the next one.
+keys Q
+expect_eq "$(wait_exit)" 1 "exit status after Quit"
+echo "ok"
