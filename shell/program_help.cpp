@@ -17,6 +17,7 @@ Keys
                line, A saves all lines and ends, Esc ends.
   Lists        Up/Down/PgUp/PgDn move, letters jump to the first item that
                begins with them, Enter chooses, Esc leaves.
+  Anywhere     Ctrl+L draws the whole screen again.
   Editor       Enter or Down next field, Up previous field, Home/End/Left/Right,
                Backspace, Delete, Insert toggles insert mode; Enter on the last
                field, PgUp or PgDn store the words, Esc abandons them.
@@ -37,8 +38,8 @@ Batch mode
   --print N [--seed S]   writes N lines (1 to 10000000) to standard output,
                          seeded with S or with the clock, and exits
 
-Exit status: 1 after Quit, 0 after Esc in the main menu or when a word file
-cannot be opened; 2 for a usage error or no terminal.
+Exit status: 1 after Quit or when a word file cannot be opened, 0 after Esc
+in the main menu; 2 for a usage error or no terminal.
 )";
 }
 
