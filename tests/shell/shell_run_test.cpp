@@ -224,6 +224,28 @@ TEST(ShellRun, ARunInTheSameSecondGoesOnWithTheSequence) {
     EXPECT_EQ(r.session->poem.seed_second, 501);
 }
 
+// On a screen too small to keep the review window off the menu's help line,
+// the message about the output file leaves every cell of the review alone:
+// the review looks as it does with a working file.
+TEST(ShellRun, SaveMessageNeverCoversTheReviewWindow) {
+    std::vector<std::vector<std::string>> reviews;
+    for (const char* name : {"poem0.txt", ""}) {
+        ShellRun r(true, 42);
+        r.type(std::string("<enter>O") + name + "<enter>P3<enter>");
+        const std::size_t review = r.type("<down>");
+        r.type("<esc>Q");
+        r.run({"R=12"});
+        ASSERT_EQ(r.status, 1) << name;
+        for (std::size_t read : {review, r.end_of_script() - 2}) {  // before and after Down
+            reviews.push_back(r.screen_at(read));
+            reviews.push_back(r.attrs_at(read));
+        }
+    }
+    ASSERT_EQ(reviews.size(), 8u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(reviews[4 + i], reviews[i]) << i;
+    EXPECT_NE(reviews[1], reviews[3]);  // Down moved the bar between the two
+}
+
 // The extended keys a terminal gives for Alt and a letter, the function keys
 // and Shift+Tab leave the main menu as it is: Alt+P is not Esc and P.
 TEST(ShellRun, TerminalExtendedKeysAreIgnoredByTheMainMenu) {
