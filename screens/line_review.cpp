@@ -212,7 +212,8 @@ void review_lines(Toolkit& tk, std::FILE* file, const PoemLayout& layout) {
         if (key == KEY_ESC) break;
         if (last < 0) continue;
         if (key == KEY_ENTER) {
-            if (!refuse_when_disabled(tk, file) && !save_line(file, layout, selected)) report_write_failure(tk);
+            if (!refuse_when_disabled(tk, file) && !save_line(file, layout, selected))
+                report_write_failure(tk);
         } else if (scan == SCAN_DOWN) {
             if (selected != last_shown && selected < last) {
                 ++selected;

@@ -356,7 +356,8 @@ std::vector<std::vector<int>> whole_lines_at_every_read(const Review& r) {
         int line = 0;
         while (at < rows.size() && !rows[at].empty()) {
             // The first row names its line; every later one follows it.
-            while (line < r.n && (lines.empty() ? drawn_rows(r.run->layout, line).front() != rows[at] : false))
+            while (line < r.n &&
+                   (lines.empty() ? drawn_rows(r.run->layout, line).front() != rows[at] : false))
                 ++line;
             if (line >= r.n) break;
             const auto want = drawn_rows(r.run->layout, line);

@@ -153,9 +153,8 @@ struct ExpectedPoem {
 // Poem runs of these sizes started one after another within one second: the
 // first seeded with `seed`, each later one going on with the generator's
 // sequence from a fresh run state.
-inline std::vector<std::unique_ptr<ExpectedPoem>> expected_poems_in_one_second(const TempDir& dir,
-                                                                               std::time_t seed,
-                                                                               std::initializer_list<int> sizes) {
+inline std::vector<std::unique_ptr<ExpectedPoem>> expected_poems_in_one_second(
+    const TempDir& dir, std::time_t seed, std::initializer_list<int> sizes) {
     Vocabulary vocab;
     vocabulary_init(vocab);
     {

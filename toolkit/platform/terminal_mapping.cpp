@@ -33,25 +33,23 @@ constexpr std::array<uint8_t, 26> kLetterScan = {
     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N-Z
 };
 
-constexpr auto kCommonSequences = std::to_array<KeySequence>({
-    // Cursor keys, normal and application mode.
-    {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
-    {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
-    // Home, End and the editing block.
-    {"\033[H", KEY_HOME},  {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
-    {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},    {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},
-    {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
-    // F1-F4: xterm and vt220 (SS3), rxvt, linux console.
-    {"\033OP", KEY_F(1)},  {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},
-    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)},
-    {"\033[[A", KEY_F(1)}, {"\033[[B", KEY_F(2)},   {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},
-    // F5: linux console and the rest; F6-F12 are the same everywhere.
-    {"\033[[E", KEY_F(5)}, {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
-    {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)},
-    {"\033[24~", KEY_F(12)},
-    // Shift+Tab.
-    {"\033[Z", KEY_BTAB},
-});
+// Rows: the cursor keys in normal and application mode; Home, End and the
+// editing block; F1-F4 in the xterm and vt220 (SS3), rxvt and linux console
+// forms; F5 in the linux console form and the common one, and F6-F12, which
+// are the same everywhere; Shift+Tab.
+constexpr std::array<KeySequence, 42> kCommonSequences = {{
+    {"\033[A", KEY_UP},      {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},      {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
+    {"\033[H", KEY_HOME},    {"\033[F", KEY_END},    {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
+    {"\033[1~", KEY_HOME},   {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},
+    {"\033[2~", KEY_IC},     {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
+    {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},
+    {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)},
+    {"\033[[A", KEY_F(1)},   {"\033[[B", KEY_F(2)},  {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},
+    {"\033[[E", KEY_F(5)},   {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
+    {"\033[19~", KEY_F(8)},  {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)},
+    {"\033[24~", KEY_F(12)}, {"\033[Z", KEY_BTAB},
+}};
 
 int16_t swap_normal(int index) {
     if (index == kNormalPair) return 0;
@@ -154,7 +152,8 @@ DecodedKey terminal_decode_key(bool function_key, uint32_t value) {
                 break;
         }
         if (value >= static_cast<uint32_t>(KEY_F(1)) && value <= static_cast<uint32_t>(KEY_F(10)))
-            return {KeyKind::extended, static_cast<uint8_t>(kScanF1 + (value - static_cast<uint32_t>(KEY_F(1))))};
+            return {KeyKind::extended,
+                    static_cast<uint8_t>(kScanF1 + (value - static_cast<uint32_t>(KEY_F(1))))};
         return {};
     }
     switch (value) {

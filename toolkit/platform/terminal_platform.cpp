@@ -93,7 +93,8 @@ void define_common_keys() {
     for (const KeySequence& b : terminal_common_key_sequences()) {
         const int defined = key_defined(b.sequence);
         if (defined < 0) continue;  // the start of a longer sequence
-        if (defined == 0 || terminal_decode_key(true, static_cast<uint32_t>(defined)).kind == KeyKind::ignored)
+        if (defined == 0 ||
+            terminal_decode_key(true, static_cast<uint32_t>(defined)).kind == KeyKind::ignored)
             define_key(b.sequence, b.key);
     }
 }
@@ -160,7 +161,8 @@ bool fetch_key(Platform& p, bool wait) {
             // Esc and a letter within the Esc delay is Alt and that letter;
             // anything else after it is the next key.
             if (const std::optional<LibraryReport> next = report_after_esc()) {
-                if (const std::optional<DecodedKey> alt = terminal_decode_alt(next->function_key, next->value)) {
+                if (const std::optional<DecodedKey> alt =
+                        terminal_decode_alt(next->function_key, next->value)) {
                     key = *alt;
                 } else {
                     p.report_ahead = next;

@@ -224,15 +224,15 @@ TEST(TerminalKeys, CommonSequencesCoverTheFunctionKeysInTheirUsualForms) {
         int key;
     };
     const Case cases[] = {
-        {"\x1bOP", KEY_F(1)},    {"\x1b[11~", KEY_F(1)}, {"\x1b[[A", KEY_F(1)},   // xterm, rxvt, linux
-        {"\x1bOS", KEY_F(4)},    {"\x1b[14~", KEY_F(4)}, {"\x1b[[D", KEY_F(4)},
-        {"\x1b[15~", KEY_F(5)},  {"\x1b[[E", KEY_F(5)},  {"\x1b[17~", KEY_F(6)},
-        {"\x1b[21~", KEY_F(10)}, {"\x1b[23~", KEY_F(11)}, {"\x1b[24~", KEY_F(12)},
-        {"\x1b[Z", KEY_BTAB},    {"\x1b[A", KEY_UP},      {"\x1bOB", KEY_DOWN},
+        {"\x1bOP", KEY_F(1)},    {"\x1b[11~", KEY_F(1)}, {"\x1b[[A", KEY_F(1)},  // xterm, rxvt, linux
+        {"\x1bOS", KEY_F(4)},    {"\x1b[14~", KEY_F(4)}, {"\x1b[[D", KEY_F(4)},   {"\x1b[15~", KEY_F(5)},
+        {"\x1b[[E", KEY_F(5)},   {"\x1b[17~", KEY_F(6)}, {"\x1b[21~", KEY_F(10)}, {"\x1b[23~", KEY_F(11)},
+        {"\x1b[24~", KEY_F(12)}, {"\x1b[Z", KEY_BTAB},   {"\x1b[A", KEY_UP},      {"\x1bOB", KEY_DOWN},
         {"\x1b[3~", KEY_DC},
     };
     std::set<std::string_view> seen;
     for (const KeySequence& k : terminal_common_key_sequences()) {
+        ASSERT_NE(k.sequence, nullptr);  // every slot of the table filled
         EXPECT_TRUE(seen.insert(k.sequence).second) << k.sequence + 1;
         EXPECT_EQ(std::string_view(k.sequence).substr(0, 1), "\x1b");
     }

@@ -241,9 +241,9 @@ TEST(TerminalSession, KeysArriveAsKeyCodesAndScanCodes) {
     type(child,
          "\x1bOA\x1b[A\x1b[B\x1b[D\x1b[C\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[5~\x1b[6~\x1b[2~\x1b[3~"
          "\x7f\x08\r\n\x1bOP\xc3\xa9x");
-    const std::vector<int> expected = {0, 0x48, 0, 0x48, 0, 0x50, 0, 0x4B, 0,  0x4D, 0, 0x47, 0,    0x4F,
-                                       0, 0x47, 0, 0x4F, 0, 0x47, 0, 0x4F, 0,  0x49, 0, 0x51, 0,    0x52,
-                                       0, 0x53, 8, 8,    13, 13,  0, 0x3B, 0x82, 'x'};
+    const std::vector<int> expected = {0, 0x48, 0, 0x48, 0,  0x50, 0, 0x4B, 0,    0x4D, 0, 0x47, 0, 0x4F,
+                                       0, 0x47, 0, 0x4F, 0,  0x47, 0, 0x4F, 0,    0x49, 0, 0x51, 0, 0x52,
+                                       0, 0x53, 8, 8,    13, 13,   0, 0x3B, 0x82, 'x'};
     std::vector<int> got;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto key = next_result(child.results);
@@ -286,12 +286,12 @@ TEST(TerminalSession, AltLettersFunctionKeysAndShiftTabArriveAsExtendedKeys) {
             {"Alt+p", "\x1bp", {0, 0x19}},
             {"Alt+P", "\x1bP", {0, 0x19}},
             {"Alt+q", "\x1bq", {0, 0x10}},
-            {"Alt+a", "\x1b" "a", {0, 0x1E}},
+            {"Alt+a", "\033a", {0, 0x1E}},
             {"Alt+l", "\x1bl", {0, 0x26}},
             {"Alt+z", "\x1bz", {0, 0x2C}},
             {"Alt+m", "\x1bm", {0, 0x32}},
             {"Alt+O, the start of SS3", "\x1bO", {0, 0x18}},
-            {"Esc and a digit", "\x1b" "1", {0x1B, '1'}},
+            {"Esc and a digit", "\0331", {0x1B, '1'}},
             {"Esc and Enter", "\x1b\r", {0x1B, 0x0D}},
             {"Esc and Up", "\x1b\x1b[A", {0x1B, 0, 0x48}},
             {"F1 xterm", "\x1bOP", {0, 0x3B}},
@@ -309,7 +309,7 @@ TEST(TerminalSession, AltLettersFunctionKeysAndShiftTabArriveAsExtendedKeys) {
             {"F12", "\x1b[24~", {0, 0x86}},
             {"Shift+Tab", "\x1b[Z", {0, 0x0F}},
             {"Tab", "\t", {0x09}},
-            {"Ctrl+L, no key", "\x0c" "a", {'a'}},
+            {"Ctrl+L, no key", "\014a", {'a'}},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
