@@ -1,7 +1,9 @@
 #include "shell/program_entry.h"
 
+#include "base/program_exit.h"
 #include "shell/command_line.h"
 #include "screens/main_menu.h"
+#include "shell/program_options.h"
 #include "toolkit/screen_output.h"
 #include "vocab/word_file_reader.h"
 
@@ -25,13 +27,22 @@ int16_t run_shell(Session& session) {
     win_clear(tk);
     run_startup_menu(tk, session.vocab);
     win_print(tk, 10, 10, "Loading vocabulary...");
-    load_vocabulary(session.vocab,
-                    [&tk](std::string_view text) { platform_console_write(*tk.platform, text); });
+    try {
+        load_vocabulary(session.vocab,
+                        [&tk](std::string_view text) { platform_console_write(*tk.platform, text); });
+    } catch (const ProgramExit&) {
+        session.word_files_failed = true;
+        throw;
+    }
     win_clear(tk);
     return run_main_menu(tk, session.vocab, session.poem);
 }
 
 int16_t versifier_run(Session& session, std::span<const std::string_view> args) {
-    program_start(session, args);
+    std::string problem;
+    const std::optional<ProgramOptions> options = parse_program_options(args, problem);
+    if (!options) program_exit(USAGE_STATUS, "versifier: " + problem + "\n");
+    session.vocab.word_folder = options->word_folder;
+    program_start(session, options->screen_options);
     return run_shell(session);
 }

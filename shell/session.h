@@ -13,6 +13,8 @@ struct Session {
     Toolkit tk;
     Vocabulary vocab;
     PoemRun poem;
+    // Set when the program ended because a word file failed to open.
+    bool word_files_failed = false;
 };
 
 // A session on a platform; nothing is started yet.

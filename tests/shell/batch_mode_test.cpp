@@ -122,7 +122,8 @@ TEST(BatchMode, UsageErrors) {
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_EQ(run.out, "") << args;
         EXPECT_TRUE(run.err.starts_with("versifier: ")) << args << ": " << run.err;
-        EXPECT_NE(run.err.find("usage: versifier --print N [--seed S]"), std::string::npos) << args;
+        EXPECT_NE(run.err.find("usage: versifier "), std::string::npos) << args;
+        EXPECT_NE(run.err.find("versifier --print N [--seed S] [--words DIR]"), std::string::npos) << args;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args;
     }
 }

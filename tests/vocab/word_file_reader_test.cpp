@@ -113,13 +113,17 @@ TEST(WordFileReader, ReadTokenGivesRunsOfOneClassAndCutsAtTheBufferSize) {
 TEST(WordFileReader, StoresAtMostFiveHundredWords) {
     for (const int total : {499, 500, 501, 700}) {
         std::string bytes;
-        for (int i = 0; i < total; ++i) bytes += "w" + std::to_string(i) + "\n";
+        for (int i = 0; i < total; ++i) {
+            bytes += 'w';
+            bytes += std::to_string(i);
+            bytes += '\n';
+        }
         const std::vector<std::string> words = load_bytes(bytes);
         const std::size_t expected =
             static_cast<std::size_t>(total < MAX_LOADED_WORDS ? total : MAX_LOADED_WORDS);
         ASSERT_EQ(words.size(), expected) << total;
         EXPECT_EQ(words.front(), "w0");
-        EXPECT_EQ(words.back(), "w" + std::to_string(expected - 1));
+        EXPECT_EQ(words.back(), std::string("w").append(std::to_string(expected - 1)));
     }
 }
 
