@@ -24,6 +24,9 @@ for f in "$SOURCE"/words/*.dat; do
     cmp -s "$f" "$PREFIX/share/versifier/words/$(basename "$f")" || fail "$(basename "$f") differs"
 done
 cmp -s "$SOURCE/man/versifier.6" "$PREFIX/share/man/man6/versifier.6" || fail "the manual page differs"
+# The manual page is of the program's version.
+grep -qF "\"$("$BUILD/versifier" --version)\"" <(sed -n '/^\.TH /p' "$PREFIX/share/man/man6/versifier.6") ||
+    fail "the manual page's .TH names another version than --version"
 
 # The installed program, started anywhere, on the installed word files.
 mkdir -p "$WORK/home"
