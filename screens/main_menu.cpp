@@ -61,7 +61,7 @@ int16_t cmd_other_files(Toolkit& tk, Vocabulary& vocab) {
             win_print(tk, 1, 1, "loading words...");
             return 1;
         }
-        pick_word_file(tk, category(vocab, *chosen));
+        pick_word_file(tk, category(vocab, *chosen), vocab.word_folder);
     }
 }
 

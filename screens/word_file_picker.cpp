@@ -69,13 +69,14 @@ bool listable_name(std::string_view name) {
     });
 }
 
-// Calls take(name) for every listed file of the current directory matching
-// pattern, in the directory's order, until take answers false. A directory
-// that cannot be read lists nothing.
+// Calls take(name) for every listed file of `folder` (empty: the current
+// directory) matching pattern, in the directory's order, until take answers
+// false. A directory that cannot be read lists nothing.
 template <typename Take>
-void for_each_listed_file(std::string_view pattern, Take take) {
+void for_each_listed_file(std::string_view pattern, std::string_view folder, Take take) {
     std::error_code ec;
-    std::filesystem::directory_iterator it(".", ec);
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
+    std::filesystem::directory_iterator it(where, ec);
     const std::filesystem::directory_iterator end;
     while (!ec && it != end) {
         const std::string name = it->path().filename().string();
@@ -90,9 +91,9 @@ void for_each_listed_file(std::string_view pattern, Take take) {
 }
 
 // Width of the listing's entries: the longest listed name, at least 12.
-std::size_t listing_width(std::string_view pattern) {
+std::size_t listing_width(std::string_view pattern, std::string_view folder) {
     std::size_t width = MIN_ENTRY_WIDTH;
-    for_each_listed_file(pattern, [&width](const std::string& name) {
+    for_each_listed_file(pattern, folder, [&width](const std::string& name) {
         width = std::max(width, name.size());
         return true;
     });
@@ -131,9 +132,9 @@ std::string_view without_trailing_blanks(std::string_view text) {
 
 }  // namespace
 
-int16_t count_files(std::string_view pattern) {
+int16_t count_files(std::string_view pattern, std::string_view folder) {
     int16_t count = 0;
-    for_each_listed_file(pattern, [&count](const std::string&) {
+    for_each_listed_file(pattern, folder, [&count](const std::string&) {
         if (count == std::numeric_limits<int16_t>::max()) return false;
         ++count;
         return true;
@@ -141,9 +142,9 @@ int16_t count_files(std::string_view pattern) {
     return count;
 }
 
-int16_t pick_file(Toolkit& tk, std::string_view pattern, std::string& name) {
+int16_t pick_file(Toolkit& tk, std::string_view pattern, std::string& name, std::string_view folder) {
     name.clear();
-    const int16_t n = count_files(pattern);
+    const int16_t n = count_files(pattern, folder);
 
     std::vector<std::string> entries;
     std::size_t width = MIN_ENTRY_WIDTH;
@@ -151,7 +152,7 @@ int16_t pick_file(Toolkit& tk, std::string_view pattern, std::string& name) {
         if (tk.simulate_out_of_memory) throw std::bad_alloc();
         entries.reserve(static_cast<std::size_t>(n));
         // Files that turn up beyond the counted ones are not listed.
-        for_each_listed_file(pattern, [&](const std::string& file) {
+        for_each_listed_file(pattern, folder, [&](const std::string& file) {
             if (entries.size() >= static_cast<std::size_t>(n)) return false;
             entries.push_back(file);
             width = std::max(width, file.size());
@@ -176,17 +177,17 @@ int16_t pick_file(Toolkit& tk, std::string_view pattern, std::string& name) {
     return 0;
 }
 
-int16_t pick_word_file(Toolkit& tk, Category& category) {
+int16_t pick_word_file(Toolkit& tk, Category& category, std::string_view folder) {
     write_heading(tk, 1, "Pick word file for ");
     write_heading(tk, 2, category.name.view());
 
     static constexpr std::string_view pattern = "*.*";
-    const auto width = static_cast<int16_t>(listing_width(pattern));
+    const auto width = static_cast<int16_t>(listing_width(pattern, folder));
     const uint8_t normal = tk.cfg.normal_attr;
     const int16_t id = win_open(tk, FILE_WINDOW_LEFT, FILE_WINDOW_TOP, width, FILE_WINDOW_HEIGHT,
                                 BORDER_SINGLE, "", normal, normal);
     std::string name;
-    pick_file(tk, pattern, name);
+    pick_file(tk, pattern, name, folder);
     win_close(tk, id);
 
     const std::string_view chosen = without_trailing_blanks(name);

@@ -1,4 +1,5 @@
-// Picking another word file for a category from the current directory.
+// Picking another word file for a category from the word folder (the current
+// directory unless the program was given another).
 #pragma once
 
 #include <cstdint>
@@ -8,13 +9,14 @@
 #include "toolkit/screen_config.h"
 #include "vocab/vocabulary.h"
 
-// Lists the current directory's files in a window and, when the user picks one,
-// makes it the category's word file. Always 0.
-int16_t pick_word_file(Toolkit& tk, Category& category);
+// Lists the files of `folder` (empty: the current directory) in a window and,
+// when the user picks one, makes its name the category's word file. Always 0.
+int16_t pick_word_file(Toolkit& tk, Category& category, std::string_view folder = {});
 
-// Shows the files matching pattern in the current window for picking; name
-// receives the chosen name or stays empty. 1 when no memory was left, else 0.
-int16_t pick_file(Toolkit& tk, std::string_view pattern, std::string& name);
+// Shows the files of `folder` matching pattern in the current window for
+// picking; name receives the chosen name or stays empty. 1 when no memory was
+// left, else 0.
+int16_t pick_file(Toolkit& tk, std::string_view pattern, std::string& name, std::string_view folder = {});
 
-// Number of listed files matching pattern.
-int16_t count_files(std::string_view pattern);
+// Number of listed files of `folder` matching pattern.
+int16_t count_files(std::string_view pattern, std::string_view folder = {});

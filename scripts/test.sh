@@ -1,21 +1,48 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a normal build, then one under
-# AddressSanitizer and UndefinedBehaviorSanitizer (halting on the first report);
-# then runs each fuzz target for a bounded time.
+# Installs what the builds need, checks that the Release build of everything
+# shows no warning, then builds and runs every test twice: a normal build, then
+# one under AddressSanitizer and UndefinedBehaviorSanitizer (halting on the
+# first report); then runs each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-need() { command -v "$1" >/dev/null 2>&1; }
-if ! need tmux || ! need cmake || ! need ninja || ! need clang++; then
-    apt-get update -qq && apt-get install -y -qq tmux cmake ninja-build clang libclang-rt-14-dev \
-        libgtest-dev libbenchmark-dev libncurses-dev pkg-config >/dev/null
+# Every package the builds and tests need, headers and libraries included;
+# whichever of them is not installed is installed first.
+packages=(
+    cmake
+    ninja-build
+    g++
+    clang
+    libclang-rt-14-dev
+    pkg-config
+    libncurses-dev
+    libgtest-dev
+    libbenchmark-dev
+    tmux
+    dpkg-dev
+    groff-base
+    mandoc
+)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$package")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    apt-get update -qq && apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
 jobs=$(nproc)
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERSIFIER_WERROR=ON >/dev/null
+# The set-up command's Release build of everything must show no warning either.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERSIFIER_WERROR=ON \
+    -DVERSIFIER_TESTS=ON -DVERSIFIER_BENCH=ON >/dev/null
+cmake --build build-release -j "$jobs"
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERSIFIER_WERROR=ON \
+    -DVERSIFIER_TESTS=ON -DVERSIFIER_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 passed=0
 run_suite() {
@@ -31,7 +58,7 @@ run_suite() {
 run_suite build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVERSIFIER_WERROR=ON \
-    -DVERSIFIER_SANITIZE=ON >/dev/null
+    -DVERSIFIER_SANITIZE=ON -DVERSIFIER_TESTS=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 run_suite build-sanitize
 

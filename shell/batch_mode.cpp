@@ -9,12 +9,13 @@
 
 #include "generator/line_layout.h"
 #include "generator/line_patterns.h"
+#include "shell/program_options.h"
 #include "vocab/vocabulary.h"
 #include "vocab/word_file_reader.h"
 
 namespace {
 
-constexpr std::string_view USAGE = "usage: versifier --print N [--seed S]  (N from 1 to 10000000)";
+constexpr std::string_view USAGE = "usage: versifier --print N [--seed S] [--words DIR]  (N from 1 to 10000000)";
 constexpr std::size_t OUTPUT_CHUNK = 1 << 16;
 
 // A decimal number of digits only, at most `max`.
@@ -36,8 +37,10 @@ bool write_all(std::FILE* out, std::string_view bytes) {
 }  // namespace
 
 bool is_batch_invocation(std::span<const std::string_view> args) {
-    for (std::string_view arg : args) {
-        if (arg.starts_with("--")) return true;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string_view arg = args[k];
+        if (arg == "--print" || arg.starts_with("--print=")) return true;
+        if (arg == "--words" || arg == "--seed") ++k;  // its value follows
     }
     return false;
 }
@@ -58,7 +61,7 @@ std::optional<BatchOptions> parse_batch_options(std::span<const std::string_view
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        if (name != "--print" && name != "--seed") {
+        if (name != "--print" && name != "--seed" && name != "--words") {
             problem = "unknown option '" + std::string(name) + "'";
             return std::nullopt;
         }
@@ -81,6 +84,12 @@ std::optional<BatchOptions> parse_batch_options(std::span<const std::string_view
             }
             options.lines = static_cast<int64_t>(*n);
             have_lines = true;
+        } else if (name == "--words") {
+            if (options.word_folder) {
+                problem = "--words given twice";
+                return std::nullopt;
+            }
+            options.word_folder = std::string(*value);
         } else {
             if (options.seed) {
                 problem = "--seed given twice";
@@ -110,8 +119,15 @@ int batch_main(std::span<const std::string_view> args, std::FILE* out, std::FILE
         return BATCH_USAGE;
     }
 
+    if (options->word_folder) {
+        if (const std::string fault = word_folder_problem(*options->word_folder); !fault.empty()) {
+            std::fprintf(err, "versifier: %s\n", fault.c_str());
+            return BATCH_USAGE;
+        }
+    }
     auto vocab = std::make_unique<Vocabulary>();
     vocabulary_init(*vocab);
+    if (options->word_folder) vocab->word_folder = *options->word_folder;
     if (const auto failure = try_load_vocabulary(*vocab)) {
         const char* reason = failure->error != 0 ? std::strerror(failure->error) : "cannot be opened";
         std::fprintf(err, "versifier: cannot open word file %s: %s\n", failure->file.c_str(), reason);

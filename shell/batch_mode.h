@@ -1,6 +1,6 @@
-// The batch mode: `versifier --print N [--seed S]` composes N lines as one run
-// and writes them to standard output exactly as saving them would append them
-// to the output file.
+// The batch mode: `versifier --print N [--seed S] [--words DIR]` composes N
+// lines as one run and writes them to standard output exactly as saving them
+// would append them to the output file.
 #pragma once
 
 #include <cstdint>
@@ -18,19 +18,22 @@ inline constexpr int BATCH_FAILED = 1;  // a word file or the output failed
 inline constexpr int BATCH_USAGE = 2;   // bad arguments
 
 // Whether the arguments (without the program name) ask for the batch mode:
-// any of them begins with "--".
+// one of them is "--print" or "--print=N" (not as the value of --words or
+// --seed).
 bool is_batch_invocation(std::span<const std::string_view> args);
 
 struct BatchOptions {
     int64_t lines = 0;
     std::optional<unsigned> seed;  // none: seeded from the clock
+    std::optional<std::string> word_folder;  // none: the current directory
 };
 
-// Reads "--print N" and "--seed S" (also "--print=N", "--seed=S"), each at most
-// once, --print required. On a bad argument returns nothing and sets `problem`.
+// Reads "--print N", "--seed S" and "--words DIR" (also "--print=N" and so
+// on), each at most once, --print required. On a bad argument returns nothing
+// and sets `problem`. The word folder is not checked here.
 std::optional<BatchOptions> parse_batch_options(std::span<const std::string_view> args, std::string& problem);
 
-// Loads the fourteen default word files of the current directory, composes
-// the lines and writes them to `out`; messages go to `err`. Returns the exit
-// status.
+// Loads the fourteen default word files of the word folder (a folder that is
+// missing or no directory is a usage error), composes the lines and writes
+// them to `out`; messages go to `err`. Returns the exit status.
 int batch_main(std::span<const std::string_view> args, std::FILE* out = stdout, std::FILE* err = stderr);

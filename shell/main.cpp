@@ -8,6 +8,8 @@
 #include "shell/batch_mode.h"
 #include "shell/program_entry.h"
 #include "shell/program_help.h"
+#include "shell/program_options.h"
+#include "shell/word_file_hint.h"
 #include "toolkit/platform/terminal_platform.h"
 #include "base/program_exit.h"
 
@@ -34,6 +36,13 @@ int main(int argc, char** argv) {
     }
     if (is_batch_invocation(args)) return batch_main(args);
 
+    // Bad arguments and a bad word folder are told before the screen starts.
+    std::string problem;
+    if (!parse_program_options(args, problem)) {
+        write_out(stderr, "versifier: " + problem + "\n");
+        return USAGE_STATUS;
+    }
+
     std::string error;
     std::unique_ptr<Platform> platform = terminal_platform_open(&error);
     if (!platform) {
@@ -47,8 +56,8 @@ int main(int argc, char** argv) {
     std::string message;
     ExitCause cause = ExitCause::other;
     std::string failure_text;
+    auto session = std::make_unique<Session>();
     try {
-        auto session = std::make_unique<Session>();
         session_init(*session, *platform);
         status = versifier_run(*session, args);
     } catch (const ProgramExit& exit) {
@@ -64,7 +73,9 @@ int main(int argc, char** argv) {
     // prompt would land right after them.
     if (!message.empty() && message.back() != '\n') message += '\n';
     if (!message.empty()) write_out(stdout, message);
-    if (cause == ExitCause::word_file_unopened) write_out(stderr, word_files_hint());
+    if (cause == ExitCause::word_file_unopened) {
+        write_out(stderr, word_file_failure_hint(session->vocab.word_folder, installed_word_folder()));
+    }
     // An unexpected failure is the program's own complaint, not one of its
     // messages: it goes to standard error.
     if (!failure_text.empty()) write_out(stderr, failure_text);

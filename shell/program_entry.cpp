@@ -1,7 +1,9 @@
 #include "shell/program_entry.h"
 
+#include "base/program_exit.h"
 #include "shell/command_line.h"
 #include "screens/main_menu.h"
+#include "shell/program_options.h"
 #include "toolkit/screen_output.h"
 #include "vocab/word_file_reader.h"
 
@@ -32,6 +34,10 @@ int16_t run_shell(Session& session) {
 }
 
 int16_t versifier_run(Session& session, std::span<const std::string_view> args) {
-    program_start(session, args);
+    std::string problem;
+    const std::optional<ProgramOptions> options = parse_program_options(args, problem);
+    if (!options) program_exit(USAGE_STATUS, "versifier: " + problem + "\n");
+    session.vocab.word_folder = options->word_folder;
+    program_start(session, options->screen_options);
     return run_shell(session);
 }

@@ -14,6 +14,10 @@ void program_start(Session& session, std::span<const std::string_view> args);
 // Start-up menu, loading, main menu; the main menu's result (1 "Quit", 0 Esc).
 int16_t run_shell(Session& session);
 
-// program_start then run_shell. Endings through program_exit propagate as
-// ProgramExit.
+// Reads the arguments (parse_program_options: `--words DIR` and the
+// one-letter options), takes the word folder into the vocabulary, then
+// program_start with the one-letter options and run_shell. Endings through
+// program_exit propagate as ProgramExit; arguments that parse_program_options
+// refuses end it at once with USAGE_STATUS (the entry checks them before the
+// screen starts, so that it never gets here with them).
 int16_t versifier_run(Session& session, std::span<const std::string_view> args);

@@ -1,13 +1,14 @@
 #include "shell/program_help.h"
 
 std::string_view program_usage() {
-    return R"(Usage: versifier [OPTION]...
-       versifier --print N [--seed S]
+    return R"(Usage: versifier [--words DIR] [OPTION]...
+       versifier --print N [--seed S] [--words DIR]
        versifier --help | --version
 
 Composes random lines of verse from fourteen word files in the current
-directory, shows them for review, and appends the lines you save to a text
-file ("poem0.txt" unless you name another with "Out file").
+directory (or DIR), shows them for review, and appends the lines you save to
+a text file in the current directory ("poem0.txt" unless you name another
+with "Out file").
 
 Keys
   Menus        Left/Right move the bar, Enter chooses, a capital letter of a
@@ -27,6 +28,7 @@ character is skipped; up to four digits follow, so R=43 sets 43 rows)
   R=n   screen rows (default 25)        C=n   screen columns (default 80)
   B     black-and-white display         N     no snow guard
   S=n   video segment (recorded only)   O=n   video offset (recorded only)
+  --words DIR   read the word files from DIR, and list DIR in "Other Files"
 
 Word files (whitespace-separated words; an underscore stands for a blank;
 a run of more than 29 characters is cut into words of 29; at most 500 words
@@ -35,14 +37,13 @@ are used from each file)
   conj.dat prep.dat art.dat sing_art.dat spron.dat thspron.dat opron.dat
 
 Batch mode
-  --print N [--seed S]   writes N lines (1 to 10000000) to standard output,
-                         seeded with S or with the clock, and exits
+  --print N [--seed S] [--words DIR]
+                writes N lines (1 to 10000000) to standard output, seeded
+                with S or with the clock, and exits
 
 Exit status: 1 after Quit or when a word file cannot be opened, 0 after Esc
-in the main menu; 2 for a usage error or no terminal.
-)";
-}
+in the main menu; 2 for a usage error, a bad DIR or no terminal.
 
-std::string_view word_files_hint() {
-    return "versifier: run it in a folder of word files (the bundled ones are in words/)\n";
+The manual page: man 6 versifier.
+)";
 }

@@ -50,10 +50,14 @@ struct Category {
 struct Vocabulary {
     std::array<Category, CATEGORY_COUNT> categories{};
     FixedText<FILE_NAME_SIZE> output_file_name;
+    // The folder the word files are read from and "Other Files" lists; empty
+    // for the current directory. The output file is always relative to the
+    // current directory.
+    std::string word_folder;
 };
 
 // Names every category with its display name and default word file, and sets
-// the output file name to "poem0.txt".
+// the output file name to "poem0.txt". The word folder is left as it is.
 void vocabulary_init(Vocabulary& vocab);
 
 Category& category(Vocabulary& vocab, CategoryId id);

@@ -84,11 +84,22 @@ int16_t load_word_file(std::FILE* file, Category& category) {
     return count;
 }
 
-WordFileOpen try_open_word_file(const Category& category) {
-    const std::string name(category.file.view());
-    if (name.find('/') != std::string::npos) return {nullptr, ENOENT};
+std::string word_file_path(std::string_view folder, std::string_view name) {
+    std::string path;
+    if (!folder.empty()) {
+        path = folder;
+        if (path.back() != '/') path += '/';
+    }
+    path += name;
+    return path;
+}
+
+WordFileOpen try_open_word_file(const Category& category, std::string_view folder) {
+    const std::string_view name = category.file.view();
+    if (name.find('/') != std::string_view::npos) return {nullptr, ENOENT};
+    const std::string path = word_file_path(folder, name);
     // Non-blocking, so that a FIFO of that name cannot hang the open.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {nullptr, errno};
     struct stat info {};
     int error = 0;
@@ -118,8 +129,8 @@ std::string word_file_open_failure_text(const Category& category) {
     return text;
 }
 
-WordFile open_word_file(const Category& category, const ConsoleWriter& console) {
-    WordFileOpen opened = try_open_word_file(category);
+WordFile open_word_file(const Category& category, const ConsoleWriter& console, std::string_view folder) {
+    WordFileOpen opened = try_open_word_file(category, folder);
     if (opened.stream) return std::move(opened.stream);
     const std::string text = word_file_open_failure_text(category);
     if (console) console(text);
@@ -146,7 +157,7 @@ const std::array<CategoryId, CATEGORY_COUNT> load_order{
 void load_vocabulary(Vocabulary& vocab, const ConsoleWriter& console) {
     for (const CategoryId id : load_order) {
         Category& cat = category(vocab, id);
-        WordFile stream = open_word_file(cat, console);
+        WordFile stream = open_word_file(cat, console, vocab.word_folder);
         cat.word_count = load_word_file(stream.get(), cat);
         stream.reset();
     }
@@ -155,7 +166,7 @@ void load_vocabulary(Vocabulary& vocab, const ConsoleWriter& console) {
 std::optional<WordFileFailure> try_load_vocabulary(Vocabulary& vocab) {
     for (const CategoryId id : load_order) {
         Category& cat = category(vocab, id);
-        WordFileOpen opened = try_open_word_file(cat);
+        WordFileOpen opened = try_open_word_file(cat, vocab.word_folder);
         if (!opened.stream) return WordFileFailure{id, std::string(cat.file.view()), opened.error};
         cat.word_count = load_word_file(opened.stream.get(), cat);
         opened.stream.reset();

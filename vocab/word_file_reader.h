@@ -55,14 +55,18 @@ void read_token(std::span<char> buffer, WordStream& stream);
 // closes the file.
 int16_t load_word_file(std::FILE* file, Category& category);
 
-// Opens category.file for reading as a regular file of the current directory.
-// A missing, unreadable or non-regular file (a directory, a device, a FIFO), or
-// a name holding a '/', gives no stream and the errno reason in `error`.
+// The path of the word file `name` in `folder` (empty: the current directory).
+std::string word_file_path(std::string_view folder, std::string_view name);
+
+// Opens category.file for reading as a regular file of `folder` (empty: the
+// current directory). A missing, unreadable or non-regular file (a directory,
+// a device, a FIFO), or a name holding a '/', gives no stream and the errno
+// reason in `error`.
 struct WordFileOpen {
     WordFile stream;
     int error = 0;
 };
-WordFileOpen try_open_word_file(const Category& category);
+WordFileOpen try_open_word_file(const Category& category, std::string_view folder = {});
 
 // The two messages of a word file that failed to open, as written to the console.
 std::string word_file_open_failure_text(const Category& category);
@@ -71,17 +75,18 @@ std::string word_file_open_failure_text(const Category& category);
 // as the batch mode reports the same fault.
 inline constexpr int WORD_FILE_FAILURE_STATUS = 1;
 
-// Opens category.file, or, when it fails, writes the two failure messages to
-// the console and ends the program with WORD_FILE_FAILURE_STATUS through
-// program_exit (whose message repeats them). Never returns without a stream.
-WordFile open_word_file(const Category& category, const ConsoleWriter& console);
+// Opens category.file in `folder`, or, when it fails, writes the two failure
+// messages to the console and ends the program with WORD_FILE_FAILURE_STATUS
+// through program_exit (whose message repeats them). Never returns without a
+// stream.
+WordFile open_word_file(const Category& category, const ConsoleWriter& console, std::string_view folder = {});
 
 // The fixed order in which the categories' files are loaded.
 extern const std::array<CategoryId, CATEGORY_COUNT> load_order;
 
-// For each category in load order: open its file (ending the program on the
-// first that fails, so later files are never opened), load its words, store
-// the count in word_count and close the file.
+// For each category in load order: open its file in vocab.word_folder
+// (ending the program on the first that fails, so later files are never
+// opened), load its words, store the count in word_count and close the file.
 void load_vocabulary(Vocabulary& vocab, const ConsoleWriter& console);
 
 // The same loading without ending the program: stops at the first file that

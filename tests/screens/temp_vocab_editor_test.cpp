@@ -176,7 +176,9 @@ TEST_F(Editor, OpensWithTheStoredWordsAndTheirChancesAsTheyAreNow) {
 
 TEST_F(Editor, ShowsAtMostElevenWords) {
     std::vector<std::pair<std::string, int16_t>> many;
-    for (int i = 0; i < 20; ++i) many.emplace_back("w" + std::to_string(i), static_cast<int16_t>(i));
+    for (int i = 0; i < 20; ++i) {
+        many.emplace_back(std::string("w").append(std::to_string(i)), static_cast<int16_t>(i));
+    }
     give(many);
     edit("<pgdn>");
     many.resize(11);

@@ -220,6 +220,42 @@ TEST_F(Picker, PatternsMatchNamesAsWildcards) {
     for (const auto& [pattern, count] : cases) EXPECT_EQ(count_files(pattern), count) << pattern;
 }
 
+TEST_F(Picker, WordFolderIsListedInsteadOfTheCurrentDirectory) {
+    dir.write("CWD.DAT", "a");  // the current directory: never listed
+    TempDir folder;
+    folder.write("ADJ.DAT", "a");
+    folder.write("nineteen_chars.data", "a");
+    fs::create_directory(folder.path / "sub.dat");
+    const std::string where = folder.path.string();
+    EXPECT_EQ(count_files("*.*", where), 2);
+    EXPECT_EQ(count_files("*.*"), 1);
+
+    std::vector<std::string> order;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder.path)) {
+        if (e.is_regular_file()) order.push_back(e.path().filename().string());
+    }
+    ASSERT_EQ(order.size(), 2u);
+    // The listing is as wide as the folder's longest name; the category gets
+    // the bare name, which is opened in the folder at loading time.
+    const auto slot = static_cast<std::size_t>(tk.cfg.z_order[static_cast<std::size_t>(tk.cfg.top_index + 1)]);
+    type("<down><enter>");
+    EXPECT_EQ(pick_word_file(tk, cat, where), 0);
+    EXPECT_EQ(cat.file, order[1]);
+    EXPECT_EQ(tk.windows[slot].right, 35 + 19 - 1);
+
+    // The list showed the folder's names while it waited for the key.
+    EXPECT_EQ(p().console_transcript, "Pick word file for nouns");
+}
+
+TEST_F(Picker, WordFolderThatCannotBeReadListsNothing) {
+    dir.write("CWD.DAT", "a");
+    type("<enter>");
+    pick_word_file(tk, cat, (dir.path / "gone").string());
+    EXPECT_EQ(cat.file, "nouns.dat");
+    EXPECT_EQ(p().keys.size(), 1u);  // no list read a key
+    EXPECT_NE(p().console_transcript.find("No file selected."), std::string::npos);
+}
+
 TEST_F(Picker, NoMemoryForTheListingSelectsNothing) {
     dir.write("ADJ.DAT", "a");
     type("<enter>");

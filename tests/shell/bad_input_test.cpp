@@ -48,7 +48,7 @@ TEST(BadInput, OptionsThatAreUnknownMalformedOrOutOfRange) {
         TestScreen s;
         apply_options(s.tk, c.args);
         std::string what;
-        for (std::string_view a : c.args) what += "[" + std::string(a) + "]";
+        for (std::string_view a : c.args) what.append("[").append(a).append("]");
         EXPECT_EQ(s.tk.cfg.screen_rows, c.rows) << what;
         EXPECT_EQ(s.tk.cfg.screen_cols, c.cols) << what;
     }

@@ -116,13 +116,16 @@ TEST(BatchMode, UsageErrors) {
         "--print 5 --print 6",
         "--seed 3",
         "--",
+        "--print 5 --words",
+        "--print 5 --words . --words .",
     };
     for (const char* args : cases) {
         const ProgramRun run = run_program(dir, args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_EQ(run.out, "") << args;
         EXPECT_TRUE(run.err.starts_with("versifier: ")) << args << ": " << run.err;
-        EXPECT_NE(run.err.find("usage: versifier --print N [--seed S]"), std::string::npos) << args;
+        EXPECT_NE(run.err.find("usage: versifier "), std::string::npos) << args;
+        EXPECT_NE(run.err.find("versifier --print N [--seed S] [--words DIR]"), std::string::npos) << args;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args;
     }
 }
@@ -159,11 +162,100 @@ TEST(BatchMode, WordFileThatCannotBeOpened) {
     EXPECT_EQ(run.err, "versifier: cannot open word file art.dat: Is a directory\n");
 }
 
-TEST(BatchMode, OnlyDoubleDashArgumentsAskForIt) {
-    const std::string_view batch[] = {"R=43", "--print", "3"};
-    const std::string_view interactive[] = {"R=43", "B", "-x"};
-    EXPECT_TRUE(is_batch_invocation(batch));
-    EXPECT_FALSE(is_batch_invocation(interactive));
+TEST(BatchMode, OnlyPrintAsksForIt) {
+    const struct {
+        std::vector<std::string_view> args;
+        bool batch;
+    } cases[] = {
+        {{"R=43", "--print", "3"}, true},
+        {{"--words=w", "--print=3"}, true},
+        {{"--seed", "1", "--print", "3", "--words", "w"}, true},
+        {{"R=43", "B", "-x"}, false},
+        {{"--words", "w", "R=30"}, false},
+        {{"--seed", "1"}, false},
+        {{"--words", "--print"}, false},  // a folder of that name
+        {{"--bogus"}, false},
+    };
+    for (const auto& c : cases) {
+        std::string what;
+        for (std::string_view a : c.args) what.append("[").append(a).append("]");
+        EXPECT_EQ(is_batch_invocation(c.args), c.batch) << what;
+    }
+}
+
+TEST(BatchMode, ReadsTheWordFilesFromTheWordFolder) {
+    TempDir words;
+    write_word_files(words);
+    TempDir elsewhere;
+    const ProgramRun here = run_program(words, "--print 300 --seed 7");
+    ASSERT_EQ(here.status, 0) << here.err;
+    for (const std::string& args : {"--print 300 --seed 7 --words '" + words.path.string() + "'",
+                                   "--words='" + words.path.string() + "/' --seed=7 --print=300"}) {
+        const ProgramRun run = run_program(elsewhere, args);
+        EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+        EXPECT_EQ(run.err, "") << args;
+        EXPECT_EQ(run.out, here.out) << args;
+    }
+    // A relative folder is taken from the current directory.
+    std::filesystem::create_directory(elsewhere.path / "voc");
+    for (const auto& entry : std::filesystem::directory_iterator(words.path)) {
+        if (entry.path().extension() == ".dat") {
+            std::filesystem::copy_file(entry.path(), elsewhere.path / "voc" / entry.path().filename());
+        }
+    }
+    EXPECT_EQ(run_program(elsewhere, "--print 300 --seed 7 --words voc").out, here.out);
+    // A file missing from the folder is named as always.
+    std::filesystem::remove(elsewhere.path / "voc" / "conj.dat");
+    const ProgramRun missing = run_program(elsewhere, "--print 3 --words voc");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "versifier: cannot open word file conj.dat: No such file or directory\n");
+}
+
+TEST(BatchMode, WordFolderThatIsNoDirectory) {
+    TempDir dir;
+    write_word_files(dir);
+    const struct {
+        const char* args;
+        const char* err;
+    } cases[] = {
+        {"--print 5 --words nowhere", "versifier: cannot use word folder nowhere: No such file or directory\n"},
+        {"--words art.dat --print 5", "versifier: cannot use word folder art.dat: Not a directory\n"},
+        {"--print 5 --words=", "versifier: cannot use word folder : No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = run_program(dir, c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+        EXPECT_EQ(run.err, c.err) << c.args;
+    }
+}
+
+// The interactive program checks its arguments before it starts the screen:
+// without a terminal, a bad word folder or option is what it reports.
+TEST(ProgramEntry, BadArgumentsAreToldBeforeTheScreenStarts) {
+    TempDir dir;
+    write_word_files(dir);
+    const struct {
+        const char* args;
+        const char* err_start;
+    } cases[] = {
+        {"--words nowhere R=30 < /dev/null",
+         "versifier: cannot use word folder nowhere: No such file or directory\n"},
+        {"--words art.dat < /dev/null", "versifier: cannot use word folder art.dat: Not a directory\n"},
+        {"R=30 --words < /dev/null", "versifier: --words needs a folder; usage: versifier "},
+        {"--colour < /dev/null", "versifier: unknown option '--colour'; usage: versifier "},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = run_program(dir, c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+        EXPECT_TRUE(run.err.starts_with(c.err_start)) << c.args << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.args;
+    }
+    // A good folder gets as far as the terminal.
+    const ProgramRun good = run_program(dir, "--words . R=30 < /dev/null");
+    EXPECT_EQ(good.status, 2);
+    EXPECT_NE(good.err.find("use --print N for output without a terminal"), std::string::npos) << good.err;
 }
 
 }  // namespace

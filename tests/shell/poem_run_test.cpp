@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string two_digits(int n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    return std::string(n < 10 ? "0" : "").append(std::to_string(n));
 }
 
 // Lines shaped by their piece count: one piece "line NN", two pieces (cut at

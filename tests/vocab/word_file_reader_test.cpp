@@ -113,13 +113,17 @@ TEST(WordFileReader, ReadTokenGivesRunsOfOneClassAndCutsAtTheBufferSize) {
 TEST(WordFileReader, StoresAtMostFiveHundredWords) {
     for (const int total : {499, 500, 501, 700}) {
         std::string bytes;
-        for (int i = 0; i < total; ++i) bytes += "w" + std::to_string(i) + "\n";
+        for (int i = 0; i < total; ++i) {
+            bytes += 'w';
+            bytes += std::to_string(i);
+            bytes += '\n';
+        }
         const std::vector<std::string> words = load_bytes(bytes);
         const std::size_t expected =
             static_cast<std::size_t>(total < MAX_LOADED_WORDS ? total : MAX_LOADED_WORDS);
         ASSERT_EQ(words.size(), expected) << total;
         EXPECT_EQ(words.front(), "w0");
-        EXPECT_EQ(words.back(), "w" + std::to_string(expected - 1));
+        EXPECT_EQ(words.back(), std::string("w").append(std::to_string(expected - 1)));
     }
 }
 
@@ -279,6 +283,57 @@ TEST(WordFileOpen, UnreadableFileFails) {
     EXPECT_EQ(opened.error, EACCES);
 }
 
+TEST(WordFileOpen, WordFolderJoinsItsNameWithTheFileName) {
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"", "adj.dat", "adj.dat"},
+        {"words", "adj.dat", "words/adj.dat"},
+        {"words/", "adj.dat", "words/adj.dat"},
+        {"/usr/share/versifier/words", "nouns.dat", "/usr/share/versifier/words/nouns.dat"},
+        {"/", "art.dat", "/art.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + "|" + c.name);
+        EXPECT_EQ(word_file_path(c.folder, c.name), c.path);
+    }
+}
+
+TEST(WordFileOpen, OpensInTheWordFolderOnlyAndKeepsRefusingNamesWithASlash) {
+    TempDir cwd_dir;
+    TempDir folder;
+    folder.write("adj.dat", "green\n");
+    fs::create_directory(folder.path / "sub");
+    folder.write("sub/inner.dat", "word\n");
+    cwd_dir.write("cwd.dat", "here\n");
+    ScopedCurrentDir cwd(cwd_dir.path);
+    const std::string where = folder.path.string();
+
+    WordFileOpen opened = try_open_word_file(category_with_file("adj.dat"), where);
+    ASSERT_NE(opened.stream, nullptr);
+    Category cat;
+    EXPECT_EQ(load_word_file(opened.stream.get(), cat), 1);
+    EXPECT_EQ(cat.words[0], "green");
+    // Without the folder the current directory is used, and it has no adj.dat.
+    EXPECT_EQ(try_open_word_file(category_with_file("adj.dat")).error, ENOENT);
+    // With the folder the current directory's files are not found.
+    EXPECT_EQ(try_open_word_file(category_with_file("cwd.dat"), where).error, ENOENT);
+    EXPECT_EQ(try_open_word_file(category_with_file("sub/inner.dat"), where).error, ENOENT);
+    EXPECT_EQ(try_open_word_file(category_with_file("sub"), where).error, EISDIR);
+
+    ConsoleRecord console;
+    try {
+        WordFile f = open_word_file(category_with_file("cwd.dat"), console.writer(), where);
+        ADD_FAILURE() << "opened";
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.status, WORD_FILE_FAILURE_STATUS);
+        // The messages name the file as the category holds it.
+        EXPECT_EQ(exit.message, "Can't open input file! cwd.dat\n Can't open !  Start over");
+    }
+}
+
 // --- Loading the vocabulary ------------------------------------------------
 
 std::size_t open_descriptor_count() {
@@ -382,6 +437,42 @@ TEST(LoadVocabulary, TryLoadReportsTheFirstFailingFileWithoutEndingTheProgram) {
     vocabulary_init(again);
     EXPECT_FALSE(try_load_vocabulary(again).has_value());
     EXPECT_EQ(category(again, CategoryId::NOUNS).word_count, 2);
+}
+
+TEST(LoadVocabulary, ReadsEveryFileFromTheWordFolder) {
+    TempDir folder;
+    write_default_files(folder);
+    TempDir elsewhere;
+    ScopedCurrentDir cwd(elsewhere.path);
+    for (const bool fatal_on_failure : {false, true}) {
+        SCOPED_TRACE(fatal_on_failure ? "load_vocabulary" : "try_load_vocabulary");
+        Vocabulary vocab;
+        vocab.word_folder = folder.path.string();
+        vocabulary_init(vocab);
+        EXPECT_EQ(vocab.word_folder, folder.path.string());  // init leaves it
+        if (fatal_on_failure) {
+            ConsoleRecord console;
+            load_vocabulary(vocab, console.writer());
+            EXPECT_EQ(console.text, "");
+        } else {
+            EXPECT_FALSE(try_load_vocabulary(vocab).has_value());
+        }
+        for (std::size_t step = 0; step < load_order.size(); ++step) {
+            const Category& cat = category(vocab, load_order[step]);
+            ASSERT_EQ(cat.word_count, 2);
+            EXPECT_EQ(cat.words[1], "step " + std::to_string(step + 1));
+        }
+    }
+    // A file missing from the folder is missing, whatever the current
+    // directory holds.
+    write_default_files(elsewhere);
+    fs::remove(folder.path / "conj.dat");
+    Vocabulary vocab;
+    vocab.word_folder = folder.path.string();
+    vocabulary_init(vocab);
+    const auto failure = try_load_vocabulary(vocab);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->file, "conj.dat");
 }
 
 }  // namespace

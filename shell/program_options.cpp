@@ -1,0 +1,65 @@
+#include "shell/program_options.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+std::string word_folder_problem(std::string_view folder) {
+    std::string text = "cannot use word folder ";
+    text += folder;
+    text += ": ";
+    struct stat info {};
+    const std::string path(folder);
+    if (path.empty()) {
+        text += std::strerror(ENOENT);
+    } else if (::stat(path.c_str(), &info) != 0) {
+        text += std::strerror(errno);
+    } else if (!S_ISDIR(info.st_mode)) {
+        text += std::strerror(ENOTDIR);
+    } else {
+        return {};
+    }
+    return text;
+}
+
+std::optional<ProgramOptions> parse_program_options(std::span<const std::string_view> args,
+                                                    std::string& problem) {
+    ProgramOptions options;
+    bool have_folder = false;
+    const auto refuse = [&problem](std::string text) {
+        problem = std::move(text);
+        problem += "; ";
+        problem += USAGE_LINE;
+        return std::nullopt;
+    };
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string_view arg = args[k];
+        if (!arg.starts_with("--")) {
+            options.screen_options.push_back(arg);
+            continue;
+        }
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        if (name == "--seed") return refuse("--seed goes with --print N");
+        if (name != "--words") return refuse("unknown option '" + std::string(name) + "'");
+        if (have_folder) return refuse("--words given twice");
+        if (!value) {
+            if (k + 1 >= args.size()) return refuse("--words needs a folder");
+            value = args[++k];
+        }
+        options.word_folder = *value;
+        have_folder = true;
+    }
+    if (have_folder) {
+        if (std::string fault = word_folder_problem(options.word_folder); !fault.empty()) {
+            problem = std::move(fault);
+            return std::nullopt;
+        }
+    }
+    return options;
+}

@@ -1,0 +1,33 @@
+// The long options of the interactive program and of the batch mode: the word
+// folder (`--words DIR`) and the check of that folder.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Exit status for a bad argument or word folder, in both modes.
+inline constexpr int USAGE_STATUS = 2;
+
+// The usage line that follows a bad argument.
+inline constexpr std::string_view USAGE_LINE =
+    "usage: versifier [--words DIR] [R=n C=n B N S=n O=n], or versifier --print N [--seed S] [--words DIR]";
+
+struct ProgramOptions {
+    std::string word_folder;                       // "" for the current directory
+    std::vector<std::string_view> screen_options;  // the one-letter options, in order
+};
+
+// Splits the interactive program's arguments into `--words DIR` (also
+// "--words=DIR", at most once) and the one-letter options, which keep their
+// order and meaning. Any other argument beginning with "--" is refused, and so
+// is a word folder that word_folder_problem finds fault with: then it returns
+// nothing and sets `problem` to one line (without "versifier: " and line end).
+std::optional<ProgramOptions> parse_program_options(std::span<const std::string_view> args,
+                                                    std::string& problem);
+
+// What is wrong with a word folder given with --words: "" when it names a
+// directory, else a one-line reason ("cannot use word folder DIR: REASON").
+std::string word_folder_problem(std::string_view folder);
