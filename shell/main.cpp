@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/batch_mode.h"
+#include "shell/check_words_mode.h"
 #include "shell/program_entry.h"
 #include "shell/program_help.h"
 #include "toolkit/platform/terminal_platform.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
         write_out(stdout, std::string(VERSIFIER_VERSION) + "\n");
         return 0;
     }
+    if (is_check_words_invocation(args)) return check_words_main(args);
     if (is_batch_invocation(args)) return batch_main(args);
 
     std::string error;

@@ -1,0 +1,136 @@
+#include "shell/check_words_mode.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "vocab/spell_dictionary.h"
+#include "vocab/word_check.h"
+
+namespace {
+
+constexpr std::string_view USAGE = "usage: versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]";
+constexpr std::string_view NOT_BUILT_IN = "the dictionary check is not built in: only the files are checked";
+
+void write_line(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fputc('\n', stream);
+}
+
+}  // namespace
+
+bool is_check_words_invocation(std::span<const std::string_view> args) {
+    for (std::string_view arg : args) {
+        if (arg == "--check-words") return true;
+    }
+    return false;
+}
+
+std::optional<CheckWordsOptions> parse_check_words_options(std::span<const std::string_view> args,
+                                                           std::string& problem) {
+    CheckWordsOptions options;
+    options.dictionary = DEFAULT_DICTIONARY;
+    bool check = false;
+    bool have_words = false;
+    bool have_dictionary = false;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string_view arg = args[k];
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        if (name == "--check-words" || name == "--verbose") {
+            bool& flag = name == "--check-words" ? check : options.verbose;
+            if (value) {
+                problem = std::string(name) + " takes no value";
+                return std::nullopt;
+            }
+            if (flag) {
+                problem = std::string(name) + " given twice";
+                return std::nullopt;
+            }
+            flag = true;
+            continue;
+        }
+        if (name != "--words" && name != "--dictionary") {
+            problem = arg.starts_with("-") ? "unknown option '" + std::string(name) + "'"
+                                           : "unexpected argument '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+        if (!value) {
+            if (k + 1 >= args.size()) {
+                problem = std::string(name) + " needs a value";
+                return std::nullopt;
+            }
+            value = args[++k];
+        }
+        if (value->empty()) {
+            problem = std::string(name) + " needs a value";
+            return std::nullopt;
+        }
+        bool& seen = name == "--words" ? have_words : have_dictionary;
+        if (seen) {
+            problem = std::string(name) + " given twice";
+            return std::nullopt;
+        }
+        seen = true;
+        (name == "--words" ? options.words_dir : options.dictionary) = std::string(*value);
+    }
+    if (!check) {
+        problem = "--check-words is required";
+        return std::nullopt;
+    }
+    return options;
+}
+
+int check_words_main(std::span<const std::string_view> args, std::FILE* out, std::FILE* err) {
+    std::string problem;
+    const std::optional<CheckWordsOptions> options = parse_check_words_options(args, problem);
+    if (!options) {
+        std::fprintf(err, "versifier: %s; %.*s\n", problem.c_str(), static_cast<int>(USAGE.size()), USAGE.data());
+        return CHECK_WORDS_USAGE;
+    }
+    if (!options->words_dir.empty()) {
+        struct stat info {};
+        const char* reason = nullptr;
+        if (::stat(options->words_dir.c_str(), &info) != 0) {
+            reason = std::strerror(errno);
+        } else if (!S_ISDIR(info.st_mode)) {
+            reason = "not a directory";
+        }
+        if (reason != nullptr) {
+            std::fprintf(err, "versifier: --words %s: %s\n", options->words_dir.c_str(), reason);
+            return CHECK_WORDS_USAGE;
+        }
+    }
+
+    std::unique_ptr<SpellDictionary> dictionary;
+    if (spell_dictionary_built_in()) {
+        std::string error;
+        dictionary = load_spell_dictionary(options->dictionary, error);
+        if (!dictionary) {
+            std::fprintf(err, "versifier: cannot load the dictionary %s (%s)\n", options->dictionary.c_str(),
+                         error.c_str());
+            return CHECK_WORDS_USAGE;
+        }
+    } else {
+        write_line(out, NOT_BUILT_IN);
+    }
+
+    WordCheckOptions check;
+    check.dir = options->words_dir;
+    check.dictionary = dictionary.get();
+    check.verbose = options->verbose;
+    const WordCheckReport report = check_word_files(check);
+    for (const std::string& line : report.lines) write_line(out, line);
+    write_line(out, word_check_summary(report));
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        std::fprintf(err, "versifier: cannot write the report: %s\n", std::strerror(errno));
+        return CHECK_WORDS_USAGE;
+    }
+    return report.findings == 0 ? CHECK_WORDS_CLEAN : CHECK_WORDS_FINDINGS;
+}
