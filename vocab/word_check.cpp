@@ -16,44 +16,29 @@ namespace {
 
 // --- The endings the generator puts on each category ----------------------
 
-enum class Ending { S, ED, ING, POSSESSIVE };
-
 // From the line patterns: the verb of a line (an active verb, an obj-verb or
 // a prep-verb) takes add_s, add_ed or add_ing, and active verbs are also the
 // participles of pick_modifier (add_ing, add_ed); nouns take add_s in every
 // plural noun phrase and "'s" as a noun modifier. No other category's words
 // are ever inflected (the auxiliary stays as it is).
-constexpr std::array<Ending, 3> VERB_ENDINGS{Ending::S, Ending::ED, Ending::ING};
-constexpr std::array<Ending, 2> NOUN_ENDINGS{Ending::S, Ending::POSSESSIVE};
-
-std::span<const Ending> endings_of(CategoryId id) {
-    switch (id) {
-        case CategoryId::ACTIVE_VERBS:
-        case CategoryId::OBJ_VERBS:
-        case CategoryId::PREP_VERBS:
-            return VERB_ENDINGS;
-        case CategoryId::NOUNS:
-            return NOUN_ENDINGS;
-        default:
-            return {};
-    }
-}
+constexpr std::array<WordEnding, 3> VERB_ENDINGS{WordEnding::S, WordEnding::ED, WordEnding::ING};
+constexpr std::array<WordEnding, 2> NOUN_ENDINGS{WordEnding::S, WordEnding::POSSESSIVE};
 
 // The word with the ending, made by the generator's own routine.
-PhraseSlot inflected(std::string_view word, Ending ending) {
+PhraseSlot inflected(std::string_view word, WordEnding ending) {
     PhraseSlot slot;
     slot.assign(word);
     switch (ending) {
-        case Ending::S:
+        case WordEnding::S:
             add_s(slot);
             break;
-        case Ending::ED:
+        case WordEnding::ED:
             add_ed(slot);
             break;
-        case Ending::ING:
+        case WordEnding::ING:
             add_ing(slot);
             break;
-        case Ending::POSSESSIVE:
+        case WordEnding::POSSESSIVE:
             add_possessive(slot);
             break;
     }
@@ -220,7 +205,7 @@ void check_articles(const Category& cat, std::span<const StoredWordPlace> places
     }
 }
 
-void check_endings(const Category& cat, std::span<const Ending> endings, std::span<const StoredWordPlace> places,
+void check_endings(const Category& cat, std::span<const WordEnding> endings, std::span<const StoredWordPlace> places,
                    SpellDictionary& dictionary, bool verbose, FileReport& out) {
     const std::size_t n = std::min(loaded_count(cat), places.size());
     for (std::size_t k = 0; k < n; ++k) {
@@ -235,7 +220,7 @@ void check_endings(const Category& cat, std::span<const Ending> endings, std::sp
             continue;
         }
         const std::string_view lead = word.substr(0, word.size() - last.size());
-        for (const Ending ending : endings) {
+        for (const WordEnding ending : endings) {
             const PhraseSlot slot = inflected(word, ending);
             const std::string form = slot.text();
             const std::string_view form_last = last_word(form);
@@ -253,6 +238,23 @@ void check_endings(const Category& cat, std::span<const Ending> endings, std::sp
 }
 
 }  // namespace
+
+std::span<const WordEnding> category_endings(CategoryId id) {
+    switch (id) {
+        case CategoryId::ACTIVE_VERBS:
+        case CategoryId::OBJ_VERBS:
+        case CategoryId::PREP_VERBS:
+            return VERB_ENDINGS;
+        case CategoryId::NOUNS:
+            return NOUN_ENDINGS;
+        default:
+            return {};
+    }
+}
+
+std::string inflected_word(std::string_view word, WordEnding ending) {
+    return inflected(word, ending).text();
+}
 
 std::string quoted_word(std::string_view word) {
     std::string text = "\"";
@@ -293,8 +295,8 @@ WordCheckReport check_word_files(const WordCheckOptions& options) {
             check_runs(cat, places, file);
             check_rest(stream, file);
             if (is_article_file(id)) check_articles(cat, places, file);
-            if (options.dictionary != nullptr && !endings_of(id).empty()) {
-                check_endings(cat, endings_of(id), places, *options.dictionary, options.verbose, file);
+            if (options.dictionary != nullptr && !category_endings(id).empty()) {
+                check_endings(cat, category_endings(id), places, *options.dictionary, options.verbose, file);
             }
         }
         std::stable_sort(file.entries.begin(), file.entries.end(),

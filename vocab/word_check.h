@@ -9,11 +9,23 @@
 //   - "a" or "an" among the articles, which stand before words of either sound.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "vocab/spell_dictionary.h"
+#include "vocab/vocabulary.h"
+
+// The endings the generator can put on a word: "s"/"es", "d"/"ed", "ing", "'s".
+enum class WordEnding { S, ED, ING, POSSESSIVE };
+
+// The endings that the line patterns put on the words of a category (none for
+// a category whose words always stand as they are).
+std::span<const WordEnding> category_endings(CategoryId id);
+
+// The word with the ending, as the generator's own routine makes it.
+std::string inflected_word(std::string_view word, WordEnding ending);
 
 struct WordCheckReport {
     // Findings and notes, one a line, in load order and, within a file, by line.

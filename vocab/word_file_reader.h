@@ -65,6 +65,7 @@ struct StoredWordPlace {
     int line = 0;
     bool continues_run = false;
     bool joined = false;
+    bool operator==(const StoredWordPlace&) const = default;
 };
 
 // Reads words from `file` into category.words from index 0 and returns how
