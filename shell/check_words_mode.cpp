@@ -23,7 +23,7 @@ void write_line(std::FILE* stream, std::string_view text) {
 
 bool is_check_words_invocation(std::span<const std::string_view> args) {
     for (std::string_view arg : args) {
-        if (arg == "--check-words") return true;
+        if (arg == "--check-words" || arg.starts_with("--check-words=")) return true;
     }
     return false;
 }
@@ -113,8 +113,7 @@ int check_words_main(std::span<const std::string_view> args, std::FILE* out, std
         std::string error;
         dictionary = load_spell_dictionary(options->dictionary, error);
         if (!dictionary) {
-            std::fprintf(err, "versifier: cannot load the dictionary %s (%s)\n", options->dictionary.c_str(),
-                         error.c_str());
+            std::fprintf(err, "versifier: cannot load the dictionary: %s\n", error.c_str());
             return CHECK_WORDS_USAGE;
         }
     } else {

@@ -46,7 +46,7 @@ bool spell_dictionary_built_in() {
 
 std::unique_ptr<SpellDictionary> load_spell_dictionary(std::string_view dic_path, std::string& error) {
     if (!dic_path.ends_with(DIC_ENDING) || dic_path.size() == DIC_ENDING.size()) {
-        error = "the dictionary must be a .dic file";
+        error = std::string(dic_path) + ": not a .dic file";
         return nullptr;
     }
     const std::string dic(dic_path);

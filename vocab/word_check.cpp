@@ -86,24 +86,31 @@ bool knows(SpellDictionary& dictionary, std::string_view word) {
     return plain_text(word) && dictionary.knows(word);
 }
 
-// Whether the dictionary derives `form` from `word` ("cried" from "cry"). Its
-// stems are no test of a right form (it gives "fad" for "faded"), but among
-// its suggestions one derived from the word is the likeliest right one.
+// Whether the dictionary derives `form` from `word` ("cried" from "cry"), and
+// whether from some other word ("gored" from "gore"). Its stems are no test
+// of a right form (it gives "fad" for "faded"), but they do rank suggestions.
 bool derived_from(SpellDictionary& dictionary, std::string_view form, std::string_view word) {
     const std::vector<std::string> stems = dictionary.stems(form);
     return std::any_of(stems.begin(), stems.end(), [&](const std::string& s) { return same_letters(s, word); });
+}
+bool derived_from_other(SpellDictionary& dictionary, std::string_view form, std::string_view word) {
+    const std::vector<std::string> stems = dictionary.stems(form);
+    return std::any_of(stems.begin(), stems.end(),
+                       [&](const std::string& s) { return !same_letters(s, word) && !same_letters(s, form); });
 }
 
 bool begins_with_word(std::string_view text, std::string_view word) {
     return text.size() > word.size() && same_letters(text.substr(0, word.size()), word);
 }
 
-// Of the dictionary's suggestions for `form` (the word with `ending`), the
-// first that is a form of the same kind as `form` (one word, not the bare word,
-// ending in the same letter, with an apostrophe only for "'s", with a hyphen
-// only if the form has one) and, preferably, that the
-// dictionary derives from `word`, else that begins with `word`. Nothing when
-// none is: a suggestion of some other word ("crus" for "crys") would mislead.
+// Of the dictionary's suggestions for `form` (the word with `ending`), those
+// of the same kind as `form` (one word, not the bare word, ending in the same
+// letter, with an apostrophe only for "'s", with a hyphen only if the form has
+// one); of these the first that the dictionary derives from `word` ("cried"
+// for "cryed"), else the first longer than the form that begins with `word`
+// and that it derives from no other word ("stopped" for "stoped"). Nothing
+// when none is: a form of another word ("crus" for "crys", "god" or "gored"
+// for "goed") would mislead.
 std::optional<std::string> suggestion(SpellDictionary& dictionary, std::string_view form, std::string_view word,
                                       std::string_view ending) {
     const bool possessive = ending.find('\'') != std::string_view::npos;
@@ -118,7 +125,7 @@ std::optional<std::string> suggestion(SpellDictionary& dictionary, std::string_v
         if (derived_from(dictionary, s, word)) return s;
     }
     for (const std::string& s : candidates) {
-        if (begins_with_word(s, word)) return s;
+        if (s.size() > form.size() && begins_with_word(s, word) && !derived_from_other(dictionary, s, word)) return s;
     }
     return std::nullopt;
 }

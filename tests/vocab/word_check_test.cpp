@@ -179,15 +179,15 @@ TEST(WordCheck, EachFileThatCannotBeOpenedIsAFindingAndTheOthersAreStillChecked)
 TEST(WordCheck, TheEndingsOfKnownWordsAreCheckedWithTheDictionary) {
     TempDir dir;
     write_word_files(dir, {
-                              {"verbs.dat", "walk\ncry\nglorp\n\nstop\n"},
+                              {"verbs.dat", "walk\ncry\nglorp\n\nstop\ngo\n"},
                               {"nouns.dat", "paper_city\nbox\ncaf\x82\nmoon_\n"},
                               {"prepverb.dat", "walk\n"},
                               {"adj.dat", "glad\n"},
                           });
     ListDictionary dict;
     dict.words = {"walk", "walks", "walked", "walking", "cry", "crying", "cried", "crus", "stop", "stops",
-                  "stopped", "stopping", "stope", "glad", "city", "cities", "city's", "box", "boxes", "box's", "moon"};
-    dict.stems_of = {{"cried", {"cry"}}, {"cities", {"city"}}, {"crus", {"cru"}}};
+                  "stopped", "stopping", "stope", "glad", "go", "going", "goes", "god", "gored", "city", "cities", "city's", "box", "boxes", "box's", "moon"};
+    dict.stems_of = {{"cried", {"cry"}}, {"cities", {"city"}}, {"crus", {"cru"}}, {"gored", {"gore"}}};
     dict.suggestions_of = {
         {"crys", {"crus", "cry", "cry's", "cry s"}},      // none is a plural of "cry"
         {"cryed", {"cred", "cried"}},                     // the one derived from "cry" wins
@@ -195,6 +195,8 @@ TEST(WordCheck, TheEndingsOfKnownWordsAreCheckedWithTheDictionary) {
         {"stoping", {"stoping", "toping"}},               // the form itself and another word: nothing
         {"citys", {"city's", "cites", "cities"}},         // no apostrophe for a plural
         {"boxs", {"box", "box's", "boxes"}},              // never the bare word
+        {"gos", {"goa", "goes"}},                         // longer than the form, begins with "go"
+        {"goed", {"god", "gored"}},                       // too short; derived from another word
     };
     WordCheckOptions options;
     options.dir = dir.path.string();
@@ -205,11 +207,13 @@ TEST(WordCheck, TheEndingsOfKnownWordsAreCheckedWithTheDictionary) {
         d + "verbs.dat:2: \"cry\" + ed gives \"cryed\"; the dictionary suggests \"cried\"\n" +
         d + "verbs.dat:5: \"stop\" + ed gives \"stoped\"; the dictionary suggests \"stopped\"\n" +
         d + "verbs.dat:5: \"stop\" + ing gives \"stoping\", which the dictionary does not know\n" +
+        d + "verbs.dat:6: \"go\" + s gives \"gos\"; the dictionary suggests \"goes\"\n" +
+        d + "verbs.dat:6: \"go\" + ed gives \"goed\", which the dictionary does not know\n" +
         d + "nouns.dat:1: \"paper city\" + s gives \"paper citys\"; the dictionary suggests \"paper cities\"\n" +
         d + "nouns.dat:2: \"box\" + s gives \"boxs\"; the dictionary suggests \"boxes\"\n";
     WordCheckReport report = check_word_files(options);
     EXPECT_EQ(joined(report.lines), findings);
-    EXPECT_EQ(report.findings, 6);
+    EXPECT_EQ(report.findings, 8);
 
     // Only printable ASCII is asked about, and only the words of inflected
     // categories; a phrase on its last word.
@@ -229,11 +233,13 @@ TEST(WordCheck, TheEndingsOfKnownWordsAreCheckedWithTheDictionary) {
               d + "verbs.dat:3: note: \"glorp\" is not in the dictionary; its endings are not checked\n" +
               d + "verbs.dat:5: \"stop\" + ed gives \"stoped\"; the dictionary suggests \"stopped\"\n" +
               d + "verbs.dat:5: \"stop\" + ing gives \"stoping\", which the dictionary does not know\n" +
+              d + "verbs.dat:6: \"go\" + s gives \"gos\"; the dictionary suggests \"goes\"\n" +
+              d + "verbs.dat:6: \"go\" + ed gives \"goed\", which the dictionary does not know\n" +
               d + "overbs.dat:1: note: \"zzx\" is not in the dictionary; its endings are not checked\n" +
               d + "nouns.dat:1: \"paper city\" + s gives \"paper citys\"; the dictionary suggests \"paper cities\"\n" +
               d + "nouns.dat:2: \"box\" + s gives \"boxs\"; the dictionary suggests \"boxes\"\n" +
               d + "nouns.dat:3: note: \"caf\\x82\" is not in the dictionary; its endings are not checked\n");
-    EXPECT_EQ(report.findings, 6);
+    EXPECT_EQ(report.findings, 8);
 }
 
 TEST(WordCheck, WordsInMessagesAreQuotedWithEscapes) {
