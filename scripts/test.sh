@@ -6,9 +6,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 need() { command -v "$1" >/dev/null 2>&1; }
-if ! need tmux || ! need cmake || ! need ninja || ! need clang++; then
+# Packages installed when missing; Hunspell and its dictionary give --check-words
+# its dictionary check, which the tests then run in full.
+packages=(libhunspell-dev hunspell-en-us)
+installed() { dpkg -s "$1" 2>/dev/null | grep -q '^Status: install ok installed'; }
+missing=()
+for package in "${packages[@]}"; do
+    installed "$package" || missing+=("$package")
+done
+if ! need tmux || ! need cmake || ! need ninja || ! need clang++ || [ ${#missing[@]} -gt 0 ]; then
     apt-get update -qq && apt-get install -y -qq tmux cmake ninja-build clang libclang-rt-14-dev \
-        libgtest-dev libbenchmark-dev libncurses-dev pkg-config >/dev/null
+        libgtest-dev libbenchmark-dev libncurses-dev pkg-config "${packages[@]}" >/dev/null
 fi
 
 jobs=$(nproc)
