@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "vocab/spell_dictionary.h"
-#include "vocab/word_check.h"
+#include "generator/word_check.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "vocab/word_check.h"
+#include "generator/word_check.h"
 
 #include <algorithm>
 #include <array>
