@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "vocab/spell_dictionary.h"
 #include "generator/word_check.h"
+#include "vocab/spell_dictionary.h"
 
 namespace {
 
