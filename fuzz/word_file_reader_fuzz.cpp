@@ -2,7 +2,8 @@
 // 29 bytes with no white space and no underscore (an underscore is stored as a
 // blank), at most MAX_LOADED_WORDS words are stored, nothing after the first
 // byte 26 is read, and the words are exactly those a plain model of the format
-// finds.
+// finds, also when the loader notes where each word stood.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -72,6 +73,29 @@ std::vector<std::string> model(std::string_view bytes) {
     return words;
 }
 
+// Loading with the places of the words noted: the same words, one place each,
+// on lines that never go back and never pass the file's last line.
+void check_places(std::string_view bytes, const std::vector<std::string>& words) {
+    if (bytes.empty()) return;
+    std::string copy(bytes);
+    std::FILE* file = fmemopen(copy.data(), copy.size(), "r");
+    check(file != nullptr, "fmemopen failed");
+    WordStream stream{file};
+    Category category;
+    std::vector<StoredWordPlace> places;
+    load_words(stream, category, &places);
+    std::fclose(file);
+    check(category.words == words, "noting the places changed the words");
+    check(places.size() == words.size(), "not one place a word");
+    int last_line = 1;
+    const int lines = 1 + static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+    for (const StoredWordPlace& place : places) {
+        check(place.line >= last_line && place.line <= lines, "a place's line out of order");
+        last_line = place.line;
+    }
+    check(stream.joins <= static_cast<int>(std::count(bytes.begin(), bytes.end(), '\r')), "more joins than CRs");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -91,5 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (mark != std::string_view::npos)
         check(load(bytes.substr(0, mark)) == words, "bytes after byte 26 read");
     check(model(bytes) == words, "words differ from the plain reading of the format");
+    check_places(bytes, words);
     return 0;
 }

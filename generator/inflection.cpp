@@ -24,6 +24,10 @@ void add_ing(PhraseSlot& word) {
     word.append("ing");
 }
 
+void add_possessive(PhraseSlot& word) {
+    word.append("'s");
+}
+
 int pick_modifier(RandomSource& rng, Vocabulary& vocab, PhraseSlot& word, PhraseSlot& adverb) {
     const int kind = random_between(rng, 0, 6);
     const int adverb_draw = random_between(rng, 0, 3);
@@ -42,7 +46,7 @@ int pick_modifier(RandomSource& rng, Vocabulary& vocab, PhraseSlot& word, Phrase
     }
     if (noun) {
         word.assign(pick_word(rng, cat(vocab, CategoryId::NOUNS)));
-        if (possessive_draw < 3) word.append("'s");
+        if (possessive_draw < 3) add_possessive(word);
         return 1;
     }
     word.assign(pick_word(rng, cat(vocab, CategoryId::ADJECTIVES)));

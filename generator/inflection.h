@@ -79,6 +79,8 @@ void add_s(PhraseSlot& word);
 void add_ed(PhraseSlot& word);
 // "ing", dropping a final e that does not follow another e.
 void add_ing(PhraseSlot& word);
+// "'s", whatever the last letter.
+void add_possessive(PhraseSlot& word);
 
 // Fills `word` with a modifier (participle, noun, noun with "'s", adjective)
 // and sometimes `adverb` with an adverb. Always draws kind 0-6, adverb 0-3 and

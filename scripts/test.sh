@@ -22,6 +22,8 @@ packages=(
     dpkg-dev
     groff-base
     mandoc
+    libhunspell-dev
+    hunspell-en-us
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/batch_mode.h"
+#include "shell/check_words_mode.h"
 #include "shell/program_entry.h"
 #include "shell/program_help.h"
 #include "shell/program_options.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         write_out(stdout, std::string(VERSIFIER_VERSION) + "\n");
         return 0;
     }
+    if (is_check_words_invocation(args)) return check_words_main(args);
     if (is_batch_invocation(args)) return batch_main(args);
 
     // Bad arguments and a bad word folder are told before the screen starts.

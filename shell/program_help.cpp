@@ -3,6 +3,7 @@
 std::string_view program_usage() {
     return R"(Usage: versifier [--words DIR] [OPTION]...
        versifier --print N [--seed S] [--words DIR]
+       versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]
        versifier --help | --version
 
 Composes random lines of verse from fourteen word files in the current
@@ -40,6 +41,17 @@ Batch mode
   --print N [--seed S] [--words DIR]
                 writes N lines (1 to 10000000) to standard output, seeded
                 with S or with the clock, and exits
+
+Word check
+  --check-words          reads the word files as the program does and reports,
+                         as FILE:LINE: message, what the reader cuts, joins or
+                         ignores, "a"/"an" among the articles, and each ending
+                         the letter rules get wrong by the dictionary; status 0
+                         without findings, 1 with, 2 for a usage error
+  --words DIR            the word files of DIR, not of the current directory
+  --dictionary PATH      a Hunspell .dic file (its .aff beside it) in place of
+                         /usr/share/hunspell/en_US.dic
+  --verbose              also names the words the dictionary does not know
 
 Exit status: 1 after Quit or when a word file cannot be opened, 0 after Esc
 in the main menu; 2 for a usage error, a bad DIR or no terminal.

@@ -23,17 +23,31 @@ int word_stream_get(WordStream& stream) {
         return EOF;
     }
     int c = std::fgetc(stream.file);
-    while (c == CARRIAGE_RETURN) c = std::fgetc(stream.file);
+    bool dropped = false;
+    while (c == CARRIAGE_RETURN) {
+        dropped = true;
+        c = std::fgetc(stream.file);
+    }
     // The end of the file, a read error and the end mark all end the stream.
     if (c == EOF || c == END_OF_FILE_MARK) {
+        if (c == END_OF_FILE_MARK) {
+            stream.end_mark = true;
+            stream.end_mark_line = stream.line;
+        }
         stream.ended = true;
         return EOF;
     }
+    if (dropped && stream.previous != EOF && !is_word_space(stream.previous) && !is_word_space(c)) ++stream.joins;
+    stream.previous = c;
+    if (c == '\n') ++stream.line;
     return c;
 }
 
 void word_stream_unget(WordStream& stream, int c) {
-    if (c != EOF && stream.file != nullptr) std::ungetc(c, stream.file);
+    if (c != EOF && stream.file != nullptr) {
+        std::ungetc(c, stream.file);
+        if (c == '\n') --stream.line;
+    }
 }
 
 bool is_word_space(int c) {
@@ -64,18 +78,35 @@ void read_token(std::span<char> buffer, WordStream& stream) {
 
 int16_t load_word_file(std::FILE* file, Category& category) {
     WordStream stream{file};
+    return load_words(stream, category);
+}
+
+int16_t load_words(WordStream& stream, Category& category, std::vector<StoredWordPlace>* places) {
     category.words.clear();
+    if (places != nullptr) places->clear();
     int16_t count = 0;
     std::array<char, WORD_SIZE> token{};
+    bool after_word_run = false;  // the last token was a run of word characters
     while (!stream.ended && count < MAX_LOADED_WORDS) {
+        const int line = stream.line;
+        const int joins = stream.joins;
         read_token(token, stream);
-        if (token[0] == '\0' || is_word_space(static_cast<unsigned char>(token[0]))) continue;
+        const bool word_run = !is_word_space(static_cast<unsigned char>(token[0]));
+        const bool continues_run = after_word_run && word_run;
+        after_word_run = word_run;
+        if (token[0] == '\0' || !word_run) continue;
         try {
             std::string word(token.data());
             for (char& c : word) {
                 if (c == '_') c = ' ';
             }
-            category.words.push_back(std::move(word));
+            if (places != nullptr) places->push_back({line, continues_run, stream.joins != joins});
+            try {
+                category.words.push_back(std::move(word));
+            } catch (const std::bad_alloc&) {
+                if (places != nullptr) places->pop_back();
+                throw;
+            }
         } catch (const std::bad_alloc&) {
             break;  // no memory for this word: keep the words stored so far
         }
@@ -84,20 +115,11 @@ int16_t load_word_file(std::FILE* file, Category& category) {
     return count;
 }
 
-std::string word_file_path(std::string_view folder, std::string_view name) {
-    std::string path;
-    if (!folder.empty()) {
-        path = folder;
-        if (path.back() != '/') path += '/';
-    }
-    path += name;
-    return path;
-}
+namespace {
 
-WordFileOpen try_open_word_file(const Category& category, std::string_view folder) {
-    const std::string_view name = category.file.view();
-    if (name.find('/') != std::string_view::npos) return {nullptr, ENOENT};
-    const std::string path = word_file_path(folder, name);
+// Opens `path` for reading if it names a regular file (a symbolic link to one
+// included).
+WordFileOpen open_regular_file(const std::string& path) {
     // Non-blocking, so that a FIFO of that name cannot hang the open.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {nullptr, errno};
@@ -119,6 +141,24 @@ WordFileOpen try_open_word_file(const Category& category, std::string_view folde
     }
     ::close(fd);
     return {nullptr, error};
+}
+
+}  // namespace
+
+std::string word_file_path(std::string_view folder, std::string_view name) {
+    std::string path;
+    if (!folder.empty()) {
+        path = folder;
+        if (path.back() != '/') path += '/';
+    }
+    path += name;
+    return path;
+}
+
+WordFileOpen try_open_word_file(const Category& category, std::string_view folder) {
+    const std::string_view name = category.file.view();
+    if (name.empty() || name.find('/') != std::string_view::npos) return {nullptr, ENOENT};
+    return open_regular_file(word_file_path(folder, name));
 }
 
 std::string word_file_open_failure_text(const Category& category) {

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/c_file.h"
 #include "vocab/vocabulary.h"
@@ -30,9 +31,17 @@ using ConsoleWriter = std::function<void(std::string_view)>;
 // byte 13, up to its end, the first byte 26 or the first read error.
 // `ended` is the end-of-file indicator: set by the first read that finds no
 // more characters, and kept from then on.
+//
+// The other fields only tell what the reading met, for a report on the file;
+// nothing the reader stores depends on them.
 struct WordStream {
     std::FILE* file = nullptr;
     bool ended = false;
+    int line = 1;             // line of the next character: line feeds taken, plus 1
+    int joins = 0;            // byte-13 runs dropped between two word characters
+    bool end_mark = false;    // the stream ended at a byte 26 ...
+    int end_mark_line = 0;    // ... on this line
+    int previous = EOF;       // the character given last (EOF: none yet)
 };
 
 // Next character (0..255), or EOF once the stream has ended.
@@ -49,11 +58,25 @@ bool is_word_space(int c);
 // as a zero-terminated string ends at the first NUL it holds.)
 void read_token(std::span<char> buffer, WordStream& stream);
 
+// Where the loader found each word it stored: the line of its first
+// character, whether it is a later piece of a run that was cut (no white space
+// before it), and whether byte 13s dropped inside its run joined it.
+struct StoredWordPlace {
+    int line = 0;
+    bool continues_run = false;
+    bool joined = false;
+    bool operator==(const StoredWordPlace&) const = default;
+};
+
 // Reads words from `file` into category.words from index 0 and returns how
 // many were stored. Reading stops after the MAX_LOADED_WORDS-th word, at the
 // end of the file, a byte 26 or a read error. Neither sets word_count nor
 // closes the file.
 int16_t load_word_file(std::FILE* file, Category& category);
+
+// The same from a stream, which is left where the reading stopped; with
+// `places`, also notes where each stored word stood (one entry per word).
+int16_t load_words(WordStream& stream, Category& category, std::vector<StoredWordPlace>* places = nullptr);
 
 // The path of the word file `name` in `folder` (empty: the current directory).
 std::string word_file_path(std::string_view folder, std::string_view name);

@@ -10,7 +10,7 @@ status=0
 "$VERSIFIER" --help >"$WORK/help.txt" 2>"$WORK/help.err" || status=$?
 expect_eq "$status" 0 "--help status"
 grep -q '^Usage: versifier' "$WORK/help.txt" || fail "--help shows no usage"
-for word in Poem Options "Word files" "--print N" "Exit status"; do
+for word in Poem Options "Word files" "--print N" "--check-words" "Exit status"; do
     grep -qF -- "$word" "$WORK/help.txt" || fail "--help says nothing of $word"
 done
 [ -s "$WORK/help.err" ] && fail "--help wrote to standard error"

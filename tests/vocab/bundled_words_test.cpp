@@ -2,8 +2,10 @@
 // endings, which are blind: "s"/"es", "d"/"ed", "ing" with a dropped final e,
 // "'s", and nothing else (no doubled consonants, no y to i, no irregular forms).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -227,6 +229,55 @@ TEST(BundledWords, ClosedClassesFitEveryNeighbour) {
         const std::string last = last_word(w);
         EXPECT_TRUE(last == "be" || last == "been") << w;
     }
+}
+
+const std::set<std::string> reflexive_pronouns{"myself",     "yourself", "himself",    "herself", "itself",
+                                                "ourselves",  "yourselves", "themselves", "oneself"};
+
+// The words of a text: its runs of letters, in lower case.
+std::vector<std::string> letter_runs(std::string_view text) {
+    std::vector<std::string> runs;
+    std::string current;
+    for (const char c : text) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            current += static_cast<char>(c | 0x20);
+        } else if (!current.empty()) {
+            runs.push_back(current);
+            current.clear();
+        }
+    }
+    if (!current.empty()) runs.push_back(current);
+    return runs;
+}
+
+// A reflexive pronoun agrees with its subject, which the generator never
+// arranges ("she wrestles myself").
+TEST(BundledWords, NoWordIsAReflexivePronoun) {
+    EXPECT_EQ(letter_runs("Him, \"THEMSELVES\" it's"), (std::vector<std::string>{"him", "themselves", "it", "s"}));
+    for (int i = 0; i < CATEGORY_COUNT; ++i) {
+        const Loaded loaded = load(static_cast<CategoryId>(i));
+        for (const std::string& w : loaded.words) {
+            for (const std::string& part : letter_runs(w)) {
+                EXPECT_EQ(reflexive_pronouns.count(part), 0u) << loaded.name << ": " << w;
+            }
+        }
+    }
+}
+
+TEST(BundledWords, AHundredThousandPrintedLinesHoldNoReflexivePronoun) {
+    TempDir out;
+    const fs::path lines = out.path / "lines.txt";
+    const std::string command = "cd '" + words_dir.string() + "' && '" + VERSIFIER_BINARY +
+                                "' --print 100000 --seed 15 > '" + lines.string() + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
+    const std::string text = read_file_bytes(lines);
+    EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 100000);
+    std::set<std::string> found;
+    for (const std::string& word : letter_runs(text)) {
+        if (reflexive_pronouns.count(word)) found.insert(word);
+    }
+    EXPECT_TRUE(found.empty()) << *found.begin() << " and " << found.size() - 1 << " more";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+
+// Shown by the test framework when a place differs.
+void PrintTo(const StoredWordPlace& p, std::ostream* out) {
+    *out << "{" << p.line << (p.continues_run ? ", continues" : "") << (p.joined ? ", joined" : "") << "}";
+}
 
 namespace {
 
@@ -91,6 +97,81 @@ TEST(WordFileReader, ReadsTheCasesOfTheTable) {
     for (const ReaderCase& c : reader_cases) {
         EXPECT_EQ(load_bytes(c.bytes), c.words) << c.what;
     }
+}
+
+// Noting where the words stood changes nothing the reader stores.
+TEST(WordFileReader, NotingThePlacesKeepsTheWordsOfEveryCase) {
+    for (const ReaderCase& c : reader_cases) {
+        SCOPED_TRACE(c.what);
+        WordFile file = stream_of(c.bytes);
+        WordStream stream{file.get()};
+        Category cat;
+        std::vector<StoredWordPlace> places;
+        EXPECT_EQ(load_words(stream, cat, &places), static_cast<int16_t>(c.words.size()));
+        EXPECT_EQ(cat.words, c.words);
+        EXPECT_EQ(places.size(), c.words.size());
+        EXPECT_TRUE(stream.ended);
+    }
+}
+
+struct PlaceCase {
+    const char* what;
+    std::string bytes;
+    std::vector<StoredWordPlace> places;
+    int joins;
+    int end_mark_line;  // 0: no byte 26
+};
+
+// The line of each word, the pieces of cut runs, the joins of lone carriage
+// returns, and the line of a byte 26.
+TEST(WordFileReader, NotesWhereEachWordStoodAndWhatTheReadingMet) {
+    const std::vector<PlaceCase> cases = {
+        {"one word a line", "cat\ndog\n\nbird", {{1}, {2}, {4}}, 0, 0},
+        {"DOS line ends count once", "cat\r\ndog\r\n\r\nbird\r\n", {{1}, {2}, {4}}, 0, 0},
+        {"a line feed ends a run and starts the next line", "a\nb c\n\n\nd", {{1}, {2}, {2}, {5}}, 0, 0},
+        {"a run of 59 is cut in three", a29 + a29 + "c dog", {{1}, {1, true}, {1, true}, {1}}, 0, 0},
+        {"a run of 30 on line 2", "x\n" + a29 + "b", {{1}, {2}, {2, true}}, 0, 0},
+        {"a lone carriage return joins a run", "ca\rt\r \rdog", {{1, false, true}, {1}}, 1, 0},
+        {"two carriage returns make one join", "ca\r\rt", {{1, false, true}}, 1, 0},
+        {"carriage return at a cut", a29 + "\rb", {{1, false, true}, {1, true}}, 1, 0},
+        {"carriage returns next to white space join nothing", "a\r b \rc\r", {{1}, {1}, {1}}, 0, 0},
+        {"a carriage return first joins nothing", "\rcat", {{1}}, 0, 0},
+        {"byte 26 on line 3", "one\ntwo\n\x1A three", {{1}, {2}}, 0, 3},
+        {"byte 26 first", "\x1A one", {}, 0, 1},
+        {"byte 26 inside a run", "ab\x1A" "cd", {{1}}, 0, 1},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WordFile file = stream_of(c.bytes);
+        WordStream stream{file.get()};
+        Category cat;
+        std::vector<StoredWordPlace> places;
+        load_words(stream, cat, &places);
+        EXPECT_EQ(places, c.places);
+        EXPECT_EQ(stream.joins, c.joins);
+        EXPECT_EQ(stream.end_mark, c.end_mark_line != 0);
+        EXPECT_EQ(stream.end_mark_line, c.end_mark_line);
+    }
+}
+
+// The loader stops after the 500th word and leaves the stream there, so the
+// rest of the file can still be read.
+TEST(WordFileReader, LoadWordsStopsAfterFiveHundredWordsAndLeavesTheRest) {
+    std::string bytes;
+    for (int i = 0; i < 502; ++i) bytes += "w" + std::to_string(i) + "\n";
+    WordFile file = stream_of(bytes);
+    WordStream stream{file.get()};
+    Category cat;
+    std::vector<StoredWordPlace> places;
+    EXPECT_EQ(load_words(stream, cat, &places), MAX_LOADED_WORDS);
+    EXPECT_FALSE(stream.ended);
+    EXPECT_EQ(places.back().line, 500);
+    std::array<char, WORD_SIZE> token{};
+    read_token(token, stream);
+    EXPECT_EQ(std::string(token.data()), "\n");
+    EXPECT_EQ(stream.line, 501);
+    read_token(token, stream);
+    EXPECT_EQ(std::string(token.data()), "w500");
 }
 
 // Tokens are runs of one class; white-space runs are tokens too, and a run is
@@ -270,6 +351,45 @@ TEST(WordFileOpen, EverythingButARegularFileOfTheCurrentDirectoryFailsLikeAMissi
     EXPECT_EQ(exit.status, 1);
     EXPECT_EQ(exit.cause, ExitCause::word_file_unopened);
     EXPECT_EQ(console.text, "Can't open input file! nouns.dat\n Can't open !  Start over");
+}
+
+// In a given directory: the name still may not hold a '/', the directory may.
+TEST(WordFileOpen, OpensTheFileOfAGivenDirectory) {
+    TempDir dir;
+    fs::create_directories(dir.path / "one" / "two");
+    dir.write("one/two/adj.dat", "green\n");
+    dir.write("one/adj.dat", "blue\n");
+    ScopedCurrentDir cwd(dir.path);
+
+    const std::string absolute = (dir.path / "one" / "two").string();
+    for (const std::string& where : {std::string("one/two"), std::string("one/two/"), absolute}) {
+        SCOPED_TRACE(where);
+        WordFileOpen opened = try_open_word_file(category_with_file("adj.dat"), where);
+        ASSERT_NE(opened.stream, nullptr);
+        Category cat;
+        load_word_file(opened.stream.get(), cat);
+        EXPECT_EQ(cat.words, (std::vector<std::string>{"green"}));
+    }
+    const struct {
+        const char* dir;
+        const char* name;
+        int error;
+    } failures[] = {
+        {"one", "two/adj.dat", ENOENT},  // the name may not reach into another directory
+        {"one/two", "../adj.dat", ENOENT},
+        {"one/two", "", ENOENT},
+        {"one", "two", EISDIR},
+        {"nowhere", "adj.dat", ENOENT},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(std::string(f.dir) + " " + f.name);
+        const WordFileOpen opened = try_open_word_file(category_with_file(f.name), f.dir);
+        EXPECT_EQ(opened.stream, nullptr);
+        EXPECT_EQ(opened.error, f.error);
+    }
+    // The empty directory is the current one.
+    ScopedCurrentDir inner(dir.path / "one");
+    EXPECT_NE(try_open_word_file(category_with_file("adj.dat"), "").stream, nullptr);
 }
 
 TEST(WordFileOpen, UnreadableFileFails) {

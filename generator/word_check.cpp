@@ -1,0 +1,325 @@
+#include "generator/word_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "generator/inflection.h"
+#include "vocab/vocabulary.h"
+#include "vocab/word_file_reader.h"
+
+namespace {
+
+// --- The endings the generator puts on each category ----------------------
+
+// From the line patterns: the verb of a line (an active verb, an obj-verb or
+// a prep-verb) takes add_s, add_ed or add_ing, and active verbs are also the
+// participles of pick_modifier (add_ing, add_ed); nouns take add_s in every
+// plural noun phrase and "'s" as a noun modifier. No other category's words
+// are ever inflected (the auxiliary stays as it is).
+constexpr std::array<WordEnding, 3> VERB_ENDINGS{WordEnding::S, WordEnding::ED, WordEnding::ING};
+constexpr std::array<WordEnding, 2> NOUN_ENDINGS{WordEnding::S, WordEnding::POSSESSIVE};
+
+// The word with the ending, made by the generator's own routine.
+PhraseSlot inflected(std::string_view word, WordEnding ending) {
+    PhraseSlot slot;
+    slot.assign(word);
+    switch (ending) {
+        case WordEnding::S:
+            add_s(slot);
+            break;
+        case WordEnding::ED:
+            add_ed(slot);
+            break;
+        case WordEnding::ING:
+            add_ing(slot);
+            break;
+        case WordEnding::POSSESSIVE:
+            add_possessive(slot);
+            break;
+    }
+    return slot;
+}
+
+bool is_article_file(CategoryId id) {
+    return id == CategoryId::GENERAL_ARTICLES || id == CategoryId::SINGULAR_ARTICLES;
+}
+
+// --- Words ----------------------------------------------------------------
+
+// The one place that reads a loaded word out of its Category.
+std::size_t loaded_count(const Category& cat) {
+    return static_cast<std::size_t>(cat.word_count);
+}
+std::string_view loaded_word(const Category& cat, std::size_t k) {
+    return cat.words[k];
+}
+
+// What follows the last blank: a phrase is checked on its last word.
+std::string_view last_word(std::string_view phrase) {
+    const std::size_t blank = phrase.find_last_of(' ');
+    return blank == std::string_view::npos ? phrase : phrase.substr(blank + 1);
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_letters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+// Only printable ASCII goes to the dictionary, which reads UTF-8: a word of
+// the PC character set counts as unknown.
+bool plain_text(std::string_view word) {
+    return !word.empty() &&
+           std::all_of(word.begin(), word.end(), [](char c) { return c > ' ' && c <= '~'; });
+}
+
+bool knows(SpellDictionary& dictionary, std::string_view word) {
+    return plain_text(word) && dictionary.knows(word);
+}
+
+// Whether the dictionary derives `form` from `word` ("cried" from "cry"), and
+// whether from some other word ("gored" from "gore"). Its stems are no test
+// of a right form (it gives "fad" for "faded"), but they do rank suggestions.
+bool derived_from(SpellDictionary& dictionary, std::string_view form, std::string_view word) {
+    const std::vector<std::string> stems = dictionary.stems(form);
+    return std::any_of(stems.begin(), stems.end(), [&](const std::string& s) { return same_letters(s, word); });
+}
+bool derived_from_other(SpellDictionary& dictionary, std::string_view form, std::string_view word) {
+    const std::vector<std::string> stems = dictionary.stems(form);
+    return std::any_of(stems.begin(), stems.end(),
+                       [&](const std::string& s) { return !same_letters(s, word) && !same_letters(s, form); });
+}
+
+bool begins_with_word(std::string_view text, std::string_view word) {
+    return text.size() > word.size() && same_letters(text.substr(0, word.size()), word);
+}
+
+// Of the dictionary's suggestions for `form` (the word with `ending`), those
+// of the same kind as `form` (one word, not the bare word, ending in the same
+// letter, with an apostrophe only for "'s", with a hyphen only if the form has
+// one); of these the first that the dictionary derives from `word` ("cried"
+// for "cryed"), else the first longer than the form that begins with `word`
+// and that it derives from no other word ("stopped" for "stoped"). Nothing
+// when none is: a form of another word ("crus" for "crys", "god" or "gored"
+// for "goed") would mislead.
+std::optional<std::string> suggestion(SpellDictionary& dictionary, std::string_view form, std::string_view word,
+                                      std::string_view ending) {
+    const bool possessive = ending.find('\'') != std::string_view::npos;
+    std::vector<std::string> candidates;
+    for (std::string& s : dictionary.suggestions(form)) {
+        if (s == form || same_letters(s, word) || !plain_text(s) || s.back() != form.back()) continue;
+        if ((s.find('\'') != std::string::npos) != possessive) continue;
+        if (s.find('-') != std::string::npos && form.find('-') == std::string_view::npos) continue;
+        candidates.push_back(std::move(s));
+    }
+    for (const std::string& s : candidates) {
+        if (derived_from(dictionary, s, word)) return s;
+    }
+    for (const std::string& s : candidates) {
+        if (s.size() > form.size() && begins_with_word(s, word) && !derived_from_other(dictionary, s, word)) return s;
+    }
+    return std::nullopt;
+}
+
+std::string count_of(std::size_t n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// --- One file's findings --------------------------------------------------
+
+struct FileReport {
+    struct Entry {
+        int line;  // 0: about the whole file
+        std::string text;
+        bool finding;
+    };
+    std::vector<Entry> entries;
+
+    void finding(int line, std::string text) { entries.push_back({line, std::move(text), true}); }
+    void note(int line, std::string text) { entries.push_back({line, "note: " + std::move(text), false}); }
+};
+
+// Pieces of cut runs, carriage returns inside runs.
+void check_runs(const Category& cat, std::span<const StoredWordPlace> places, FileReport& out) {
+    const std::size_t n = std::min(loaded_count(cat), places.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        if (places[k].joined) {
+            out.finding(places[k].line,
+                        "carriage return inside a run: the halves are joined into " + quoted_word(loaded_word(cat, k)));
+        }
+    }
+    for (std::size_t k = 0; k < n;) {
+        std::size_t end = k + 1;
+        while (end < n && places[end].continues_run) ++end;
+        if (end - k > 1) {
+            std::size_t length = 0;
+            std::string pieces;
+            for (std::size_t j = k; j < end; ++j) {
+                length += loaded_word(cat, j).size();
+                if (j > k) pieces += ", ";
+                pieces += quoted_word(loaded_word(cat, j));
+            }
+            out.finding(places[k].line, "run of " + std::to_string(length) + " characters cut into " + pieces);
+        }
+        k = end;
+    }
+}
+
+// Reads on where the loader stopped: the words it left, the bytes after a byte 26.
+void check_rest(WordStream& stream, FileReport& out) {
+    std::size_t ignored = 0;
+    int first_ignored_line = 0;
+    std::array<char, WORD_SIZE> token{};
+    while (!stream.ended) {
+        const int line = stream.line;
+        read_token(token, stream);
+        if (token[0] == '\0' || is_word_space(static_cast<unsigned char>(token[0]))) continue;
+        if (ignored++ == 0) first_ignored_line = line;
+    }
+    if (ignored > 0) {
+        out.finding(first_ignored_line, count_of(ignored, "word", "words") + " past the " +
+                                            std::to_string(MAX_LOADED_WORDS) +
+                                            (ignored == 1 ? "th is ignored" : "th are ignored"));
+    }
+    if (stream.end_mark && stream.file != nullptr) {
+        std::size_t after = 0;
+        while (std::fgetc(stream.file) != EOF) ++after;
+        if (after > 0) {
+            out.finding(stream.end_mark_line, count_of(after, "byte", "bytes") +
+                                                  " after the end-of-file mark (byte 26) " +
+                                                  (after == 1 ? "is ignored" : "are ignored"));
+        }
+    }
+}
+
+void check_articles(const Category& cat, std::span<const StoredWordPlace> places, FileReport& out) {
+    const std::size_t n = std::min(loaded_count(cat), places.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string_view last = last_word(loaded_word(cat, k));
+        if (same_letters(last, "a") || same_letters(last, "an")) {
+            out.finding(places[k].line,
+                        quoted_word(last) + " suits only some words; the next word may begin with either sound");
+        }
+    }
+}
+
+void check_endings(const Category& cat, std::span<const WordEnding> endings, std::span<const StoredWordPlace> places,
+                   SpellDictionary& dictionary, bool verbose, FileReport& out) {
+    const std::size_t n = std::min(loaded_count(cat), places.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string_view word = loaded_word(cat, k);
+        const std::string_view last = last_word(word);
+        if (last.empty()) continue;  // ends in a blank: no last word to check
+        if (!knows(dictionary, last)) {
+            if (verbose) {
+                out.note(places[k].line,
+                         quoted_word(last) + " is not in the dictionary; its endings are not checked");
+            }
+            continue;
+        }
+        const std::string_view lead = word.substr(0, word.size() - last.size());
+        for (const WordEnding ending : endings) {
+            const PhraseSlot slot = inflected(word, ending);
+            const std::string form = slot.text();
+            const std::string_view form_last = last_word(form);
+            if (knows(dictionary, form_last)) continue;
+            std::string text = quoted_word(word) + " + " + std::string(slot.ending_view()) + " gives " +
+                               quoted_word(form);
+            if (const auto better = suggestion(dictionary, form_last, last, slot.ending_view())) {
+                text += "; the dictionary suggests " + quoted_word(std::string(lead) + *better);
+            } else {
+                text += ", which the dictionary does not know";
+            }
+            out.finding(places[k].line, std::move(text));
+        }
+    }
+}
+
+}  // namespace
+
+std::span<const WordEnding> category_endings(CategoryId id) {
+    switch (id) {
+        case CategoryId::ACTIVE_VERBS:
+        case CategoryId::OBJ_VERBS:
+        case CategoryId::PREP_VERBS:
+            return VERB_ENDINGS;
+        case CategoryId::NOUNS:
+            return NOUN_ENDINGS;
+        default:
+            return {};
+    }
+}
+
+std::string inflected_word(std::string_view word, WordEnding ending) {
+    return inflected(word, ending).text();
+}
+
+std::string quoted_word(std::string_view word) {
+    std::string text = "\"";
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += c;
+        } else if (byte < 0x20 || byte > 0x7e) {
+            std::array<char, 5> hex{};
+            std::snprintf(hex.data(), hex.size(), "\\x%02x", byte);
+            text += hex.data();
+        } else {
+            text += c;
+        }
+    }
+    return text + "\"";
+}
+
+WordCheckReport check_word_files(const WordCheckOptions& options) {
+    WordCheckReport report;
+    auto vocab = std::make_unique<Vocabulary>();
+    vocabulary_init(*vocab);
+    for (const CategoryId id : load_order) {
+        Category& cat = category(*vocab, id);
+        const std::string path = word_file_path(options.dir, cat.file.view());
+        FileReport file;
+        WordFileOpen opened = try_open_word_file(cat, options.dir);
+        if (!opened.stream) {
+            file.finding(0, std::string("can't open: ") + std::strerror(opened.error));
+        } else {
+            ++report.files;
+            WordStream stream{opened.stream.get()};
+            std::vector<StoredWordPlace> places;
+            cat.word_count = load_words(stream, cat, &places);
+            report.words += cat.word_count;
+            if (cat.word_count == 0) file.finding(0, "no words");
+            check_runs(cat, places, file);
+            check_rest(stream, file);
+            if (is_article_file(id)) check_articles(cat, places, file);
+            if (options.dictionary != nullptr && !category_endings(id).empty()) {
+                check_endings(cat, category_endings(id), places, *options.dictionary, options.verbose, file);
+            }
+        }
+        std::stable_sort(file.entries.begin(), file.entries.end(),
+                         [](const FileReport::Entry& a, const FileReport::Entry& b) { return a.line < b.line; });
+        for (FileReport::Entry& entry : file.entries) {
+            std::string line = path + ":";
+            if (entry.line > 0) line += std::to_string(entry.line) + ":";
+            report.lines.push_back(line + " " + entry.text);
+            if (entry.finding) ++report.findings;
+        }
+    }
+    return report;
+}
+
+std::string word_check_summary(const WordCheckReport& report) {
+    return count_of(static_cast<std::size_t>(report.files), "file", "files") + ", " +
+           count_of(static_cast<std::size_t>(report.words), "word", "words") + ", " +
+           count_of(static_cast<std::size_t>(report.findings), "finding", "findings");
+}

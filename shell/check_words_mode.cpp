@@ -1,0 +1,128 @@
+#include "shell/check_words_mode.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "generator/word_check.h"
+#include "shell/program_options.h"
+#include "vocab/spell_dictionary.h"
+
+namespace {
+
+constexpr std::string_view USAGE = "usage: versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]";
+constexpr std::string_view NOT_BUILT_IN = "the dictionary check is not built in: only the files are checked";
+
+void write_line(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fputc('\n', stream);
+}
+
+}  // namespace
+
+bool is_check_words_invocation(std::span<const std::string_view> args) {
+    for (std::string_view arg : args) {
+        if (arg == "--check-words" || arg.starts_with("--check-words=")) return true;
+    }
+    return false;
+}
+
+std::optional<CheckWordsOptions> parse_check_words_options(std::span<const std::string_view> args,
+                                                           std::string& problem) {
+    CheckWordsOptions options;
+    options.dictionary = DEFAULT_DICTIONARY;
+    bool check = false;
+    bool have_words = false;
+    bool have_dictionary = false;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string_view arg = args[k];
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        if (name == "--check-words" || name == "--verbose") {
+            bool& flag = name == "--check-words" ? check : options.verbose;
+            if (value) {
+                problem = std::string(name) + " takes no value";
+                return std::nullopt;
+            }
+            if (flag) {
+                problem = std::string(name) + " given twice";
+                return std::nullopt;
+            }
+            flag = true;
+            continue;
+        }
+        if (name != "--words" && name != "--dictionary") {
+            problem = arg.starts_with("-") ? "unknown option '" + std::string(name) + "'"
+                                           : "unexpected argument '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+        if (!value) {
+            if (k + 1 >= args.size()) {
+                problem = std::string(name) + " needs a value";
+                return std::nullopt;
+            }
+            value = args[++k];
+        }
+        if (value->empty()) {
+            problem = std::string(name) + " needs a value";
+            return std::nullopt;
+        }
+        bool& seen = name == "--words" ? have_words : have_dictionary;
+        if (seen) {
+            problem = std::string(name) + " given twice";
+            return std::nullopt;
+        }
+        seen = true;
+        (name == "--words" ? options.words_dir : options.dictionary) = std::string(*value);
+    }
+    if (!check) {
+        problem = "--check-words is required";
+        return std::nullopt;
+    }
+    return options;
+}
+
+int check_words_main(std::span<const std::string_view> args, std::FILE* out, std::FILE* err) {
+    std::string problem;
+    const std::optional<CheckWordsOptions> options = parse_check_words_options(args, problem);
+    if (!options) {
+        std::fprintf(err, "versifier: %s; %.*s\n", problem.c_str(), static_cast<int>(USAGE.size()), USAGE.data());
+        return CHECK_WORDS_USAGE;
+    }
+    if (!options->words_dir.empty()) {
+        const std::string problem_with_folder = word_folder_problem(options->words_dir);
+        if (!problem_with_folder.empty()) {
+            std::fprintf(err, "versifier: %s\n", problem_with_folder.c_str());
+            return CHECK_WORDS_USAGE;
+        }
+    }
+
+    std::unique_ptr<SpellDictionary> dictionary;
+    if (spell_dictionary_built_in()) {
+        std::string error;
+        dictionary = load_spell_dictionary(options->dictionary, error);
+        if (!dictionary) {
+            std::fprintf(err, "versifier: cannot load the dictionary: %s\n", error.c_str());
+            return CHECK_WORDS_USAGE;
+        }
+    } else {
+        write_line(out, NOT_BUILT_IN);
+    }
+
+    WordCheckOptions check;
+    check.dir = options->words_dir;
+    check.dictionary = dictionary.get();
+    check.verbose = options->verbose;
+    const WordCheckReport report = check_word_files(check);
+    for (const std::string& line : report.lines) write_line(out, line);
+    write_line(out, word_check_summary(report));
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        std::fprintf(err, "versifier: cannot write the report: %s\n", std::strerror(errno));
+        return CHECK_WORDS_USAGE;
+    }
+    return report.findings == 0 ? CHECK_WORDS_CLEAN : CHECK_WORDS_FINDINGS;
+}

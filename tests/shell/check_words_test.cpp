@@ -1,0 +1,238 @@
+// `versifier --check-words`, run as a program.
+#include "shell/check_words_mode.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "support/test_support.h"
+#include "vocab/spell_dictionary.h"
+#include "vocab/vocabulary.h"
+#include "vocab/word_file_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program in `cwd` with these arguments (given to the shell as they are).
+ProgramRun run_program(const fs::path& cwd, const std::string& args) {
+    TempDir capture;
+    const auto out = capture.path / "stdout.txt";
+    const auto err = capture.path / "stderr.txt";
+    const std::string command = "cd '" + cwd.string() + "' && '" + VERSIFIER_BINARY + "' " + args + " > '" +
+                                out.string() + "' 2> '" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    ProgramRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = read_file_bytes(out);
+    run.err = read_file_bytes(err);
+    return run;
+}
+
+const std::string NOT_BUILT_IN = "the dictionary check is not built in: only the files are checked\n";
+
+// Writes the fourteen default word files into dir/sub.
+void write_word_files(const TempDir& dir, const std::string& sub, const std::map<std::string, std::string>& files) {
+    fs::create_directories(dir.path / sub);
+    for (int i = 0; i < CATEGORY_COUNT; ++i) {
+        const std::string name(category_default_file(static_cast<CategoryId>(i)));
+        dir.write(sub + "/" + name, files.at(name));
+    }
+}
+
+// Every word a dictionary knows, with forms that come out right.
+const std::map<std::string, std::string> clean_files = {
+    {"verbs.dat", "walk\n"},     {"prepverb.dat", "wander\n"}, {"pverb.dat", "will_be\n"}, {"overbs.dat", "paint\n"},
+    {"adj.dat", "green\n"},      {"adv.dat", "slowly\n"},      {"nouns.dat", "river\n"},   {"conj.dat", "and\n"},
+    {"prep.dat", "under\n"},     {"art.dat", "the\n"},         {"sing_art.dat", "one\n"},  {"spron.dat", "we\n"},
+    {"thspron.dat", "she\n"},    {"opron.dat", "him\n"},
+};
+
+// One word of each trap of the letter rules, and one of each thing the
+// reader does to a file.
+std::map<std::string, std::string> trap_files() {
+    std::map<std::string, std::string> files = clean_files;
+    std::string adverbs;
+    for (int i = 0; i < 500; ++i) adverbs += "slowly\n";
+    files["art.dat"] = "the\na\n";
+    files["adj.dat"] = "green\nsilver_and_golden_and_shimmering_light\n";
+    files["verbs.dat"] = "walk\ncry\nstop\ngo\n";
+    files["spron.dat"] = "";
+    files["adv.dat"] = adverbs + "again\n";
+    files["prep.dat"] = "in\r\nun\rder\r\n";
+    files["conj.dat"] = "and\nbut\n\x1A\nor\n";
+    files["sing_art.dat"] = "one\nan\n";
+    files["nouns.dat"] = "river\nbox\nchild\npaper_city\nglorp\n";
+    return files;
+}
+
+TEST(CheckWords, ReportsEveryTrapAndEveryReaderFinding) {
+    TempDir dir;
+    write_word_files(dir, "words", trap_files());
+    const ProgramRun run = run_program(dir.path, "--check-words --words words --verbose");
+    const std::string reader_and_articles[] = {
+        "words/art.dat:2: \"a\" suits only some words; the next word may begin with either sound\n",
+        "words/adj.dat:2: run of 38 characters cut into \"silver and golden and shimmer\", \"ing light\"\n",
+        "words/spron.dat: no words\n",
+        "words/adv.dat:501: 1 word past the 500th is ignored\n",
+        "words/prep.dat:2: carriage return inside a run: the halves are joined into \"under\"\n",
+        "words/conj.dat:3: 4 bytes after the end-of-file mark (byte 26) are ignored\n",
+        "words/sing_art.dat:2: \"an\" suits only some words; the next word may begin with either sound\n",
+    };
+    std::string expected;
+    if (spell_dictionary_built_in()) {
+        expected = reader_and_articles[0] + reader_and_articles[1] +
+                   "words/verbs.dat:2: \"cry\" + s gives \"crys\", which the dictionary does not know\n"
+                   "words/verbs.dat:2: \"cry\" + ed gives \"cryed\"; the dictionary suggests \"cried\"\n"
+                   "words/verbs.dat:3: \"stop\" + ed gives \"stoped\"; the dictionary suggests \"stopped\"\n"
+                   "words/verbs.dat:3: \"stop\" + ing gives \"stoping\"; the dictionary suggests \"stopping\"\n"
+                   "words/verbs.dat:4: \"go\" + s gives \"gos\"; the dictionary suggests \"goes\"\n"
+                   "words/verbs.dat:4: \"go\" + ed gives \"goed\", which the dictionary does not know\n" +
+                   reader_and_articles[2] + reader_and_articles[3] + reader_and_articles[4] + reader_and_articles[5] +
+                   reader_and_articles[6] +
+                   "words/nouns.dat:2: \"box\" + s gives \"boxs\"; the dictionary suggests \"boxes\"\n"
+                   "words/nouns.dat:3: \"child\" + s gives \"childs\", which the dictionary does not know\n"
+                   "words/nouns.dat:4: \"paper city\" + s gives \"paper citys\", which the dictionary does not know\n"
+                   "words/nouns.dat:5: note: \"glorp\" is not in the dictionary; its endings are not checked\n"
+                   "14 files, 525 words, 16 findings\n";
+    } else {
+        expected = NOT_BUILT_IN;
+        for (const std::string& line : reader_and_articles) expected += line;
+        expected += "14 files, 525 words, 7 findings\n";
+    }
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, CHECK_WORDS_FINDINGS);
+}
+
+TEST(CheckWords, CleanFilesGiveOnlyTheSummaryAndStatusZero) {
+    TempDir dir;
+    write_word_files(dir, ".", clean_files);
+    for (const char* args : {"--check-words", "--verbose --check-words", "--check-words --words=."}) {
+        SCOPED_TRACE(args);
+        const ProgramRun run = run_program(dir.path, args);
+        EXPECT_EQ(run.out, (spell_dictionary_built_in() ? "" : NOT_BUILT_IN) + "14 files, 14 words, 0 findings\n");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, CHECK_WORDS_CLEAN);
+    }
+}
+
+TEST(CheckWords, AFolderWithFilesMissing) {
+    TempDir dir;
+    write_word_files(dir, "mine", clean_files);
+    fs::remove(dir.path / "mine" / "nouns.dat");
+    fs::remove(dir.path / "mine" / "prep.dat");
+    fs::create_directory(dir.path / "mine" / "prep.dat");
+    const ProgramRun run = run_program(dir.path, "--check-words --words mine/");
+    EXPECT_EQ(run.out, (spell_dictionary_built_in() ? "" : NOT_BUILT_IN) +
+                           "mine/prep.dat: can't open: Is a directory\n"
+                           "mine/nouns.dat: can't open: No such file or directory\n"
+                           "12 files, 12 words, 2 findings\n");
+    EXPECT_EQ(run.status, CHECK_WORDS_FINDINGS);
+}
+
+TEST(CheckWords, ADictionaryThatCannotBeLoaded) {
+    if (!spell_dictionary_built_in()) GTEST_SKIP() << "built without the dictionary check";
+    TempDir dir;
+    write_word_files(dir, ".", clean_files);
+    // A .dic without its .aff.
+    fs::copy_file(DEFAULT_DICTIONARY, dir.path / "en_XX.dic");
+    const struct {
+        std::string args;
+        std::string err;
+    } cases[] = {
+        {"--check-words --dictionary /nowhere/en_US.dic",
+         "versifier: cannot load the dictionary: /nowhere/en_US.dic: No such file or directory\n"},
+        {"--check-words --dictionary en_XX.dic",
+         "versifier: cannot load the dictionary: en_XX.aff: No such file or directory\n"},
+        {"--check-words --dictionary=en_XX", "versifier: cannot load the dictionary: en_XX: not a .dic file\n"},
+        {"--check-words --dictionary .", "versifier: cannot load the dictionary: .: not a .dic file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ProgramRun run = run_program(dir.path, c.args);
+        EXPECT_EQ(run.status, CHECK_WORDS_USAGE);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+    // The same dictionary named by its path works.
+    const ProgramRun named = run_program(dir.path, "--check-words --dictionary " + std::string(DEFAULT_DICTIONARY));
+    EXPECT_EQ(named.status, CHECK_WORDS_CLEAN) << named.err;
+}
+
+TEST(CheckWords, UsageErrors) {
+    TempDir dir;
+    write_word_files(dir, ".", clean_files);
+    dir.write("file.txt", "");
+    const char* cases[] = {
+        "--check-words --words",
+        "--check-words --words ''",
+        "--check-words --dictionary",
+        "--check-words --bogus",
+        "--check-words extra",
+        "--check-words --words . --words .",
+        "--check-words --verbose --verbose",
+        "--check-words --check-words",
+        "--check-words=yes",
+        "--check-words --verbose=1",
+        "--check-words --print 5",
+        "--check-words R=43",
+    };
+    for (const char* args : cases) {
+        SCOPED_TRACE(args);
+        const ProgramRun run = run_program(dir.path, args);
+        EXPECT_EQ(run.status, CHECK_WORDS_USAGE);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("versifier: ")) << run.err;
+        EXPECT_NE(run.err.find("usage: versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]"),
+                  std::string::npos)
+            << run.err;
+    }
+    const ProgramRun missing = run_program(dir.path, "--check-words --words nowhere");
+    EXPECT_EQ(missing.status, CHECK_WORDS_USAGE);
+    EXPECT_EQ(missing.err, "versifier: cannot use word folder nowhere: No such file or directory\n");
+    const ProgramRun file = run_program(dir.path, "--check-words --words file.txt");
+    EXPECT_EQ(file.status, CHECK_WORDS_USAGE);
+    EXPECT_EQ(file.err, "versifier: cannot use word folder file.txt: Not a directory\n");
+}
+
+TEST(CheckWords, TheBundledWordsPass) {
+    Vocabulary vocab;
+    vocabulary_init(vocab);
+    int words = 0;
+    {
+        ScopedCurrentDir cwd(fs::path(VERSIFIER_SOURCE_DIR) / "words");
+        ASSERT_FALSE(try_load_vocabulary(vocab).has_value());
+        for (const Category& cat : vocab.categories) words += cat.word_count;
+    }
+    const ProgramRun run = run_program(VERSIFIER_SOURCE_DIR, "--check-words --words words");
+    EXPECT_EQ(run.out, (spell_dictionary_built_in() ? "" : NOT_BUILT_IN) + "14 files, " + std::to_string(words) +
+                           " words, 0 findings\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, CHECK_WORDS_CLEAN);
+}
+
+TEST(CheckWords, OnlyTheOptionAsksForIt) {
+    const std::string_view check[] = {"--words", "x", "--check-words"};
+    const std::string_view batch[] = {"--print", "3", "--check-word"};
+    EXPECT_TRUE(is_check_words_invocation(check));
+    EXPECT_FALSE(is_check_words_invocation(batch));
+    std::string problem;
+    const auto options = parse_check_words_options(check, problem);
+    ASSERT_TRUE(options.has_value()) << problem;
+    EXPECT_EQ(options->words_dir, "x");
+    EXPECT_EQ(options->dictionary, DEFAULT_DICTIONARY);
+    EXPECT_FALSE(options->verbose);
+}
+
+}  // namespace
