@@ -195,9 +195,7 @@ void review_lines(Toolkit& tk, std::FILE* file, const PoemLayout& layout) {
             draw_lines(tk, layout, first, last_shown, selected);
             full_redraw = false;
         }
-        uint8_t key = 0;
-        uint8_t scan = 0;
-        read_key(tk, key, scan);
+        auto [key, scan] = read_key(tk);
 
         if (key == 'A' || key == 'a') {
             if (refuse_when_disabled(tk, file)) break;
@@ -209,12 +207,12 @@ void review_lines(Toolkit& tk, std::FILE* file, const PoemLayout& layout) {
             report_write_failure(tk);
             continue;
         }
-        if (key == KEY_ESC) break;
+        if (key == keys::ESC) break;
         if (last < 0) continue;
-        if (key == KEY_ENTER) {
+        if (key == keys::ENTER) {
             if (!refuse_when_disabled(tk, file) && !save_line(file, layout, selected))
                 report_write_failure(tk);
-        } else if (scan == SCAN_DOWN) {
+        } else if (scan == scans::DOWN) {
             if (selected != last_shown && selected < last) {
                 ++selected;
                 win_clear(tk);
@@ -230,7 +228,7 @@ void review_lines(Toolkit& tk, std::FILE* file, const PoemLayout& layout) {
                 last_shown = selected;
                 draw_lines_offscreen(tk, layout, first, last_shown, selected);
             }
-        } else if (scan == SCAN_UP) {
+        } else if (scan == scans::UP) {
             if (selected > first) {
                 --selected;
                 win_clear(tk);
@@ -242,14 +240,14 @@ void review_lines(Toolkit& tk, std::FILE* file, const PoemLayout& layout) {
                 last_shown = fit_lines(layout, first, last, rows, width);
                 draw_lines_offscreen(tk, layout, first, last_shown, selected);
             }
-        } else if (scan == SCAN_PGDN) {
+        } else if (scan == scans::PGDN) {
             if (first != last) {
                 first = last_shown + 1 > last ? last : last_shown + 1;
                 selected = first;
                 win_clear(tk);
                 full_redraw = true;
             }
-        } else if (scan == SCAN_PGUP) {
+        } else if (scan == scans::PGUP) {
             if (first != 0) {
                 first = 0;
                 selected = 0;

@@ -59,7 +59,7 @@ int16_t form_run(Toolkit& tk, std::span<FormField> table, const FormCheck& check
         std::string& text = buffer_of(f);
         const uint8_t code = field_edit(tk, text, f.width, 0, attr);
 
-        if (code != KEY_ESC) {
+        if (code != keys::ESC) {
             const uint8_t kept = cfg.cur_attr;
             const int16_t answer = check ? check(text, f.width, static_cast<int16_t>(current)) : int16_t{0};
             cfg.cur_attr = kept;
@@ -77,11 +77,11 @@ int16_t form_run(Toolkit& tk, std::span<FormField> table, const FormCheck& check
         }
 
         long next = static_cast<long>(current);
-        if (code == SCAN_UP) --next;
-        if (code == SCAN_DOWN || code == KEY_ENTER) ++next;
+        if (code == scans::UP) --next;
+        if (code == scans::DOWN || code == keys::ENTER) ++next;
 
-        if (code == KEY_ESC || code == SCAN_PGUP || code == SCAN_PGDN ||
-            (code == KEY_ENTER && next == static_cast<long>(count))) {
+        if (code == keys::ESC || code == scans::PGUP || code == scans::PGDN ||
+            (code == keys::ENTER && next == static_cast<long>(count))) {
             cfg.cur_attr = entry_attr;
             return code;
         }

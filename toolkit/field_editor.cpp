@@ -10,13 +10,13 @@
 namespace {
 
 bool is_exit_key(uint8_t key, uint8_t scan, bool printable) {
-    if (key == KEY_ESC || key == KEY_ENTER) return true;
+    if (key == keys::ESC || key == keys::ENTER) return true;
     if (printable) return false;
-    return scan == SCAN_UP || scan == SCAN_DOWN || scan == SCAN_PGUP || scan == SCAN_PGDN;
+    return scan == scans::UP || scan == scans::DOWN || scan == scans::PGUP || scan == scans::PGDN;
 }
 
 uint8_t exit_code(uint8_t key, uint8_t scan) {
-    if (key == KEY_ESC || key == KEY_ENTER) return key;
+    if (key == keys::ESC || key == keys::ENTER) return key;
     return scan;
 }
 
@@ -61,16 +61,14 @@ uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_
     win_goto(tk, col, row);
 
     bool insert = false;
-    uint8_t code = KEY_ESC;
+    uint8_t code = keys::ESC;
     for (;;) {
         const bool right_was_empty = right.empty();
-        uint8_t key = 0;
-        uint8_t scan = 0;
-        read_key(tk, key, scan);
+        auto [key, scan] = read_key(tk);
         // Key codes from 0x80 up count as negative, so never as printable.
         const bool printable = key >= 0x20 && key <= 0x7F;
 
-        if (!printable && scan == SCAN_INSERT) {
+        if (!printable && scan == scans::INSERT) {
             insert = !insert;
             cursor_set_type(tk, insert ? CURSOR_BLOCK : CURSOR_NORMAL);
         }
@@ -94,7 +92,7 @@ uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_
             } else {
                 toolkit_beep(tk);
             }
-        } else if (key == KEY_BACKSPACE) {
+        } else if (key == keys::BACKSPACE) {
             if (!left.empty()) {
                 left.pop_back();
                 --col;
@@ -102,7 +100,7 @@ uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_
             }
         } else if (key == 0) {
             switch (scan) {
-                case SCAN_LEFT:
+                case scans::LEFT:
                     if (!left.empty()) {
                         right.insert(right.begin(), left.back());
                         left.pop_back();
@@ -110,7 +108,7 @@ uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_
                         update = Update::move;
                     }
                     break;
-                case SCAN_HOME:
+                case scans::HOME:
                     if (!left.empty()) {
                         right.insert(0, left);
                         left.clear();
@@ -119,13 +117,13 @@ uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_
                         update = Update::move;
                     }
                     break;
-                case SCAN_END:
+                case scans::END:
                     win_print(tk, col, row, right);
                     win_where(tk, col, row);
                     left += right;
                     right.clear();
                     break;
-                case SCAN_RIGHT:
+                case scans::RIGHT:
                     if (!right.empty()) {
                         left.push_back(right.front());
                         right.erase(0, 1);
@@ -133,7 +131,7 @@ uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_
                         update = Update::move;
                     }
                     break;
-                case SCAN_DELETE:
+                case scans::DELETE:
                     if (!right.empty()) {
                         right.erase(0, 1);
                         update = Update::close_gap;

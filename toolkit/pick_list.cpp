@@ -118,9 +118,7 @@ int16_t pick_list(Toolkit& tk, std::span<const std::string_view> items) {
             redraw = false;
         }
 
-        uint8_t key = 0;
-        uint8_t scan = 0;
-        read_key(tk, key, scan);
+        auto [key, scan] = read_key(tk);
 
         if (key >= 0x20 && key <= 0x7E) {
             redraw = type_ahead(tk, st, static_cast<char>(key));
@@ -128,16 +126,16 @@ int16_t pick_list(Toolkit& tk, std::span<const std::string_view> items) {
         }
 
         st.prefix.clear();
-        if (key == KEY_ENTER || key == KEY_ESC) {
+        if (key == keys::ENTER || key == keys::ESC) {
             cfg.cur_attr = cfg.normal_attr;
             cursor_set_shape(tk, shape_start, shape_end);
-            return key == KEY_ENTER ? static_cast<int16_t>(st.sel) : static_cast<int16_t>(-1);
+            return key == keys::ENTER ? static_cast<int16_t>(st.sel) : static_cast<int16_t>(-1);
         }
         if (key != 0) continue;
 
         const int row = st.sel - st.top_item + 1;
         switch (scan) {
-            case SCAN_DOWN:
+            case scans::DOWN:
                 if (st.sel >= st.last) break;
                 paint_row(tk, st, st.sel, false);
                 if (row >= st.page) {
@@ -147,7 +145,7 @@ int16_t pick_list(Toolkit& tk, std::span<const std::string_view> items) {
                 ++st.sel;
                 paint_row(tk, st, st.sel, true);
                 break;
-            case SCAN_UP:
+            case scans::UP:
                 if (st.sel <= 0) break;
                 paint_row(tk, st, st.sel, false);
                 if (row <= 1) {
@@ -157,7 +155,7 @@ int16_t pick_list(Toolkit& tk, std::span<const std::string_view> items) {
                 --st.sel;
                 paint_row(tk, st, st.sel, true);
                 break;
-            case SCAN_PGDN:
+            case scans::PGDN:
                 if (st.top_item == st.last) break;
                 {
                     const int offset = st.sel - st.top_item;
@@ -168,7 +166,7 @@ int16_t pick_list(Toolkit& tk, std::span<const std::string_view> items) {
                 }
                 redraw = true;
                 break;
-            case SCAN_PGUP:
+            case scans::PGUP:
                 if (st.top_item == 0) break;
                 {
                     const int offset = st.sel - st.top_item;

@@ -59,11 +59,7 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
             win_activate(tk, entry_window);
             win_clear_eol(tk, 1, 1);
             chosen = false;
-            if (platform_key_waiting(*tk.platform)) {
-                uint8_t key = ' ';
-                uint8_t scan = ' ';
-                read_key(tk, key, scan);
-            }
+            if (platform_key_waiting(*tk.platform)) read_key(tk);  // a key typed ahead is dropped
             if (result != 0) {
                 cfg.caps_emphasis = entry_caps;
                 return result;
@@ -71,17 +67,15 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
             continue;
         }
 
-        uint8_t key = ' ';
-        uint8_t scan = ' ';
-        read_key(tk, key, scan);
+        auto [key, scan] = read_key(tk);
         if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
 
-        if (scan == SCAN_RIGHT) ++current;
-        if (scan == SCAN_LEFT) --current;
+        if (scan == scans::RIGHT) ++current;
+        if (scan == scans::LEFT) --current;
         if (current >= count) current = 0;
         if (current < 0) current = static_cast<int16_t>(count - 1);
 
-        if (key == KEY_ENTER) chosen = true;
+        if (key == keys::ENTER) chosen = true;
 
         // Hotkeys: the first caption holding the (upper-cased) key code.
         if (key != 0 && key != ' ') {
@@ -100,7 +94,7 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
             }
         }
 
-        if (key == KEY_ESC) {
+        if (key == keys::ESC) {
             cfg.caps_emphasis = entry_caps;
             return 0;
         }

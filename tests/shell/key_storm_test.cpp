@@ -31,8 +31,8 @@ constexpr std::size_t SESSION_KEYS = 4'000;
 // the editing and moving keys, now and then another control byte, a byte above
 // 127, an unknown extended key or Esc.
 void add_random_key(std::mt19937& rng, std::vector<ScriptedKey>& keys) {
-    static constexpr uint8_t kScans[] = {SCAN_HOME, SCAN_UP,   SCAN_PGUP, SCAN_LEFT,   SCAN_RIGHT,
-                                         SCAN_END,  SCAN_DOWN, SCAN_PGDN, SCAN_INSERT, SCAN_DELETE};
+    static constexpr uint8_t kScans[] = {scans::HOME, scans::UP,   scans::PGUP, scans::LEFT,   scans::RIGHT,
+                                         scans::END,  scans::DOWN, scans::PGDN, scans::INSERT, scans::DELETE};
     std::uniform_int_distribution<int> percent(0, 99);
     std::uniform_int_distribution<int> any_byte(0, 255);
     const bool ahead = percent(rng) < 10;
@@ -41,20 +41,20 @@ void add_random_key(std::mt19937& rng, std::vector<ScriptedKey>& keys) {
     if (kind < 40) {
         push(std::uniform_int_distribution<int>(0x20, 0x7E)(rng));
     } else if (kind < 55) {
-        push(KEY_ENTER);
+        push(keys::ENTER);
     } else if (kind < 80) {
         push(0);
         push(percent(rng) < 90
                  ? kScans[std::uniform_int_distribution<std::size_t>(0, std::size(kScans) - 1)(rng)]
                  : any_byte(rng));
     } else if (kind < 88) {
-        push(KEY_BACKSPACE);
+        push(keys::BACKSPACE);
     } else if (kind < 94) {
         push(std::uniform_int_distribution<int>(0x01, 0x1F)(rng));
     } else if (kind < 98) {
         push(std::uniform_int_distribution<int>(0x7F, 0xFF)(rng));
     } else {
-        push(KEY_ESC);
+        push(keys::ESC);
     }
 }
 

@@ -82,7 +82,7 @@ TEST(OutputFileFaults, NamesThatCannotBeOpenedShowTheMessageAndSaveNothing) {
         Review r(c.name);
         fs::create_directory(r.dir.path / "taken");
         memory_script_keys(r.s.p, "\r");
-        memory_script_extended(r.s.p, SCAN_DOWN);
+        memory_script_extended(r.s.p, scans::DOWN);
         memory_script_keys(r.s.p, "\ra");
         r.go();
         // Only the bells of the two Enters and of A reach the console.
@@ -119,7 +119,7 @@ TEST(OutputFileFaults, ReadOnlyFileCannotBeOpenedForAppending) {
 TEST(OutputFileFaults, AFullDiskIsReportedAtEverySaveAndTheReviewGoesOn) {
     Review r("/dev/full");
     memory_script_keys(r.s.p, "\r");           // read 0: the lines; Enter fails
-    memory_script_extended(r.s.p, SCAN_DOWN);  // read 1: the message; Down redraws
+    memory_script_extended(r.s.p, scans::DOWN);  // read 1: the message; Down redraws
     memory_script_keys(r.s.p, "a");            // read 2: A fails, the review stays
     memory_script_keys(r.s.p, "A");            // read 3: fails again
     memory_script_keys(r.s.p, "\x1b");         // read 4: Esc ends it

@@ -21,11 +21,25 @@ inline void script_named_keys(Platform& p, std::string_view script, bool typed_a
         uint8_t scan;
     };
     static constexpr Named names[] = {
-        {"up", 0, SCAN_UP},      {"down", 0, SCAN_DOWN},  {"left", 0, SCAN_LEFT}, {"right", 0, SCAN_RIGHT},
-        {"home", 0, SCAN_HOME},  {"end", 0, SCAN_END},    {"pgup", 0, SCAN_PGUP}, {"pgdn", 0, SCAN_PGDN},
-        {"ins", 0, SCAN_INSERT}, {"del", 0, SCAN_DELETE}, {"f1", 0, 0x3B},        {"bs", KEY_BACKSPACE, 0},
-        {"rubout", 0x7F, 0},     {"enter", KEY_ENTER, 0}, {"esc", KEY_ESC, 0},    {"lt", '<', 0},
-        {"f12", 0, 0x86},        {"btab", 0, 0x0F},       {"alt-p", 0, 0x19},
+        {"up", 0, scans::UP},
+        {"down", 0, scans::DOWN},
+        {"left", 0, scans::LEFT},
+        {"right", 0, scans::RIGHT},
+        {"home", 0, scans::HOME},
+        {"end", 0, scans::END},
+        {"pgup", 0, scans::PGUP},
+        {"pgdn", 0, scans::PGDN},
+        {"ins", 0, scans::INSERT},
+        {"del", 0, scans::DELETE},
+        {"f1", 0, scans::F1},
+        {"f12", 0, scans::F12},
+        {"btab", 0, scans::SHIFT_TAB},
+        {"alt-p", 0, scans::LETTERS['P' - 'A']},
+        {"bs", keys::BACKSPACE, 0},
+        {"rubout", 0x7F, 0},
+        {"enter", keys::ENTER, 0},
+        {"esc", keys::ESC, 0},
+        {"lt", '<', 0},
     };
     std::size_t i = 0;
     while (i < script.size()) {

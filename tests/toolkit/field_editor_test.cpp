@@ -27,28 +27,18 @@ struct FieldEditor : ::testing::Test, WidgetScreen {
 
 TEST(ReadKey, ReadsKeysAndExtendedKeys) {
     WidgetScreen s;
-    s.type("a<down>");
-    uint8_t key = 0xEE;
-    uint8_t scan = 0xEE;
-    read_key(s.tk, key, scan);
-    EXPECT_EQ(key, 'a');
-    EXPECT_EQ(scan, 0xEE);  // an ordinary key leaves the scan byte alone
-    read_key(s.tk, key, scan);
-    EXPECT_EQ(key, 0);
-    EXPECT_EQ(scan, SCAN_DOWN);
+    s.type("a<down><ins>b");
+    EXPECT_EQ(read_key(s.tk), (Keystroke{'a', 0}));
+    EXPECT_EQ(read_key(s.tk), (Keystroke{0, scans::DOWN}));
+    EXPECT_EQ(read_key(s.tk), (Keystroke{0, scans::INSERT}));
+    EXPECT_EQ(read_key(s.tk), (Keystroke{'b', 0}));  // an ordinary key after an extended one has no scan code
 }
 
 TEST(ReadKey, EndOfInputReadsAsEsc) {
     WidgetScreen s;
     memory_script_keys(s.p(), std::string_view("\0", 1));  // input ends after the 0 of an extended key
-    uint8_t key = 0;
-    uint8_t scan = 0;
-    read_key(s.tk, key, scan);
-    EXPECT_EQ(key, KEY_ESC);
-    EXPECT_EQ(scan, 0);
-    key = 0;
-    read_key(s.tk, key, scan);
-    EXPECT_EQ(key, KEY_ESC);
+    EXPECT_EQ(read_key(s.tk), (Keystroke{keys::ESC, 0}));
+    EXPECT_EQ(read_key(s.tk), (Keystroke{keys::ESC, 0}));
 }
 
 TEST(ReadKey, BeepIsBelOnTheConsole) {
@@ -77,7 +67,7 @@ TEST_F(FieldEditor, ShowsTheTextInTheFieldAttributeAndGivesBackCurAttr) {
     memory_fill_screen(p(), '.', 0x07);
     tk.cfg.cur_attr = 0x1E;
     std::string text = "abc";
-    EXPECT_EQ(edit(text, 6, "<enter>"), KEY_ENTER);
+    EXPECT_EQ(edit(text, 6, "<enter>"), keys::ENTER);
     EXPECT_EQ(text, "abc");
     EXPECT_EQ(this->text(9, 5, 8), ".abc   .");
     EXPECT_EQ(attrs(9, 5, 8), "07" + attr_run(FIELD, 6) + "07");
@@ -87,7 +77,7 @@ TEST_F(FieldEditor, ShowsTheTextInTheFieldAttributeAndGivesBackCurAttr) {
 
 TEST_F(FieldEditor, EmptyFieldIgnoresMovesAndDeletes) {
     std::string text;
-    EXPECT_EQ(edit(text, 5, "<left><home><bs><right><del><end>"), KEY_ESC);  // input ends: Esc
+    EXPECT_EQ(edit(text, 5, "<left><home><bs><right><del><end>"), keys::ESC);  // input ends: Esc
     EXPECT_EQ(text, "");
     EXPECT_EQ(cursor_col(), 10);
     EXPECT_EQ(cursor_row(), 5);
@@ -153,7 +143,7 @@ TEST_F(FieldEditor, InsertIsOffAtTheStartOfEveryEdit) {
 
 TEST_F(FieldEditor, EscStillWritesTheTextBack) {
     std::string text = "abc";
-    EXPECT_EQ(edit(text, 5, "xy<esc>"), KEY_ESC);
+    EXPECT_EQ(edit(text, 5, "xy<esc>"), keys::ESC);
     EXPECT_EQ(text, "xyc");
 }
 

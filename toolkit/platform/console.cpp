@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "toolkit/platform/console_hook.h"
+#include "toolkit/platform/key_codes.h"
 #include "toolkit/platform/platform.h"
 
 // Back ends that keep no transcript leave this one in place.
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr uint8_t kConsoleAttr = 0x07;
+constexpr char kBell = static_cast<char>(CONSOLE_BELL);
 constexpr int16_t kNormalStart = 6;
 constexpr int16_t kNormalEnd = 7;
 
@@ -70,7 +72,7 @@ void platform_console_write(Platform& p, std::string_view text) {
     };
     for (char c : text) {
         auto byte = static_cast<uint8_t>(c);
-        if (byte == 0x07) {
+        if (byte == CONSOLE_BELL) {
             platform_bell(p);
         } else if (byte == '\n') {
             next_row();
@@ -91,17 +93,17 @@ std::optional<std::string> platform_console_read_line(Platform& p, std::size_t m
     for (;;) {
         int key = platform_key_read(p);
         if (key == PLATFORM_INPUT_ENDED) break;
-        if (key == 0) {
+        if (key == keys::EXTENDED) {
             // An extended key: its scan code is not part of the line.
             if (platform_key_read(p) == PLATFORM_INPUT_ENDED) break;
             continue;
         }
-        if (key == 0x0D) {
+        if (key == keys::ENTER) {
             platform_console_write(p, "\n");
             result = line;
             break;
         }
-        if (key == 0x08) {
+        if (key == keys::BACKSPACE) {
             if (line.empty()) continue;
             line.pop_back();
             // Step back over the echoed character and blank it.
@@ -124,7 +126,7 @@ std::optional<std::string> platform_console_read_line(Platform& p, std::size_t m
                 line.push_back(static_cast<char>(key));
                 platform_console_write(p, std::string_view(&line.back(), 1));
             } else {
-                platform_console_write(p, "\x07");
+                platform_console_write(p, std::string_view(&kBell, 1));
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include "toolkit/platform/console_hook.h"
 #include "toolkit/platform/cp437.h"
+#include "toolkit/platform/key_codes.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void memory_script_keys(Platform& p, std::string_view keys, bool typed_ahead) {
 }
 
 void memory_script_extended(Platform& p, uint8_t scan, bool typed_ahead) {
-    p.keys.push_back(ScriptedKey{0, typed_ahead});
+    p.keys.push_back(ScriptedKey{keys::EXTENDED, typed_ahead});
     p.keys.push_back(ScriptedKey{scan, typed_ahead});
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "toolkit/platform/cp437.h"
+#include "toolkit/platform/key_codes.h"
 
 namespace {
 
@@ -21,17 +22,9 @@ int foreground_count(ColourDepth depth) {
 constexpr int kNormalPair = 7;
 
 constexpr uint32_t kCtrlL = 0x0C;
-
-// Scan codes of the PC keyboard.
-constexpr uint8_t kScanShiftTab = 0x0F;
-constexpr uint8_t kScanF1 = 0x3B;  // F1 to F10 are 0x3B to 0x44
-constexpr uint8_t kScanF11 = 0x85;
-constexpr uint8_t kScanF12 = 0x86;
-// The scan codes of the letter keys, A to Z, which Alt and a letter report.
-constexpr std::array<uint8_t, 26> kLetterScan = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // A-M
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N-Z
-};
+// Bytes a terminal sends for Enter and Backspace besides the PC's own.
+constexpr uint32_t kLineFeed = 0x0A;
+constexpr uint32_t kRubout = 0x7F;
 
 // Rows: the cursor keys in normal and application mode; Home, End and the
 // editing block; F1-F4 in the xterm and vt220 (SS3), rxvt and linux console
@@ -111,41 +104,41 @@ DecodedKey terminal_decode_key(bool function_key, uint32_t value) {
     if (function_key) {
         switch (value) {
             case KEY_UP:
-                return {KeyKind::extended, 0x48};
+                return {KeyKind::extended, scans::UP};
             case KEY_DOWN:
-                return {KeyKind::extended, 0x50};
+                return {KeyKind::extended, scans::DOWN};
             case KEY_LEFT:
-                return {KeyKind::extended, 0x4B};
+                return {KeyKind::extended, scans::LEFT};
             case KEY_RIGHT:
-                return {KeyKind::extended, 0x4D};
+                return {KeyKind::extended, scans::RIGHT};
             case KEY_HOME:
             case KEY_A1:    // keypad upper left
             case KEY_FIND:  // the key some terminals send for Home
-                return {KeyKind::extended, 0x47};
+                return {KeyKind::extended, scans::HOME};
             case KEY_END:
             case KEY_C1:      // keypad lower left
             case KEY_SELECT:  // the key some terminals send for End
-                return {KeyKind::extended, 0x4F};
+                return {KeyKind::extended, scans::END};
             case KEY_PPAGE:
             case KEY_A3:
-                return {KeyKind::extended, 0x49};
+                return {KeyKind::extended, scans::PGUP};
             case KEY_NPAGE:
             case KEY_C3:
-                return {KeyKind::extended, 0x51};
+                return {KeyKind::extended, scans::PGDN};
             case KEY_IC:
-                return {KeyKind::extended, 0x52};
+                return {KeyKind::extended, scans::INSERT};
             case KEY_DC:
-                return {KeyKind::extended, 0x53};
+                return {KeyKind::extended, scans::DELETE};
             case KEY_BTAB:
-                return {KeyKind::extended, kScanShiftTab};
+                return {KeyKind::extended, scans::SHIFT_TAB};
             case KEY_F(11):
-                return {KeyKind::extended, kScanF11};
+                return {KeyKind::extended, scans::F11};
             case KEY_F(12):
-                return {KeyKind::extended, kScanF12};
+                return {KeyKind::extended, scans::F12};
             case KEY_BACKSPACE:
-                return {KeyKind::code, 0x08};
+                return {KeyKind::code, keys::BACKSPACE};
             case KEY_ENTER:
-                return {KeyKind::code, 0x0D};
+                return {KeyKind::code, keys::ENTER};
             case KEY_RESIZE:
                 return {KeyKind::resize, 0};
             default:
@@ -153,18 +146,18 @@ DecodedKey terminal_decode_key(bool function_key, uint32_t value) {
         }
         if (value >= static_cast<uint32_t>(KEY_F(1)) && value <= static_cast<uint32_t>(KEY_F(10)))
             return {KeyKind::extended,
-                    static_cast<uint8_t>(kScanF1 + (value - static_cast<uint32_t>(KEY_F(1))))};
+                    static_cast<uint8_t>(scans::F1 + (value - static_cast<uint32_t>(KEY_F(1))))};
         return {};
     }
     switch (value) {
-        case 0x00:
+        case keys::EXTENDED:
             return {};  // would read as the lead byte of an extended key
-        case 0x0A:
-        case 0x0D:
-            return {KeyKind::code, 0x0D};
-        case 0x08:
-        case 0x7F:
-            return {KeyKind::code, 0x08};
+        case kLineFeed:
+        case keys::ENTER:
+            return {KeyKind::code, keys::ENTER};
+        case keys::BACKSPACE:
+        case kRubout:
+            return {KeyKind::code, keys::BACKSPACE};
         case kCtrlL:
             return {KeyKind::repaint, 0};
         default:
@@ -181,8 +174,8 @@ DecodedKey terminal_decode_key(bool function_key, uint32_t value) {
 
 std::optional<DecodedKey> terminal_decode_alt(bool function_key, uint32_t value) {
     if (function_key) return std::nullopt;
-    if (value >= 'a' && value <= 'z') return DecodedKey{KeyKind::extended, kLetterScan[value - 'a']};
-    if (value >= 'A' && value <= 'Z') return DecodedKey{KeyKind::extended, kLetterScan[value - 'A']};
+    if (value >= 'a' && value <= 'z') return DecodedKey{KeyKind::extended, scans::LETTERS[value - 'a']};
+    if (value >= 'A' && value <= 'Z') return DecodedKey{KeyKind::extended, scans::LETTERS[value - 'A']};
     return std::nullopt;
 }
 

@@ -1,0 +1,45 @@
+// The key codes and scan codes of the keys the program acts on, as a PC keyboard
+// reports them: a keystroke is a key code, and for an extended key (key code 0)
+// a scan code after it. They live in namespaces of their own so that they never
+// meet the terminal library's macros of similar names (KEY_ENTER and the like).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace keys {
+
+inline constexpr uint8_t EXTENDED = 0x00;  // the lead byte of an extended key
+inline constexpr uint8_t BACKSPACE = 0x08;
+inline constexpr uint8_t ENTER = 0x0D;
+inline constexpr uint8_t ESC = 0x1B;
+
+}  // namespace keys
+
+namespace scans {
+
+inline constexpr uint8_t SHIFT_TAB = 0x0F;
+inline constexpr uint8_t F1 = 0x3B;  // F1 to F10 are 0x3B to 0x44
+inline constexpr uint8_t F11 = 0x85;
+inline constexpr uint8_t F12 = 0x86;
+inline constexpr uint8_t HOME = 0x47;
+inline constexpr uint8_t UP = 0x48;
+inline constexpr uint8_t PGUP = 0x49;
+inline constexpr uint8_t LEFT = 0x4B;
+inline constexpr uint8_t RIGHT = 0x4D;
+inline constexpr uint8_t END = 0x4F;
+inline constexpr uint8_t DOWN = 0x50;
+inline constexpr uint8_t PGDN = 0x51;
+inline constexpr uint8_t INSERT = 0x52;
+inline constexpr uint8_t DELETE = 0x53;
+
+// The scan codes of the letter keys, A to Z, which Alt and a letter report.
+inline constexpr std::array<uint8_t, 26> LETTERS = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // A-M
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N-Z
+};
+
+}  // namespace scans
+
+// The BEL character: written to the console, it rings the bell.
+inline constexpr uint8_t CONSOLE_BELL = 0x07;
