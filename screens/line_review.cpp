@@ -85,9 +85,9 @@ void draw_lines(Toolkit& tk, const PoemLayout& layout, int first, int last_shown
 }
 
 void draw_lines_offscreen(Toolkit& tk, const PoemLayout& layout, int first, int last_shown, int selected) {
-    draw_offscreen(tk, 1);
+    draw_offscreen(tk, true);
     draw_lines(tk, layout, first, last_shown, selected);
-    draw_offscreen(tk, 0);
+    draw_offscreen(tk, false);
 }
 
 // The last line that fits the window's rows from `first` on, counting the

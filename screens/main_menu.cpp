@@ -48,7 +48,7 @@ int16_t run_main_menu(Toolkit& tk, Vocabulary& vocab, PoemRun& poem) {
         {"Temporary vocabulary", "Add/Delete temporary vocabulary",
          [&tk, &vocab] { return cmd_temporary_vocabulary(tk, vocab); }, 0},
         {"Out file", "Output file for saved lines  ", [&tk, &vocab] { return cmd_out_file(tk, vocab); }, 0},
-        {"Quit", "Quit and return to DOS", {}, 1},
+        {"Quit", "Quit and return to DOS", {}, MAIN_MENU_QUIT},
         {"", "", {}, 0},
     }};
     return run_menu(tk, main_menu);
@@ -59,7 +59,7 @@ int16_t cmd_other_files(Toolkit& tk, Vocabulary& vocab) {
         const auto chosen = choose_category(tk, 4, 6, 20);
         if (!chosen) {
             win_print(tk, 1, 1, "loading words...");
-            return 1;
+            return OTHER_FILES_DONE;
         }
         pick_word_file(tk, category(vocab, *chosen), vocab.word_folder);
     }
@@ -67,13 +67,13 @@ int16_t cmd_other_files(Toolkit& tk, Vocabulary& vocab) {
 
 int16_t cmd_poem(Toolkit& tk, Vocabulary& vocab, PoemRun& poem) {
     poem_run(tk, vocab, poem);
-    return 0;
+    return MENU_CONTINUE;
 }
 
 int16_t cmd_temporary_vocabulary(Toolkit& tk, Vocabulary& vocab) {
     for (;;) {
         const auto chosen = choose_category(tk, 6, 6, 18);
-        if (!chosen) return 0;
+        if (!chosen) return MENU_CONTINUE;
         temp_vocab_edit(tk, category(vocab, *chosen));
     }
 }
@@ -85,5 +85,5 @@ int16_t cmd_out_file(Toolkit& tk, Vocabulary& vocab) {
     // beeps at a 20th. When input has ended the name stays as it was.
     const auto line = platform_console_read_line(*tk.platform, FILE_NAME_SIZE - 1);
     if (line) vocab.output_file_name.assign(*line);
-    return 0;
+    return MENU_CONTINUE;
 }

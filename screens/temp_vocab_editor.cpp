@@ -106,9 +106,9 @@ int16_t temp_vocab_form(Toolkit& tk, Category& category) {
     const int16_t result = form_run(tk, table, form_check_field);
     win_clear(tk);
 
-    if (result == 27) {
+    if (result == FORM_ESC) {
         win_print(tk, 1, 1, "Escape pressed, no data entered");
-    } else if (result == 13 || result == 73 || result == 81) {
+    } else if (result == FORM_ENTER || result == FORM_PGUP || result == FORM_PGDN) {
         int16_t n = 0;
         for (std::size_t pair = 0; pair < PAIR_COUNT; ++pair) {
             const std::string& word = buffers[2 * pair];
@@ -127,8 +127,8 @@ int16_t temp_vocab_form(Toolkit& tk, Category& category) {
 int16_t form_check_field(std::string& buffer, int16_t /*width*/, int16_t index) {
     if (index % 2 == 0) {
         text_trim_left(buffer);
-        return 2;
+        return CHECK_CHANGED;
     }
     const int16_t chance = read_chance(buffer);
-    return (chance < 0 || chance > 100) ? 1 : 0;
+    return (chance < 0 || chance > 100) ? CHECK_REFUSED : CHECK_ACCEPTED;
 }

@@ -160,21 +160,21 @@ int16_t pick_file(Toolkit& tk, std::string_view pattern, std::string& name, std:
         });
         for (std::string& entry : entries) entry.resize(width, ' ');
     } catch (const std::bad_alloc&) {
-        return 1;
+        return PICK_FILE_NO_MEMORY;
     }
-    if (entries.empty()) return 0;
+    if (entries.empty()) return PICK_FILE_DONE;
 
     std::vector<std::string_view> items;
     try {
         items.assign(entries.begin(), entries.end());
     } catch (const std::bad_alloc&) {
-        return 1;
+        return PICK_FILE_NO_MEMORY;
     }
     const int16_t chosen = pick_list(tk, items);
     if (chosen >= 0 && static_cast<std::size_t>(chosen) < entries.size()) {
         name = entries[static_cast<std::size_t>(chosen)];
     }
-    return 0;
+    return PICK_FILE_DONE;
 }
 
 int16_t pick_word_file(Toolkit& tk, Category& category, std::string_view folder) {

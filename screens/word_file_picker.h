@@ -13,9 +13,13 @@
 // when the user picks one, makes its name the category's word file. Always 0.
 int16_t pick_word_file(Toolkit& tk, Category& category, std::string_view folder = {});
 
+// The results of pick_file.
+inline constexpr int16_t PICK_FILE_DONE = 0;
+inline constexpr int16_t PICK_FILE_NO_MEMORY = 1;
+
 // Shows the files of `folder` matching pattern in the current window for
-// picking; name receives the chosen name or stays empty. 1 when no memory was
-// left, else 0.
+// picking; name receives the chosen name or stays empty. PICK_FILE_NO_MEMORY
+// when no memory was left, else PICK_FILE_DONE.
 int16_t pick_file(Toolkit& tk, std::string_view pattern, std::string& name, std::string_view folder = {});
 
 // Number of listed files of `folder` matching pattern.

@@ -41,7 +41,7 @@ void apply_options(Toolkit& tk, std::span<const std::string_view> args) {
                 break;
             case 'N':
             case 'n':
-                cfg.snow_check = 0;
+                cfg.snow_check = false;
                 break;
             default:
                 break;

@@ -33,8 +33,8 @@ int16_t form_run(Toolkit& tk, std::span<FormField> table, const FormCheck& check
 
     std::size_t count = 0;
     while (count < FORM_ROWS_SEARCHED && count < table.size() && table[count].column != 0) ++count;
-    if (count >= table.size() || count >= FORM_ROWS_SEARCHED) return 1;  // no end row in reach
-    if (count == 0) return 1;                                            // no field to fill in
+    if (count >= table.size() || count >= FORM_ROWS_SEARCHED) return FORM_NO_FIELDS;  // no end row in reach
+    if (count == 0) return FORM_NO_FIELDS;                                            // no field to fill in
 
     // A row without a buffer edits a scratch text, so a faulty table cannot crash the form.
     std::string scratch;
@@ -61,17 +61,18 @@ int16_t form_run(Toolkit& tk, std::span<FormField> table, const FormCheck& check
 
         if (code != keys::ESC) {
             const uint8_t kept = cfg.cur_attr;
-            const int16_t answer = check ? check(text, f.width, static_cast<int16_t>(current)) : int16_t{0};
+            const int16_t answer =
+                check ? check(text, f.width, static_cast<int16_t>(current)) : CHECK_ACCEPTED;
             cfg.cur_attr = kept;
-            if (answer == 1) {
+            if (answer == CHECK_REFUSED) {
                 toolkit_beep(tk);
                 continue;  // the same field again, from its first column
             }
-            if (answer == 2) {
+            if (answer == CHECK_CHANGED) {
                 field_paint(tk, field_column(f), f.row, f.width, attr);
                 cfg.cur_attr = attr;
                 win_print(tk, field_column(f), f.row, text);
-            } else if (answer != 0) {
+            } else if (answer != CHECK_ACCEPTED) {
                 continue;
             }
         }

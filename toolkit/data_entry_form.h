@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/platform/key_codes.h"
 #include "toolkit/screen_config.h"
 
 struct FormField {
@@ -21,10 +22,19 @@ struct FormField {
     uint16_t field_bg = 7;
 };
 
-// The check called after every edit not ended by Esc: 0 accepted, 1 refused
-// (beep, edit again), 2 accepted but changed (repaint), other: edit again.
+// The answers of the check called after every edit not ended by Esc; any other
+// answer edits the field again without a beep.
+inline constexpr int16_t CHECK_ACCEPTED = 0;
+inline constexpr int16_t CHECK_REFUSED = 1;  // beep, edit the field again
+inline constexpr int16_t CHECK_CHANGED = 2;  // accepted, the text changed: repaint it
 using FormCheck = std::function<int16_t(std::string& buffer, int16_t width, int16_t index)>;
 
-// Returns 13 (Enter on the last field), 27 (Esc), 73 or 81 (PgUp, PgDn), or 1
-// when the table has no end row among its first 1000 rows.
+// The results of form_run: the key that ended the form, or FORM_NO_FIELDS when
+// the table holds no field or has no end row among its first 1000 rows.
+inline constexpr int16_t FORM_ENTER = keys::ENTER;  // Enter on the last field
+inline constexpr int16_t FORM_ESC = keys::ESC;
+inline constexpr int16_t FORM_PGUP = scans::PGUP;
+inline constexpr int16_t FORM_PGDN = scans::PGDN;
+inline constexpr int16_t FORM_NO_FIELDS = 1;
+
 int16_t form_run(Toolkit& tk, std::span<FormField> table, const FormCheck& check);

@@ -36,12 +36,12 @@ void paint_row(Toolkit& tk, const PickState& st, int index, bool lit) {
 }
 
 void redraw_page(Toolkit& tk, const PickState& st) {
-    draw_offscreen(tk, 1);
+    draw_offscreen(tk, true);
     win_clear(tk);
     for (int r = 0; r < st.page && st.top_item + r <= st.last; ++r) {
         paint_row(tk, st, st.top_item + r, st.top_item + r == st.sel);
     }
-    draw_offscreen(tk, 0);
+    draw_offscreen(tk, false);
 }
 
 // Finds the item that begins (after its blanks) with the prefix; -1 if none.
@@ -98,7 +98,7 @@ bool type_ahead(Toolkit& tk, PickState& st, char key) {
 
 int16_t pick_list(Toolkit& tk, std::span<const std::string_view> items) {
     ScreenConfig& cfg = tk.cfg;
-    if (items.empty()) return -1;  // nothing to choose from
+    if (items.empty()) return PICK_NONE;  // nothing to choose from
 
     PickState st;
     st.items = items;
@@ -129,7 +129,7 @@ int16_t pick_list(Toolkit& tk, std::span<const std::string_view> items) {
         if (key == keys::ENTER || key == keys::ESC) {
             cfg.cur_attr = cfg.normal_attr;
             cursor_set_shape(tk, shape_start, shape_end);
-            return key == keys::ENTER ? static_cast<int16_t>(st.sel) : static_cast<int16_t>(-1);
+            return key == keys::ENTER ? static_cast<int16_t>(st.sel) : PICK_NONE;
         }
         if (key != 0) continue;
 

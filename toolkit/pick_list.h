@@ -7,5 +7,8 @@
 
 #include "toolkit/screen_config.h"
 
-// Returns the index of the item chosen with Enter, or -1 after Esc.
+// What pick_list returns after Esc.
+inline constexpr int16_t PICK_NONE = -1;
+
+// Returns the index of the item chosen with Enter, or PICK_NONE after Esc.
 int16_t pick_list(Toolkit& tk, std::span<const std::string_view> items);

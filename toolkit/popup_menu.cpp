@@ -30,25 +30,25 @@ void draw_bar(Toolkit& tk, std::span<const MenuItem> table, int16_t count, int16
 
 int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, uint8_t highlight) {
     ScreenConfig& cfg = tk.cfg;
-    const int16_t entry_caps = cfg.caps_emphasis;
+    const bool entry_caps = cfg.caps_emphasis;
     const int16_t entry_window = cfg.cur_window;
 
     win_clear(tk);
     cursor_set_type(tk, CURSOR_HIDDEN);
 
     const int16_t count = count_items(table);
-    if (count == 0) return 0;  // nothing to choose from
+    if (count == 0) return MENU_ESCAPED;  // nothing to choose from
 
     int16_t current = 0;
     bool chosen = false;
     for (;;) {
-        cfg.caps_emphasis = chosen ? 0 : 1;
+        cfg.caps_emphasis = !chosen;
         draw_bar(tk, table, count, current, normal, highlight);
 
         const MenuItem& item = table[static_cast<std::size_t>(current)];
         if (!item.help.empty()) {
             cfg.cur_attr = normal;
-            cfg.caps_emphasis = 0;
+            cfg.caps_emphasis = false;
             win_clear_eol(tk, 1, 2);
             win_print(tk, 1, 2, item.help);
         }
@@ -60,7 +60,7 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
             win_clear_eol(tk, 1, 1);
             chosen = false;
             if (platform_key_waiting(*tk.platform)) read_key(tk);  // a key typed ahead is dropped
-            if (result != 0) {
+            if (result != MENU_CONTINUE) {
                 cfg.caps_emphasis = entry_caps;
                 return result;
             }
@@ -96,7 +96,7 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
 
         if (key == keys::ESC) {
             cfg.caps_emphasis = entry_caps;
-            return 0;
+            return MENU_ESCAPED;
         }
     }
 }

@@ -15,6 +15,13 @@ struct MenuItem {
     int16_t quit_value = 0;
 };
 
+// What an action returns to keep the menu running; any other result ends the
+// menu with that result.
+inline constexpr int16_t MENU_CONTINUE = 0;
+// What menu_run returns after Esc, and for a table without rows.
+inline constexpr int16_t MENU_ESCAPED = 0;
+
 // Runs the menu over table (ended by a row with empty text among rows 0..9).
-// Returns 0 after Esc, the chosen item's quit_value, or an action's non-zero result.
+// Returns MENU_ESCAPED after Esc, the chosen item's quit_value, or an action's
+// result other than MENU_CONTINUE.
 int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, uint8_t highlight);

@@ -50,11 +50,11 @@ void video_start(Toolkit& tk) {
     cfg.video_offset = 0;
     cfg.screen_rows = 25;
     cfg.screen_cols = 80;
-    cfg.cursor_follow = 1;
-    cfg.caps_emphasis = 0;
+    cfg.cursor_follow = true;
+    cfg.caps_emphasis = false;
     cfg.top_index = 0;
     cfg.cur_window = 0;
-    cfg.snow_check = (!platform_video_has_ega(p) && cfg.video_mode != 7) ? 1 : 0;
+    cfg.snow_check = !platform_video_has_ega(p) && cfg.video_mode != 7;
     cfg.view_top = 1;
     cfg.view_bottom = cfg.screen_rows;
     cfg.view_left = 1;
@@ -74,7 +74,7 @@ void win_init_base(Toolkit& tk) {
     Platform& p = *tk.platform;
     keep_size_in_bounds(cfg);
     Window& base = tk.windows[0];
-    base.bordered = 0;
+    base.bordered = false;
     CursorState hw = platform_cursor_read(p, cfg.video_page);
     base.cursor_col = static_cast<int16_t>(hw.col + 1);
     base.cursor_row = static_cast<int16_t>(hw.row + 1);

@@ -36,19 +36,19 @@ struct ScreenConfig {
     int16_t view_right = 80;
     int16_t video_mode = 3;
     int16_t video_page = 0;
-    int16_t snow_check = 0;
+    bool snow_check = false;
     uint8_t cur_attr = ATTR_NORMAL;
     uint8_t highlight_attr = ATTR_HIGHLIGHT;
     uint8_t normal_attr = ATTR_NORMAL;
-    int16_t caps_emphasis = 0;
+    bool caps_emphasis = false;
     int16_t cur_window = 0;
     int16_t top_index = 0;
     std::array<int16_t, WINDOW_SLOTS> z_order{};
-    int16_t cursor_follow = 1;
+    bool cursor_follow = true;
 };
 
 struct Window {
-    int16_t bordered = 0;
+    bool bordered = false;
     int16_t cursor_col = 0;
     int16_t cursor_row = 0;
     uint8_t text_attr = 0;
@@ -66,8 +66,8 @@ struct OffscreenState {
     std::vector<uint8_t> copy;                // the off-screen copy (empty = none)
     bool active = false;                      // offscreen_saved_buffer is set
     std::span<uint8_t> saved_buffer;          // video_buffer to go back to
-    int16_t saved_snow = 0;
-    int16_t saved_follow = 0;
+    bool saved_snow = false;
+    bool saved_follow = false;
 };
 
 struct Toolkit {

@@ -49,7 +49,7 @@ void blank_window_row(Toolkit& tk, const BlankRow& blanks, int row, int width) {
 
 void video_copy(Toolkit& tk, std::span<const uint8_t> src, std::span<uint8_t> dst) {
     Platform& p = *tk.platform;
-    bool guarded = tk.cfg.snow_check == 1;
+    bool guarded = tk.cfg.snow_check;
     uint8_t mode_select = 0;
     if (guarded) {
         mode_select = platform_cga_mode_select(p);
@@ -83,7 +83,7 @@ void win_write(Toolkit& tk, int16_t& col, int16_t& row, std::string_view text) {
     for (int i = 0; i < length; ++i) {
         auto c = static_cast<uint8_t>(text[static_cast<std::size_t>(i)]);
         uint8_t attr = cfg.cur_attr;
-        if (cfg.caps_emphasis == 1 && c >= 'A' && c <= 'Z') attr = static_cast<uint8_t>(attr | ATTR_BRIGHT);
+        if (cfg.caps_emphasis && c >= 'A' && c <= 'Z') attr = static_cast<uint8_t>(attr | ATTR_BRIGHT);
         cells[static_cast<std::size_t>(i) * 2] = c;
         cells[static_cast<std::size_t>(i) * 2 + 1] = attr;
     }
@@ -144,7 +144,7 @@ void win_goto(Toolkit& tk, int16_t col, int16_t row) {
     Window& w = current_window(tk);
     w.cursor_col = col;
     w.cursor_row = row;
-    if (cfg.cursor_follow != 1) return;
+    if (!cfg.cursor_follow) return;
     int x = std::clamp<int>(col + cfg.view_left - 1, cfg.view_left, std::max(cfg.view_left, cfg.view_right));
     int y = std::clamp<int>(row + cfg.view_top - 1, cfg.view_top, std::max(cfg.view_top, cfg.view_bottom));
     platform_cursor_set_position(*tk.platform, static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1),
@@ -217,7 +217,7 @@ void cursor_get_shape(Toolkit& tk, int16_t& start, int16_t& end) {
 }
 
 void cursor_set_shape(Toolkit& tk, int16_t start, int16_t end) {
-    if (tk.cfg.cursor_follow == 1) platform_cursor_set_shape(*tk.platform, start, end);
+    if (tk.cfg.cursor_follow) platform_cursor_set_shape(*tk.platform, start, end);
     Window& w = current_window(tk);
     w.cursor_start = start;
     w.cursor_end = end;
@@ -242,22 +242,22 @@ void win_restore_cursor(Toolkit& tk) {
     cursor_set_shape(tk, w.cursor_start, w.cursor_end);
 }
 
-void draw_offscreen(Toolkit& tk, int16_t on) {
+void draw_offscreen(Toolkit& tk, bool on) {
     ScreenConfig& cfg = tk.cfg;
     OffscreenState& off = tk.offscreen;
-    if (on == 1) {
+    if (on) {
         if (off.active) return;
         off.saved_follow = cfg.cursor_follow;
-        cfg.cursor_follow = 0;
+        cfg.cursor_follow = false;
         off.saved_snow = cfg.snow_check;
         off.saved_buffer = cfg.video_buffer;
         off.active = true;
         const std::size_t bytes = screen_bytes(cfg);
         if (!allocate_buffer(tk, off.copy, bytes)) return;  // keeps drawing on the screen
         video_copy(tk, head(cfg.video_buffer, bytes), off.copy);
-        cfg.snow_check = 0;
+        cfg.snow_check = false;
         cfg.video_buffer = off.copy;
-    } else if (on == 0) {
+    } else {
         if (!off.active) return;
         cfg.video_buffer = off.saved_buffer;
         cfg.snow_check = off.saved_snow;

@@ -16,7 +16,7 @@ inline constexpr int16_t CURSOR_BLOCK = 2;
 inline constexpr std::size_t MAX_WRITE_TEXT = 499;
 
 // Copies src.size() bytes (at most dst.size()) with the snow guard when
-// snow_check is 1.
+// snow_check is set.
 void video_copy(Toolkit& tk, std::span<const uint8_t> src, std::span<uint8_t> dst);
 
 void win_write(Toolkit& tk, int16_t& col, int16_t& row, std::string_view text);
@@ -32,4 +32,4 @@ void cursor_get_shape(Toolkit& tk, int16_t& start, int16_t& end);
 void cursor_set_shape(Toolkit& tk, int16_t start, int16_t end);
 void cursor_set_type(Toolkit& tk, int16_t type);
 void win_restore_cursor(Toolkit& tk);
-void draw_offscreen(Toolkit& tk, int16_t on);
+void draw_offscreen(Toolkit& tk, bool on);

@@ -59,8 +59,7 @@ int16_t win_stack_find(const Toolkit& tk, int16_t id) {
 void win_save_image(Toolkit& tk) {
     ScreenConfig& cfg = tk.cfg;
     Window& w = current_window(tk);
-    const Outline o =
-        outline_of(cfg.view_left, cfg.view_top, cfg.view_right, cfg.view_bottom, w.bordered == 1);
+    const Outline o = outline_of(cfg.view_left, cfg.view_top, cfg.view_right, cfg.view_bottom, w.bordered);
     if (cfg.top_index > MAX_WINDOWS) {
         win_clear(tk);
         static constexpr std::string_view kMessage = "too many windows \n";
@@ -84,7 +83,7 @@ void win_put_image(Toolkit& tk, int16_t id) {
     if (!valid_id(id) || win_stack_find(tk, id) == -1) return;
     Window& w = window_of(tk, id);
     if (w.image.empty()) return;
-    const Outline o = outline_of(w.left, w.top, w.right, w.bottom, w.bordered == 1);
+    const Outline o = outline_of(w.left, w.top, w.right, w.bottom, w.bordered);
     if (w.image.size() != o.bytes()) return;
     const std::size_t row_bytes = static_cast<std::size_t>(o.width) * 2;
     for (int r = 0; r < o.height; ++r) {
@@ -97,7 +96,7 @@ void win_put_image(Toolkit& tk, int16_t id) {
 void win_redraw_all(Toolkit& tk) {
     ScreenConfig& cfg = tk.cfg;
     const std::span<uint8_t> kept_buffer = cfg.video_buffer;
-    const int16_t kept_snow = cfg.snow_check;
+    const bool kept_snow = cfg.snow_check;
     const int16_t top = cfg.z_order[static_cast<std::size_t>(cfg.top_index)];
     if (window_of(tk, top).image.empty()) win_save_image(tk);
 
@@ -112,7 +111,7 @@ void win_redraw_all(Toolkit& tk) {
         }
         cfg.video_buffer = buffer;
     }
-    cfg.snow_check = 0;
+    cfg.snow_check = false;
     for (int16_t i = 0; i <= cfg.top_index; ++i) win_put_image(tk, cfg.z_order[static_cast<std::size_t>(i)]);
     cfg.snow_check = kept_snow;
     release_buffer(window_of(tk, top).image);
@@ -176,7 +175,7 @@ int16_t win_open(Toolkit& tk, int16_t left, int16_t top, int16_t width, int16_t 
     }
     const int16_t n = cfg.z_order[static_cast<std::size_t>(cfg.top_index + 1)];
     Window& w = window_of(tk, n);
-    w.bordered = bordered ? 1 : 0;
+    w.bordered = bordered;
     win_save_image(tk);
     cfg.top_index = static_cast<int16_t>(cfg.top_index + 1);
     cfg.cur_window = n;
