@@ -49,9 +49,5 @@ void apply_options(Toolkit& tk, std::span<const std::string_view> args) {
     }
     cfg.video_segment = segment;
     cfg.video_offset = offset;
-    if (cfg.screen_cols < 3) cfg.screen_cols = 3;
-    if (cfg.screen_cols > MAX_SCREEN_COLS) cfg.screen_cols = MAX_SCREEN_COLS;
-    const int16_t max_rows = static_cast<int16_t>(32767 / cfg.screen_cols);
-    if (cfg.screen_rows < 3) cfg.screen_rows = 3;
-    if (cfg.screen_rows > max_rows) cfg.screen_rows = max_rows;
+    video_clamp_size(cfg);
 }

@@ -13,15 +13,13 @@ bool supported_text_mode(int16_t mode) {
     return mode == 2 || mode == 3 || mode == 7;
 }
 
-// Keeps the screen inside the cell memory: columns 3 to 200, rows 3 to as many
-// as keep rows x columns x 2 below 65536.
-void keep_size_in_bounds(ScreenConfig& cfg) {
+}  // namespace
+
+void video_clamp_size(ScreenConfig& cfg) {
     cfg.screen_cols = std::clamp<int16_t>(cfg.screen_cols, 3, MAX_SCREEN_COLS);
     auto max_rows = static_cast<int16_t>(32767 / cfg.screen_cols);
     cfg.screen_rows = std::clamp<int16_t>(cfg.screen_rows, 3, max_rows);
 }
-
-}  // namespace
 
 void video_set_mode(Toolkit& tk, int16_t mode) {
     platform_video_set_mode(*tk.platform, mode);
@@ -72,7 +70,7 @@ void video_query_buffer(Toolkit& tk) {
 void win_init_base(Toolkit& tk) {
     ScreenConfig& cfg = tk.cfg;
     Platform& p = *tk.platform;
-    keep_size_in_bounds(cfg);
+    video_clamp_size(cfg);
     Window& base = tk.windows[0];
     base.bordered = false;
     CursorState hw = platform_cursor_read(p, cfg.video_page);

@@ -84,5 +84,8 @@ struct Toolkit {
 void video_start(Toolkit& tk);
 void video_query_buffer(Toolkit& tk);
 void video_set_mode(Toolkit& tk, int16_t mode);  // also records it in video_mode
+// Keeps the screen inside the cell memory: columns 3 to 200, rows 3 to as many
+// as keep rows x columns x 2 below 65536.
+void video_clamp_size(ScreenConfig& cfg);
 void win_init_base(Toolkit& tk);                 // tells the platform the final size too
 void win_load_view(Toolkit& tk);

@@ -45,6 +45,29 @@ void blank_window_row(Toolkit& tk, const BlankRow& blanks, int row, int width) {
                screen_cells(cfg, cfg.view_left, cfg.view_top + row, width));
 }
 
+enum class ScrollWay { up, down };
+
+// Moves the window's rows n rows up or down, each row copied before the row it
+// lands on is, and blanks the n rows left behind; n of the window's height or
+// more blanks it all. Returns the window's height.
+int scroll_rows(Toolkit& tk, int n, ScrollWay way) {
+    const int w = view_width(tk.cfg);
+    const int h = view_height(tk.cfg);
+    const BlankRow blanks = blank_row(tk, w);
+    if (n >= h) {
+        for (int s = 0; s < h; ++s) blank_window_row(tk, blanks, s, w);
+        return h;
+    }
+    const bool up = way == ScrollWay::up;
+    for (int i = 0; i < h - n; ++i) {
+        const int from = up ? n + i : h - 1 - n - i;
+        copy_window_row(tk, from, up ? from - n : from + n, w);
+    }
+    const int first_blank = up ? h - n : 0;
+    for (int s = first_blank; s < first_blank + n; ++s) blank_window_row(tk, blanks, s, w);
+    return h;
+}
+
 }  // namespace
 
 void video_copy(Toolkit& tk, std::span<const uint8_t> src, std::span<uint8_t> dst) {
@@ -171,15 +194,7 @@ void win_clear_eol(Toolkit& tk, int16_t col, int16_t row) {
 
 void win_scroll_up(Toolkit& tk, int16_t n) {
     if (n < 1) return;
-    const int w = view_width(tk.cfg);
-    const int h = view_height(tk.cfg);
-    const BlankRow blanks = blank_row(tk, w);
-    if (n < h) {
-        for (int s = n; s < h; ++s) copy_window_row(tk, s, s - n, w);
-        for (int s = h - n; s < h; ++s) blank_window_row(tk, blanks, s, w);
-    } else {
-        for (int s = 0; s < h; ++s) blank_window_row(tk, blanks, s, w);
-    }
+    scroll_rows(tk, n, ScrollWay::up);
     Window& win = current_window(tk);
     if (win.cursor_row >= n) {
         win.cursor_row = static_cast<int16_t>(win.cursor_row - n);
@@ -192,15 +207,7 @@ void win_scroll_up(Toolkit& tk, int16_t n) {
 
 void win_scroll_down(Toolkit& tk, int16_t n) {
     if (n < 1) return;
-    const int w = view_width(tk.cfg);
-    const int h = view_height(tk.cfg);
-    const BlankRow blanks = blank_row(tk, w);
-    if (n < h) {
-        for (int s = h - 1 - n; s >= 0; --s) copy_window_row(tk, s, s + n, w);
-        for (int s = 0; s < n; ++s) blank_window_row(tk, blanks, s, w);
-    } else {
-        for (int s = 0; s < h; ++s) blank_window_row(tk, blanks, s, w);
-    }
+    const int h = scroll_rows(tk, n, ScrollWay::down);
     Window& win = current_window(tk);
     if (win.cursor_row >= n) {
         win.cursor_row = static_cast<int16_t>(win.cursor_row + n);

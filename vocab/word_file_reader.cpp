@@ -169,12 +169,21 @@ std::string word_file_open_failure_text(const Category& category) {
     return text;
 }
 
-WordFile open_word_file(const Category& category, const ConsoleWriter& console, std::string_view folder) {
-    WordFileOpen opened = try_open_word_file(category, folder);
-    if (opened.stream) return std::move(opened.stream);
+namespace {
+
+// The two messages of a word file that cannot be opened, then the end of the program.
+[[noreturn]] void end_on_open_failure(const Category& category, const ConsoleWriter& console) {
     const std::string text = word_file_open_failure_text(category);
     if (console) console(text);
     program_exit(WORD_FILE_FAILURE_STATUS, text, ExitCause::word_file_unopened);
+}
+
+}  // namespace
+
+WordFile open_word_file(const Category& category, const ConsoleWriter& console, std::string_view folder) {
+    WordFileOpen opened = try_open_word_file(category, folder);
+    if (opened.stream) return std::move(opened.stream);
+    end_on_open_failure(category, console);
 }
 
 const std::array<CategoryId, CATEGORY_COUNT> load_order{
@@ -195,12 +204,8 @@ const std::array<CategoryId, CATEGORY_COUNT> load_order{
 };
 
 void load_vocabulary(Vocabulary& vocab, const ConsoleWriter& console) {
-    for (const CategoryId id : load_order) {
-        Category& cat = category(vocab, id);
-        WordFile stream = open_word_file(cat, console, vocab.word_folder);
-        cat.word_count = load_word_file(stream.get(), cat);
-        stream.reset();
-    }
+    const std::optional<WordFileFailure> failure = try_load_vocabulary(vocab);
+    if (failure) end_on_open_failure(category(vocab, failure->id), console);
 }
 
 std::optional<WordFileFailure> try_load_vocabulary(Vocabulary& vocab) {
