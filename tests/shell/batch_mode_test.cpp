@@ -18,25 +18,11 @@
 namespace {
 
 // The fourteen default word files, with a few words each (long enough for
-// lines to be cut), one of them a phrase.
+// lines to be cut), one of them a phrase; the adjectives without the very long
+// one, which the reproducible run below was pinned without.
 void write_word_files(const TempDir& dir) {
-    const std::pair<const char*, const char*> files[] = {
-        {"verbs.dat", "wander gather listen remember"},
-        {"prepverb.dat", "look\nlisten\r\nwait"},
-        {"pverb.dat", "is was will_be"},
-        {"overbs.dat", "hold carry answer"},
-        {"adj.dat", "silver quiet endless golden"},
-        {"adv.dat", "slowly gently forever"},
-        {"nouns.dat", "river lantern mountain evening harbour"},
-        {"conj.dat", "and but while"},
-        {"prep.dat", "under beyond across"},
-        {"art.dat", "the some"},
-        {"sing_art.dat", "a one"},
-        {"spron.dat", "we you"},
-        {"thspron.dat", "she he"},
-        {"opron.dat", "him them"},
-    };
-    for (const auto& [name, words] : files) dir.write(name, words);
+    write_fixture_words(dir.path, "few_words");
+    dir.write("adj.dat", "silver quiet endless golden");
 }
 
 struct ProgramRun {

@@ -27,26 +27,13 @@ namespace menu_session {
 // One word per category file, each naming its category, so that a word in a
 // composed line tells where it came from.
 inline void write_fixture_vocabulary(const TempDir& dir) {
-    const std::pair<const char*, const char*> files[] = {
-        {"verbs.dat", "act\n"},   {"prepverb.dat", "prepv\n"}, {"pverb.dat", "is\n"},
-        {"overbs.dat", "objv\n"}, {"adj.dat", "adj\n"},        {"adv.dat", "adv\n"},
-        {"nouns.dat", "noun\n"},  {"conj.dat", "and\n"},       {"prep.dat", "in\n"},
-        {"art.dat", "the\n"},     {"sing_art.dat", "a\n"},     {"spron.dat", "we\n"},
-        {"thspron.dat", "she\n"}, {"opron.dat", "them\n"},
-    };
-    for (const auto& [name, words] : files) dir.write(name, words);
+    write_fixture_words(dir.path, "tagged");
 }
 
 // The word each fixture file holds, by the file's name.
 inline std::string fixture_word(std::string_view file) {
-    const std::pair<std::string_view, std::string_view> words[] = {
-        {"verbs.dat", "act"},   {"prepverb.dat", "prepv"}, {"pverb.dat", "is"},   {"overbs.dat", "objv"},
-        {"adj.dat", "adj"},     {"adv.dat", "adv"},        {"nouns.dat", "noun"}, {"conj.dat", "and"},
-        {"prep.dat", "in"},     {"art.dat", "the"},        {"sing_art.dat", "a"}, {"spron.dat", "we"},
-        {"thspron.dat", "she"}, {"opron.dat", "them"},
-    };
-    for (const auto& [name, word] : words) {
-        if (name == file) return std::string(word);
+    for (const auto& [name, bytes] : fixture_word_files("tagged")) {
+        if (name == file) return bytes.substr(0, bytes.find('\n'));
     }
     return {};
 }

@@ -28,28 +28,8 @@
 
 // The fourteen default word files. Long words, so that many lines are cut
 // into two or three pieces.
-inline const std::vector<std::pair<std::string, std::string>>& fixture_word_files() {
-    static const std::vector<std::pair<std::string, std::string>> files = {
-        {"verbs.dat", "wander gather_together listen remember"},
-        {"prepverb.dat", "look wait"},
-        {"pverb.dat", "is was"},
-        {"overbs.dat", "hold carry answer"},
-        {"adj.dat", "silver quiet_and_endless golden_shimmering"},
-        {"adv.dat", "slowly gently forever_and_ever"},
-        {"nouns.dat", "river lantern mountainside evening harbour"},
-        {"conj.dat", "and but while"},
-        {"prep.dat", "under beyond across"},
-        {"art.dat", "the some"},
-        {"sing_art.dat", "a one"},
-        {"spron.dat", "we you"},
-        {"thspron.dat", "she he"},
-        {"opron.dat", "him them"},
-    };
-    return files;
-}
-
 inline void write_fixture_vocabulary(const TempDir& dir) {
-    for (const auto& [name, words] : fixture_word_files()) dir.write(name, words);
+    write_fixture_words(dir.path, "long_words");
 }
 
 // Scripts keystrokes by name (see script_named_keys).

@@ -26,48 +26,23 @@
 
 #include "shell/program_entry.h"
 #include "shell/session.h"
+#include "support/fixture_words.h"
 #include "support/window_invariants.h"
 #include "toolkit/platform/memory_platform.h"
 #include "base/program_exit.h"
 
-// The fourteen default word files, a few words each (long enough for lines to
-// be cut, one of them a phrase).
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 14> harness_word_files{{
-    {"verbs.dat", "wander gather listen remember"},
-    {"prepverb.dat", "look\nlisten\r\nwait"},
-    {"pverb.dat", "is was will_be"},
-    {"overbs.dat", "hold carry answer"},
-    {"adj.dat", "silver quiet endless golden incomprehensibilities"},
-    {"adv.dat", "slowly gently forever"},
-    {"nouns.dat", "river lantern mountain evening harbour"},
-    {"conj.dat", "and but while"},
-    {"prep.dat", "under beyond across"},
-    {"art.dat", "the some"},
-    {"sing_art.dat", "a one"},
-    {"spron.dat", "we you"},
-    {"thspron.dat", "she he"},
-    {"opron.dat", "him them"},
-}};
+// The vocabulary every run starts from.
+inline const FixtureWordFiles& harness_word_files() {
+    return fixture_word_files("few_words");
+}
 
 // Never a path separator: a typed name stays inside the current directory.
 inline uint8_t sanitize_key(uint8_t key) {
     return key == '/' ? static_cast<uint8_t>('\\') : key;
 }
 
-inline std::string harness_read_bytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void harness_write_bytes(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 inline bool is_harness_word_file(const std::string& name) {
-    for (const auto& [file, words] : harness_word_files) {
+    for (const auto& [file, words] : harness_word_files()) {
         if (name == file) return true;
     }
     return false;
@@ -75,7 +50,7 @@ inline bool is_harness_word_file(const std::string& name) {
 
 // Writes the vocabulary into dir (which must exist).
 inline void write_harness_vocabulary(const std::filesystem::path& dir) {
-    for (const auto& [file, words] : harness_word_files) harness_write_bytes(dir / file, words);
+    for (const auto& [file, words] : harness_word_files()) write_file_bytes(dir / file, words);
 }
 
 // Removes everything in dir but the word files, and rewrites a word file whose
@@ -89,8 +64,8 @@ inline std::uintmax_t reset_workspace(const std::filesystem::path& dir) {
         if (entry.is_regular_file(ec)) removed += entry.file_size(ec);
         std::filesystem::remove_all(entry.path(), ec);
     }
-    for (const auto& [file, words] : harness_word_files) {
-        if (harness_read_bytes(dir / file) != words) harness_write_bytes(dir / file, words);
+    for (const auto& [file, words] : harness_word_files()) {
+        if (read_file_bytes(dir / file) != words) write_file_bytes(dir / file, words);
     }
     return removed;
 }

@@ -1,8 +1,6 @@
 #include "support/test_support.h"
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -23,16 +21,8 @@ TempDir::~TempDir() {
 
 fs::path TempDir::write(std::string_view name, std::string_view bytes) const {
     const fs::path file = path / name;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    write_file_bytes(file, bytes);
     return file;
-}
-
-std::string read_file_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 ScopedCurrentDir::ScopedCurrentDir(const fs::path& dir) : previous(fs::current_path()) {

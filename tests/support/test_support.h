@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/fixture_words.h"
+
 // A fresh empty directory, removed with everything in it when the object goes.
 struct TempDir {
     std::filesystem::path path;
@@ -15,9 +17,6 @@ struct TempDir {
     // Writes a file of these exact bytes below the directory; returns its path.
     std::filesystem::path write(std::string_view name, std::string_view bytes) const;
 };
-
-// The whole contents of a file ("" when it cannot be read).
-std::string read_file_bytes(const std::filesystem::path& file);
 
 // Runs the current directory change for the lifetime of the object.
 struct ScopedCurrentDir {

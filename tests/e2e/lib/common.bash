@@ -23,24 +23,12 @@ fail() {
     exit 1
 }
 
-# Writes a fixture vocabulary whose words name their category.
+# Writes the fixture vocabulary whose words name their category
+# (tests/fixtures/tagged, the one the gtest programs use too).
 make_vocabulary() {
     local dir=$1
     mkdir -p "$dir"
-    printf 'act\n'        >"$dir/verbs.dat"
-    printf 'prepv\n'      >"$dir/prepverb.dat"
-    printf 'is\n'         >"$dir/pverb.dat"
-    printf 'objv\n'       >"$dir/overbs.dat"
-    printf 'adj\n'        >"$dir/adj.dat"
-    printf 'adv\n'        >"$dir/adv.dat"
-    printf 'noun\n'       >"$dir/nouns.dat"
-    printf 'and\n'        >"$dir/conj.dat"
-    printf 'in\n'         >"$dir/prep.dat"
-    printf 'the\n'        >"$dir/art.dat"
-    printf 'a\n'          >"$dir/sing_art.dat"
-    printf 'we\n'         >"$dir/spron.dat"
-    printf 'she\n'        >"$dir/thspron.dat"
-    printf 'them\n'       >"$dir/opron.dat"
+    cp "$SOURCE_DIR"/tests/fixtures/tagged/*.dat "$dir"/
 }
 
 # Starts the program in directory $1 with the remaining arguments; its exit
