@@ -38,19 +38,6 @@ inline std::string fixture_word(std::string_view file) {
     return {};
 }
 
-// The screen's characters as one string per cell (UTF-8 glyphs), so that
-// pieces of a row can be cut out by column.
-inline std::vector<std::string> row_glyphs(const std::string& row) {
-    std::vector<std::string> glyphs;
-    for (std::size_t i = 0; i < row.size();) {
-        const auto lead = static_cast<unsigned char>(row[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        glyphs.push_back(row.substr(i, length));
-        i += length;
-    }
-    return glyphs;
-}
-
 struct MenuSession : ::testing::Test {
     // Owns the platform; its type() scripts keys by name.
     WidgetScreen keyboard;
@@ -99,7 +86,7 @@ struct MenuSession : ::testing::Test {
     std::string shown(std::size_t read, int col, int row, int width) const {
         const std::vector<std::string> rows = memory_recorded_text(p_const(), read);
         if (row < 1 || static_cast<std::size_t>(row) > rows.size()) return {};
-        const std::vector<std::string> glyphs = row_glyphs(rows[static_cast<std::size_t>(row - 1)]);
+        const std::vector<std::string> glyphs = utf8_glyphs(rows[static_cast<std::size_t>(row - 1)]);
         std::string out;
         for (int c = col; c < col + width && c >= 1 && static_cast<std::size_t>(c) <= glyphs.size(); ++c) {
             out += glyphs[static_cast<std::size_t>(c - 1)];

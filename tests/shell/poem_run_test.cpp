@@ -50,7 +50,7 @@ struct Review {
     Vocabulary vocab;
     std::unique_ptr<PoemRun> run = std::make_unique<PoemRun>();
     int n = 0;
-    std::size_t queued = 0;
+    CountedKeys keys;
 
     explicit Review(const std::vector<std::string>& lines) {
         vocabulary_init(vocab);
@@ -62,14 +62,8 @@ struct Review {
         layout_lines(run->layout, run->composition.poem_lines, n);
     }
 
-    std::size_t type(std::string_view script) {
-        const std::size_t at = queued;
-        const std::size_t before = s.p.keys.size();
-        script_keys(s.p, script);
-        queued += s.p.keys.size() - before;
-        return at;
-    }
-    std::size_t end_of_script() const { return queued; }
+    std::size_t type(std::string_view script) { return keys.type(s.p, script); }
+    std::size_t end_of_script() const { return keys.queued; }
 
     void go() {
         ScopedCurrentDir here(dir.path);
@@ -82,7 +76,7 @@ struct Review {
         const auto screen = memory_recorded_text(s.p, read);
         std::vector<std::string> rows;
         for (int r = 5; r <= 24; ++r) {
-            std::string row = ShellRun::utf8_columns(screen.at(static_cast<std::size_t>(r - 1)), 2, 70);
+            std::string row = utf8_columns(screen.at(static_cast<std::size_t>(r - 1)), 2, 70);
             while (!row.empty() && row.back() == ' ') row.pop_back();
             rows.push_back(row);
         }

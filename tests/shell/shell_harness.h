@@ -32,11 +32,6 @@ inline void write_fixture_vocabulary(const TempDir& dir) {
     write_fixture_words(dir.path, "long_words");
 }
 
-// Scripts keystrokes by name (see script_named_keys).
-inline void script_keys(Platform& p, std::string_view script) {
-    script_named_keys(p, script);
-}
-
 // One run of the program in a directory of its own holding the fixture
 // vocabulary (the test may change it before run()).
 struct ShellRun {
@@ -56,16 +51,10 @@ struct ShellRun {
 
     // Queues keys; returns the index of the recorded screen at which the
     // program reads the first of them (every queued byte is read in turn).
-    std::size_t type(std::string_view script) {
-        const std::size_t at = queued;
-        const std::size_t before = platform->keys.size();
-        script_keys(*platform, script);
-        queued += platform->keys.size() - before;
-        return at;
-    }
+    std::size_t type(std::string_view script) { return keys.type(*platform, script); }
     // The index of the screen recorded when the program reads the next key
     // that would be queued: the last picture before the script ran out.
-    std::size_t end_of_script() const { return queued; }
+    std::size_t end_of_script() const { return keys.queued; }
 
     void run(std::vector<std::string_view> args = {}) {
         ScopedCurrentDir here(dir.path);
@@ -98,28 +87,8 @@ struct ShellRun {
         return read_file_bytes(dir.path / name);
     }
 
-    // Cuts a UTF-8 row into glyph columns.
-    static std::string utf8_columns(const std::string& row, int left, int width) {
-        std::string out;
-        int col = 1;
-        for (std::size_t i = 0; i < row.size();) {
-            std::size_t len = 1;
-            const auto lead = static_cast<unsigned char>(row[i]);
-            if (lead >= 0xF0)
-                len = 4;
-            else if (lead >= 0xE0)
-                len = 3;
-            else if (lead >= 0xC0)
-                len = 2;
-            if (col >= left && col < left + width) out += row.substr(i, len);
-            i += len;
-            ++col;
-        }
-        return out;
-    }
-
   private:
-    std::size_t queued = 0;
+    CountedKeys keys;
 };
 
 // The lines a Poem run of n lines composes from this vocabulary with this seed:

@@ -25,7 +25,7 @@ void expect_menu_frame(const ShellRun& r, std::size_t read) {
     const auto screen = r.screen_at(read);
     ASSERT_EQ(screen.size(), 25u);
     EXPECT_EQ(
-        ShellRun::utf8_columns(screen[0], 1, 80), "┌" + [] {
+        utf8_columns(screen[0], 1, 80), "┌" + [] {
             std::string s;
             for (int i = 0; i < 78; ++i) s += "─";
             return s;

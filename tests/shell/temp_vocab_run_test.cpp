@@ -126,7 +126,7 @@ TEST_F(TempVocab, ListAndFormAsShownWhileWaiting) {
     };
     for (int row = 0; row < 5; ++row) {
         const std::string& text = help[static_cast<std::size_t>(row)];
-        const int width = static_cast<int>(row_glyphs(text).size());
+        const int width = static_cast<int>(utf8_glyphs(text).size());
         EXPECT_EQ(shown(form, 2, 20 + row, width), text) << row;
         EXPECT_EQ(shown(form, 2 + width, 20 + row, 78 - width),
                   std::string(static_cast<std::size_t>(78 - width), ' '))

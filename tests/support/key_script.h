@@ -66,3 +66,20 @@ inline void script_named_keys(Platform& p, std::string_view script, bool typed_a
         i = close + 1;
     }
 }
+
+// Scripts keys by name and counts them: with record_screens on, a screen is
+// recorded at every key read, so the count before a script is the index of the
+// screen at which the program reads its first key.
+struct CountedKeys {
+    std::size_t queued = 0;
+
+    // Queues the keys of script; returns the index of the recorded screen at
+    // which the program reads the first of them.
+    std::size_t type(Platform& p, std::string_view script) {
+        const std::size_t at = queued;
+        const std::size_t before = p.keys.size();
+        script_named_keys(p, script);
+        queued += p.keys.size() - before;
+        return at;
+    }
+};

@@ -25,6 +25,26 @@ fs::path TempDir::write(std::string_view name, std::string_view bytes) const {
     return file;
 }
 
+std::vector<std::string> utf8_glyphs(std::string_view text) {
+    std::vector<std::string> glyphs;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        glyphs.emplace_back(text.substr(i, length));
+        i += length;
+    }
+    return glyphs;
+}
+
+std::string utf8_columns(std::string_view row, int left, int width) {
+    const std::vector<std::string> glyphs = utf8_glyphs(row);
+    std::string out;
+    for (int col = left; col < left + width; ++col) {
+        if (col >= 1 && static_cast<std::size_t>(col) <= glyphs.size()) out += glyphs[static_cast<std::size_t>(col - 1)];
+    }
+    return out;
+}
+
 ScopedCurrentDir::ScopedCurrentDir(const fs::path& dir) : previous(fs::current_path()) {
     fs::current_path(dir);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/fixture_words.h"
 
@@ -17,6 +18,12 @@ struct TempDir {
     // Writes a file of these exact bytes below the directory; returns its path.
     std::filesystem::path write(std::string_view name, std::string_view bytes) const;
 };
+
+// The glyphs of a UTF-8 text, one string each, so that a screen row can be
+// cut by column.
+std::vector<std::string> utf8_glyphs(std::string_view text);
+// Columns left..left+width-1 (1-based) of a UTF-8 screen row.
+std::string utf8_columns(std::string_view row, int left, int width);
 
 // Runs the current directory change for the lifetime of the object.
 struct ScopedCurrentDir {
