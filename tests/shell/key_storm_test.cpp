@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "screens/main_menu.h"
 #include "support/program_harness.h"
 #include "support/test_support.h"
 #include "toolkit/keyboard.h"
@@ -58,6 +59,38 @@ void add_random_key(std::mt19937& rng, std::vector<ScriptedKey>& keys) {
     }
 }
 
+// The last keystroke a session read, its bytes taken from the start of the
+// session as the program reads them: a byte, or 0 and a scan code.
+Keystroke last_keystroke(std::span<const ScriptedKey> read) {
+    Keystroke last;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (read[i].byte == keys::EXTENDED && i + 1 < read.size()) {
+            last = {keys::EXTENDED, read[++i].byte};
+        } else {
+            last = {read[i].byte, 0};
+        }
+    }
+    return last;
+}
+
+// How a session ended must follow from its keys: "Quit" is chosen with its
+// hotkey or with Enter, and the main menu is left with Esc or when the keys
+// have run out. Returns what is wrong, "" when nothing is.
+std::string ending_problem(const HarnessRun& run, std::span<const ScriptedKey> read) {
+    if (run.exited) return "ended through program_exit, status " + std::to_string(run.exit_status);
+    const Keystroke last = last_keystroke(read);
+    if (run.result == MAIN_MENU_QUIT) {
+        if (last.key == 'q' || last.key == 'Q' || last.key == keys::ENTER) return "";
+        return "quit after key " + std::to_string(last.key) + "/" + std::to_string(last.scan);
+    }
+    if (run.result == MENU_ESCAPED) {
+        if (run.keys_left == 0 || last.key == keys::ESC) return "";
+        return "left the main menu after key " + std::to_string(last.key) + "/" + std::to_string(last.scan) +
+               " with keys to spare";
+    }
+    return "main menu result " + std::to_string(run.result);
+}
+
 class KeyStorm : public testing::TestWithParam<unsigned> {};
 
 TEST_P(KeyStorm, RandomKeysKeepTheWindowStackWhole) {
@@ -68,7 +101,8 @@ TEST_P(KeyStorm, RandomKeysKeepTheWindowStackWhole) {
     std::mt19937 rng(GetParam());
     std::size_t keys_read = 0;
     std::size_t sessions = 0;
-    std::size_t exits = 0;
+    std::size_t quits = 0;
+    std::size_t escapes = 0;
     std::uintmax_t output_bytes = 0;
     std::uintmax_t largest_output = 0;
     const auto started = std::chrono::steady_clock::now();
@@ -80,18 +114,24 @@ TEST_P(KeyStorm, RandomKeysKeepTheWindowStackWhole) {
         const HarnessRun run = run_program_on_keys({}, offered);
         ++sessions;
         ASSERT_EQ(run.problem, "") << "session " << sessions << ", keys from " << keys_read;
-        if (run.exited) ++exits;
-        keys_read += offered.size() - run.keys_left;
+        const std::size_t read = offered.size() - run.keys_left;
+        EXPECT_EQ(ending_problem(run, offered.first(read)), "")
+            << "session " << sessions << ", keys from " << keys_read;
+        if (run.result == MAIN_MENU_QUIT) ++quits;
+        if (run.result == MENU_ESCAPED && !run.exited) ++escapes;
+        keys_read += read;
         const std::uintmax_t written = reset_workspace(dir.path);
         output_bytes += written;
         largest_output = std::max(largest_output, written);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "key storm, seed " << GetParam() << ": " << keys_read << " keys read in " << sessions
-              << " sessions (" << exits << " ended through program_exit), " << output_bytes
+              << " sessions (" << quits << " quit, " << escapes << " left with Esc), " << output_bytes
               << " bytes saved (at most " << largest_output << " in one session), " << seconds << " s\n";
     RecordProperty("keys_read", static_cast<int>(keys_read));
-    EXPECT_GE(keys_read, SHARD_KEYS);
+    // The storm ends sessions both ways.
+    EXPECT_GT(quits, 0u);
+    EXPECT_GT(escapes, 0u);
     // The storm reaches the review window and saves lines there.
     EXPECT_GT(output_bytes, 0u);
     // Every session leaves the directory as it found it.

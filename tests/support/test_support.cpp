@@ -40,7 +40,8 @@ std::string utf8_columns(std::string_view row, int left, int width) {
     const std::vector<std::string> glyphs = utf8_glyphs(row);
     std::string out;
     for (int col = left; col < left + width; ++col) {
-        if (col >= 1 && static_cast<std::size_t>(col) <= glyphs.size()) out += glyphs[static_cast<std::size_t>(col - 1)];
+        if (col >= 1 && static_cast<std::size_t>(col) <= glyphs.size())
+            out += glyphs[static_cast<std::size_t>(col - 1)];
     }
     return out;
 }
