@@ -4,11 +4,7 @@
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/screens.bash"
 
-DIR=$WORK/words
-make_vocabulary "$DIR"
-start_program "$DIR"
-
-wait_for "Use defaults"
+start_on_fixture_vocabulary
 expect_row 1 "$MENU_TOP"
 expect_row 2 "$(menu_row "Use defaults   Other Files")"
 expect_row 3 "$(menu_row "Use the default word files")"

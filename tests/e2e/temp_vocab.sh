@@ -4,11 +4,7 @@
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/menus.bash"
 
-DIR="$WORK/words"
-make_vocabulary "$DIR"
-
-start_program "$DIR"
-wait_for "Use defaults"
+start_on_fixture_vocabulary
 keys U
 wait_for "Temporary vocabulary"
 keys T

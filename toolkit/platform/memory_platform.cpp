@@ -243,29 +243,36 @@ void memory_fill_screen(Platform& p, uint8_t ch, uint8_t attr) {
     }
 }
 
-std::vector<std::string> memory_recorded_text(const Platform& p, std::size_t read) {
+namespace {
+
+// One string per row of the screen recorded at key read `read`, each made from
+// the row's cells (character then attribute) by `row_string`.
+template <typename RowString>
+std::vector<std::string> recorded_rows(const Platform& p, std::size_t read, RowString row_string) {
     std::vector<std::string> lines;
     if (read >= p.screens_at_reads.size()) return lines;
     const auto& cells = p.screens_at_reads[read];
     const auto cols = static_cast<std::size_t>(p.cols);
     for (std::size_t row = 0; row * cols * 2 < cells.size(); ++row) {
-        std::string bytes;
-        for (std::size_t col = 0; col < cols; ++col)
-            bytes.push_back(static_cast<char>(cells[(row * cols + col) * 2]));
-        lines.push_back(cp437_to_utf8(bytes));
+        lines.push_back(row_string(std::span<const uint8_t>(cells).subspan(row * cols * 2), cols));
     }
     return lines;
 }
 
+}  // namespace
+
+std::vector<std::string> memory_recorded_text(const Platform& p, std::size_t read) {
+    return recorded_rows(p, read, [](std::span<const uint8_t> cells, std::size_t cols) {
+        std::string bytes;
+        for (std::size_t col = 0; col < cols; ++col) bytes.push_back(static_cast<char>(cells[col * 2]));
+        return cp437_to_utf8(bytes);
+    });
+}
+
 std::vector<std::string> memory_recorded_attr_hex(const Platform& p, std::size_t read) {
-    std::vector<std::string> lines;
-    if (read >= p.screens_at_reads.size()) return lines;
-    const auto& cells = p.screens_at_reads[read];
-    const auto cols = static_cast<std::size_t>(p.cols);
-    for (std::size_t row = 0; row * cols * 2 < cells.size(); ++row) {
+    return recorded_rows(p, read, [](std::span<const uint8_t> cells, std::size_t cols) {
         std::string hex;
-        for (std::size_t col = 0; col < cols; ++col) append_hex(hex, cells[(row * cols + col) * 2 + 1]);
-        lines.push_back(std::move(hex));
-    }
-    return lines;
+        for (std::size_t col = 0; col < cols; ++col) append_hex(hex, cells[col * 2 + 1]);
+        return hex;
+    });
 }

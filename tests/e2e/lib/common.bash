@@ -42,6 +42,15 @@ start_program() {
         "$VERSIFIER $*; echo \$? >'$WORK/status'; sleep 30"
 }
 
+# Starts the program in $DIR, a fresh copy of the fixture vocabulary, and waits
+# for the start-up menu.
+start_on_fixture_vocabulary() {
+    DIR=$WORK/words
+    make_vocabulary "$DIR"
+    start_program "$DIR"
+    wait_for "Use defaults"
+}
+
 # Ends the program's tmux server; the next start_program gets a server of its
 # own on a fresh socket, so it never meets the one still shutting down.
 stop_program() {
