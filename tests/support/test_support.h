@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/fixture_words.h"
 
 // A fresh empty directory, removed with everything in it when the object goes.
