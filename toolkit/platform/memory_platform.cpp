@@ -143,7 +143,7 @@ void memory_script_extended(Platform& p, uint8_t scan, bool typed_ahead) {
 
 void memory_script_line(Platform& p, std::string_view line) {
     memory_script_keys(p, line);
-    memory_script_keys(p, "\r");
+    p.keys.push_back(ScriptedKey{keys::ENTER, false});
 }
 
 std::span<uint8_t> memory_shown_cells(Platform& p) {

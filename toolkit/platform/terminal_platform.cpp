@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "toolkit/platform/cp437.h"
+#include "toolkit/platform/key_codes.h"
 #include "toolkit/platform/terminal_terminfo.h"
 
 namespace {
@@ -185,7 +186,7 @@ bool fetch_key(Platform& p, bool wait) {
                 p.pending_keys.push_back(key.value);
                 return true;
             case KeyKind::extended:
-                p.pending_keys.push_back(0);
+                p.pending_keys.push_back(keys::EXTENDED);
                 p.pending_keys.push_back(key.value);
                 return true;
         }
