@@ -53,7 +53,7 @@ int16_t win_stack_find(const Toolkit& tk, int16_t id) {
     for (int16_t i = 0; i <= tk.cfg.top_index && i < WINDOW_SLOTS; ++i) {
         if (tk.cfg.z_order[static_cast<std::size_t>(i)] == id) return i;
     }
-    return -1;
+    return NO_WINDOW;
 }
 
 void win_save_image(Toolkit& tk) {
@@ -80,7 +80,7 @@ void win_save_image(Toolkit& tk) {
 }
 
 void win_put_image(Toolkit& tk, int16_t id) {
-    if (!valid_id(id) || win_stack_find(tk, id) == -1) return;
+    if (!valid_id(id) || win_stack_find(tk, id) == NO_WINDOW) return;
     Window& w = window_of(tk, id);
     if (w.image.empty()) return;
     const Outline o = outline_of(w.left, w.top, w.right, w.bottom, w.bordered);
@@ -154,7 +154,7 @@ void win_draw_frame(Toolkit& tk, int16_t x, int16_t y, int16_t width, int16_t he
 int16_t win_open(Toolkit& tk, int16_t left, int16_t top, int16_t width, int16_t height,
                  std::string_view border, std::string_view title, uint8_t border_attr, uint8_t text_attr) {
     ScreenConfig& cfg = tk.cfg;
-    if (cfg.top_index >= MAX_WINDOWS) return -1;
+    if (cfg.top_index >= MAX_WINDOWS) return NO_WINDOW;
     const int16_t rows = cfg.screen_rows;
     const int16_t cols = cfg.screen_cols;
     const bool bordered = !border.empty();
@@ -216,7 +216,7 @@ void win_close(Toolkit& tk, int16_t id) {
         return;
     }
     const int16_t at = win_stack_find(tk, id);
-    if (at == -1) return;
+    if (at == NO_WINDOW) return;
     win_save_image(tk);
     move_to_top(cfg, at);
     release_buffer(window_of(tk, id).image);
@@ -228,7 +228,7 @@ void win_activate(Toolkit& tk, int16_t id) {
     ScreenConfig& cfg = tk.cfg;
     if (id == 0 || id == cfg.cur_window) return;
     const int16_t at = win_stack_find(tk, id);
-    if (at == -1) return;
+    if (at == NO_WINDOW) return;
     win_save_image(tk);
     move_to_top(cfg, at);
     win_put_image(tk, id);

@@ -9,7 +9,11 @@
 inline constexpr std::string_view BORDER_SINGLE = "\xDA\xBF\xC0\xD9\xC4\xB3";  // ┌┐└┘─│
 inline constexpr std::string_view BORDER_JOINED = "\xDA\xBF\xC3\xB4\xC4\xB3";  // ┌┐├┤─│
 
-// Returns the new window's id, or -1 when MAX_WINDOWS windows are open.
+// What win_open gives when MAX_WINDOWS windows are open, and win_stack_find
+// for a window that is not on the stack.
+inline constexpr int16_t NO_WINDOW = -1;
+
+// Returns the new window's id, or NO_WINDOW when MAX_WINDOWS windows are open.
 int16_t win_open(Toolkit& tk, int16_t left, int16_t top, int16_t width, int16_t height,
                  std::string_view border, std::string_view title, uint8_t border_attr,
                  uint8_t text_attr);
@@ -17,6 +21,7 @@ void win_close(Toolkit& tk, int16_t id);
 void win_close_top(Toolkit& tk);
 void win_activate(Toolkit& tk, int16_t id);
 
+// The window's place in the z-order, or NO_WINDOW.
 int16_t win_stack_find(const Toolkit& tk, int16_t id);
 void win_save_image(Toolkit& tk);
 void win_put_image(Toolkit& tk, int16_t id);

@@ -158,7 +158,7 @@ bool fetch_key(Platform& p, bool wait) {
             report = {status == KEY_CODE_YES, static_cast<uint32_t>(value)};
         }
         DecodedKey key = terminal_decode_key(report.function_key, report.value);
-        if (!report.function_key && report.value == 0x1B) {
+        if (!report.function_key && report.value == keys::ESC) {
             // Esc and a letter within the Esc delay is Alt and that letter;
             // anything else after it is the next key.
             if (const std::optional<LibraryReport> next = report_after_esc()) {
