@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/screens.bash"
 source "$(dirname "$0")/lib/menus.bash"
 
-DIR=$WORK/words
-make_vocabulary "$DIR"
-start_program "$DIR"
+start_on_fixture_vocabulary
 
 set_out_file() {
     keys O
@@ -25,7 +23,6 @@ start_review() {
     wait_for "Use arrows then <Enter> to select and save line"
 }
 
-wait_for "Use defaults"
 keys Enter
 wait_for "Make some lines using present vocabulary"
 set_out_file "none/out.txt"

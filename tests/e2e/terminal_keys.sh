@@ -6,11 +6,7 @@ source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/screens.bash"
 source "$(dirname "$0")/lib/menus.bash"
 
-DIR=$WORK/words
-make_vocabulary "$DIR"
-start_program "$DIR"
-
-wait_for "Use defaults"
+start_on_fixture_vocabulary
 keys Enter
 wait_for "Make some lines using present vocabulary"
 menu=$(screen_text)

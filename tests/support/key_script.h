@@ -20,27 +20,17 @@ inline void script_named_keys(Platform& p, std::string_view script, bool typed_a
         uint8_t key;
         uint8_t scan;
     };
+    // clang-format off
     static constexpr Named names[] = {
-        {"up", 0, scans::UP},
-        {"down", 0, scans::DOWN},
-        {"left", 0, scans::LEFT},
-        {"right", 0, scans::RIGHT},
-        {"home", 0, scans::HOME},
-        {"end", 0, scans::END},
-        {"pgup", 0, scans::PGUP},
-        {"pgdn", 0, scans::PGDN},
-        {"ins", 0, scans::INSERT},
-        {"del", 0, scans::DELETE},
-        {"f1", 0, scans::F1},
-        {"f12", 0, scans::F12},
-        {"btab", 0, scans::SHIFT_TAB},
-        {"alt-p", 0, scans::LETTERS['P' - 'A']},
-        {"bs", keys::BACKSPACE, 0},
-        {"rubout", 0x7F, 0},
-        {"enter", keys::ENTER, 0},
-        {"esc", keys::ESC, 0},
-        {"lt", '<', 0},
+        {"up", 0, scans::UP},           {"down", 0, scans::DOWN},     {"left", 0, scans::LEFT},
+        {"right", 0, scans::RIGHT},     {"home", 0, scans::HOME},     {"end", 0, scans::END},
+        {"pgup", 0, scans::PGUP},       {"pgdn", 0, scans::PGDN},     {"ins", 0, scans::INSERT},
+        {"del", 0, scans::DELETE},      {"f1", 0, scans::F1},         {"f12", 0, scans::F12},
+        {"btab", 0, scans::SHIFT_TAB},  {"alt-p", 0, scans::LETTERS['P' - 'A']},
+        {"bs", keys::BACKSPACE, 0},     {"rubout", 0x7F, 0},          {"enter", keys::ENTER, 0},
+        {"esc", keys::ESC, 0},          {"lt", '<', 0},
     };
+    // clang-format on
     std::size_t i = 0;
     while (i < script.size()) {
         if (script[i] != '<') {

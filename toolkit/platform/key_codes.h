@@ -18,20 +18,15 @@ inline constexpr uint8_t ESC = 0x1B;
 
 namespace scans {
 
+// The cursor and editing keys, as the numeric keypad lays them out.
+inline constexpr uint8_t HOME = 0x47, UP = 0x48, PGUP = 0x49;
+inline constexpr uint8_t LEFT = 0x4B, RIGHT = 0x4D;
+inline constexpr uint8_t END = 0x4F, DOWN = 0x50, PGDN = 0x51;
+inline constexpr uint8_t INSERT = 0x52, DELETE = 0x53;
+
+// The function keys (F1 to F10 are 0x3B to 0x44) and Shift+Tab.
+inline constexpr uint8_t F1 = 0x3B, F11 = 0x85, F12 = 0x86;
 inline constexpr uint8_t SHIFT_TAB = 0x0F;
-inline constexpr uint8_t F1 = 0x3B;  // F1 to F10 are 0x3B to 0x44
-inline constexpr uint8_t F11 = 0x85;
-inline constexpr uint8_t F12 = 0x86;
-inline constexpr uint8_t HOME = 0x47;
-inline constexpr uint8_t UP = 0x48;
-inline constexpr uint8_t PGUP = 0x49;
-inline constexpr uint8_t LEFT = 0x4B;
-inline constexpr uint8_t RIGHT = 0x4D;
-inline constexpr uint8_t END = 0x4F;
-inline constexpr uint8_t DOWN = 0x50;
-inline constexpr uint8_t PGDN = 0x51;
-inline constexpr uint8_t INSERT = 0x52;
-inline constexpr uint8_t DELETE = 0x53;
 
 // The scan codes of the letter keys, A to Z, which Alt and a letter report.
 inline constexpr std::array<uint8_t, 26> LETTERS = {
