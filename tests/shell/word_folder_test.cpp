@@ -18,6 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The arguments of a case, each in brackets, for its trace.
+std::string bracketed(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& a : args) text.append("[").append(a).append("]");
+    return text;
+}
+
 using namespace menu_session;
 
 // A session whose current directory holds no word files: the vocabulary is in
@@ -143,9 +150,7 @@ TEST(ProgramOptions, WordsBesideTheOneLetterOptions) {
         {{"--words", d + "/", "N"}, d + "/", {"N"}},
     };
     for (const Case& c : cases) {
-        std::string what;
-        for (const std::string& a : c.args) what.append("[").append(a).append("]");
-        SCOPED_TRACE(what);
+        SCOPED_TRACE(bracketed(c.args));
         const std::vector<std::string_view> views(c.args.begin(), c.args.end());
         std::string problem;
         const auto options = parse_program_options(views, problem);
@@ -177,9 +182,7 @@ TEST(ProgramOptions, RefusedArgumentsAndFolders) {
         {{"--words="}, "cannot use word folder : No such file or directory"},
     };
     for (const Case& c : cases) {
-        std::string what;
-        for (const std::string& a : c.args) what.append("[").append(a).append("]");
-        SCOPED_TRACE(what);
+        SCOPED_TRACE(bracketed(c.args));
         const std::vector<std::string_view> views(c.args.begin(), c.args.end());
         std::string problem;
         EXPECT_FALSE(parse_program_options(views, problem).has_value());
