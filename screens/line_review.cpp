@@ -151,7 +151,7 @@ void show_in_help_row(Toolkit& tk, std::string_view text) {
     const Window& top = current_window(tk);
     const int row = w.top + HELP_ROW - 1;
     if (row > w.bottom || w.right < w.left) return;
-    const int frame = top.bordered == 1 ? 1 : 0;
+    const int frame = top.bordered ? 1 : 0;
     const bool row_covered = row >= top.top - frame && row <= top.bottom + frame;
     for (int col = w.left; col <= w.right; ++col) {
         if (row_covered && col >= top.left - frame && col <= top.right + frame) continue;

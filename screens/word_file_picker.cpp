@@ -108,9 +108,9 @@ void blank_row(Toolkit& tk, int16_t row) {
     const int width = cfg.view_right - cfg.view_left + 1;
     if (row < 1 || row > cfg.view_bottom - cfg.view_top + 1 || width < 1) return;
     const uint8_t kept = cfg.cur_attr;
-    const int16_t kept_caps = cfg.caps_emphasis;
+    const bool kept_caps = cfg.caps_emphasis;
     cfg.cur_attr = CONSOLE_ATTR;
-    cfg.caps_emphasis = 0;
+    cfg.caps_emphasis = false;
     int16_t col = 1;
     const std::string blanks(static_cast<std::size_t>(width), ' ');
     win_write(tk, col, row, blanks);

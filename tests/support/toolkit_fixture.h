@@ -18,7 +18,7 @@ struct ScreenSetup {
     int16_t rows = 25;
     int16_t cols = 80;
     int16_t start_mode = 3;
-    bool has_ega = true;  // false with mode 2 or 3: snow_check is 1
+    bool has_ega = true;  // false with mode 2 or 3: snow_check is set
     bool multitasking_host = false;
     int16_t cursor_col = 0;  // hardware cursor at start, 0-based
     int16_t cursor_row = 0;
