@@ -114,17 +114,10 @@ int batch_main(std::span<const std::string_view> args, std::FILE* out, std::FILE
     std::string problem;
     const std::optional<BatchOptions> options = parse_batch_options(args, problem);
     if (!options) {
-        std::fprintf(err, "versifier: %s; %.*s\n", problem.c_str(), static_cast<int>(USAGE.size()),
-                     USAGE.data());
+        write_usage_problem(err, problem, USAGE);
         return BATCH_USAGE;
     }
-
-    if (options->word_folder) {
-        if (const std::string fault = word_folder_problem(*options->word_folder); !fault.empty()) {
-            std::fprintf(err, "versifier: %s\n", fault.c_str());
-            return BATCH_USAGE;
-        }
-    }
+    if (options->word_folder && !word_folder_usable(*options->word_folder, err)) return BATCH_USAGE;
     auto vocab = std::make_unique<Vocabulary>();
     vocabulary_init(*vocab);
     if (options->word_folder) vocab->word_folder = *options->word_folder;

@@ -90,16 +90,10 @@ int check_words_main(std::span<const std::string_view> args, std::FILE* out, std
     std::string problem;
     const std::optional<CheckWordsOptions> options = parse_check_words_options(args, problem);
     if (!options) {
-        std::fprintf(err, "versifier: %s; %.*s\n", problem.c_str(), static_cast<int>(USAGE.size()), USAGE.data());
+        write_usage_problem(err, problem, USAGE);
         return CHECK_WORDS_USAGE;
     }
-    if (!options->words_dir.empty()) {
-        const std::string problem_with_folder = word_folder_problem(options->words_dir);
-        if (!problem_with_folder.empty()) {
-            std::fprintf(err, "versifier: %s\n", problem_with_folder.c_str());
-            return CHECK_WORDS_USAGE;
-        }
-    }
+    if (!options->words_dir.empty() && !word_folder_usable(options->words_dir, err)) return CHECK_WORDS_USAGE;
 
     std::unique_ptr<SpellDictionary> dictionary;
     if (spell_dictionary_built_in()) {

@@ -23,6 +23,18 @@ std::string word_folder_problem(std::string_view folder) {
     return text;
 }
 
+void write_usage_problem(std::FILE* err, std::string_view problem, std::string_view usage) {
+    std::fprintf(err, "versifier: %.*s; %.*s\n", static_cast<int>(problem.size()), problem.data(),
+                 static_cast<int>(usage.size()), usage.data());
+}
+
+bool word_folder_usable(std::string_view folder, std::FILE* err) {
+    const std::string fault = word_folder_problem(folder);
+    if (fault.empty()) return true;
+    std::fprintf(err, "versifier: %s\n", fault.c_str());
+    return false;
+}
+
 std::optional<ProgramOptions> parse_program_options(std::span<const std::string_view> args,
                                                     std::string& problem) {
     ProgramOptions options;

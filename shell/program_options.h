@@ -2,6 +2,7 @@
 // folder (`--words DIR`) and the check of that folder.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,3 +32,11 @@ std::optional<ProgramOptions> parse_program_options(std::span<const std::string_
 // What is wrong with a word folder given with --words: "" when it names a
 // directory, else a one-line reason ("cannot use word folder DIR: REASON").
 std::string word_folder_problem(std::string_view folder);
+
+// Writes "versifier: PROBLEM; USAGE" and a line end to err: an argument a mode
+// refuses, and how that mode is called.
+void write_usage_problem(std::FILE* err, std::string_view problem, std::string_view usage);
+
+// Whether a word folder given with --words can be used; when it cannot,
+// writes "versifier: " and word_folder_problem's reason as one line to err.
+bool word_folder_usable(std::string_view folder, std::FILE* err);

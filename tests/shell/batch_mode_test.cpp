@@ -25,24 +25,9 @@ void write_word_files(const TempDir& dir) {
     dir.write("adj.dat", "silver quiet endless golden");
 }
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 // Runs the program in `dir` with these arguments (given to the shell as they are).
 ProgramRun run_program(const TempDir& dir, const std::string& args) {
-    const auto out = dir.path / "stdout.txt";
-    const auto err = dir.path / "stderr.txt";
-    const std::string command = "cd '" + dir.path.string() + "' && '" + VERSIFIER_BINARY + "' " + args +
-                                " > '" + out.string() + "' 2> '" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = read_file_bytes(out);
-    run.err = read_file_bytes(err);
-    return run;
+    return run_program_binary(dir.path, args, dir.path);
 }
 
 // What saving every line of one run of `lines` lines, seeded with `seed`, would

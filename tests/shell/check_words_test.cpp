@@ -18,25 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 // Runs the program in `cwd` with these arguments (given to the shell as they are).
 ProgramRun run_program(const fs::path& cwd, const std::string& args) {
     TempDir capture;
-    const auto out = capture.path / "stdout.txt";
-    const auto err = capture.path / "stderr.txt";
-    const std::string command = "cd '" + cwd.string() + "' && '" + VERSIFIER_BINARY + "' " + args + " > '" +
-                                out.string() + "' 2> '" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = read_file_bytes(out);
-    run.err = read_file_bytes(err);
-    return run;
+    return run_program_binary(cwd, args, capture.path);
 }
 
 const std::string NOT_BUILT_IN = "the dictionary check is not built in: only the files are checked\n";

@@ -1,7 +1,10 @@
 #include "support/test_support.h"
 
-#include <atomic>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -23,6 +26,19 @@ fs::path TempDir::write(std::string_view name, std::string_view bytes) const {
     const fs::path file = path / name;
     write_file_bytes(file, bytes);
     return file;
+}
+
+ProgramRun run_program_binary(const fs::path& cwd, const std::string& args, const fs::path& capture) {
+    const auto out = capture / "stdout.txt";
+    const auto err = capture / "stderr.txt";
+    const std::string command = "cd '" + cwd.string() + "' && '" + VERSIFIER_BINARY + "' " + args + " > '" +
+                                out.string() + "' 2> '" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    ProgramRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = read_file_bytes(out);
+    run.err = read_file_bytes(err);
+    return run;
 }
 
 std::vector<std::string> utf8_glyphs(std::string_view text) {

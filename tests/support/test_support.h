@@ -26,6 +26,17 @@ std::vector<std::string> utf8_glyphs(std::string_view text);
 // Columns left..left+width-1 (1-based) of a UTF-8 screen row.
 std::string utf8_columns(std::string_view row, int left, int width);
 
+// The exit status and the two output streams of one run of the real program.
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+// Runs the program binary in `cwd` with these arguments (given to the shell as
+// they are), its standard output and error captured in files in `capture`.
+ProgramRun run_program_binary(const std::filesystem::path& cwd, const std::string& args,
+                              const std::filesystem::path& capture);
+
 // Runs the current directory change for the lifetime of the object.
 struct ScopedCurrentDir {
     std::filesystem::path previous;
