@@ -55,22 +55,16 @@ std::optional<BatchOptions> parse_batch_options(std::span<const std::string_view
             problem = "unexpected argument '" + std::string(arg) + "'";
             return std::nullopt;
         }
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
+        const LongOption option = split_long_option(arg);
+        const std::string_view name = option.name;
         if (name != "--print" && name != "--seed" && name != "--words") {
             problem = "unknown option '" + std::string(name) + "'";
             return std::nullopt;
         }
+        const std::optional<std::string_view> value = long_option_value(option, args, k);
         if (!value) {
-            if (k + 1 >= args.size()) {
-                problem = std::string(name) + " needs a value";
-                return std::nullopt;
-            }
-            value = args[++k];
+            problem = std::string(name) + " needs a value";
+            return std::nullopt;
         }
         if (name == "--print") {
             if (have_lines) {

@@ -36,15 +36,11 @@ std::optional<CheckWordsOptions> parse_check_words_options(std::span<const std::
     bool have_dictionary = false;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string_view arg = args[k];
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
+        const LongOption option = split_long_option(arg);
+        const std::string_view name = option.name;
         if (name == "--check-words" || name == "--verbose") {
             bool& flag = name == "--check-words" ? check : options.verbose;
-            if (value) {
+            if (option.value) {
                 problem = std::string(name) + " takes no value";
                 return std::nullopt;
             }
@@ -60,14 +56,8 @@ std::optional<CheckWordsOptions> parse_check_words_options(std::span<const std::
                                            : "unexpected argument '" + std::string(arg) + "'";
             return std::nullopt;
         }
-        if (!value) {
-            if (k + 1 >= args.size()) {
-                problem = std::string(name) + " needs a value";
-                return std::nullopt;
-            }
-            value = args[++k];
-        }
-        if (value->empty()) {
+        const std::optional<std::string_view> value = long_option_value(option, args, k);
+        if (!value || value->empty()) {
             problem = std::string(name) + " needs a value";
             return std::nullopt;
         }

@@ -23,6 +23,19 @@ std::string word_folder_problem(std::string_view folder) {
     return text;
 }
 
+LongOption split_long_option(std::string_view arg) {
+    const auto eq = arg.find('=');
+    if (!arg.starts_with("--") || eq == std::string_view::npos) return {arg, std::nullopt};
+    return {arg.substr(0, eq), arg.substr(eq + 1)};
+}
+
+std::optional<std::string_view> long_option_value(const LongOption& option,
+                                                  std::span<const std::string_view> args, std::size_t& k) {
+    if (option.value) return option.value;
+    if (k + 1 >= args.size()) return std::nullopt;
+    return args[++k];
+}
+
 void write_usage_problem(std::FILE* err, std::string_view problem, std::string_view usage) {
     std::fprintf(err, "versifier: %.*s; %.*s\n", static_cast<int>(problem.size()), problem.data(),
                  static_cast<int>(usage.size()), usage.data());
@@ -51,19 +64,13 @@ std::optional<ProgramOptions> parse_program_options(std::span<const std::string_
             options.screen_options.push_back(arg);
             continue;
         }
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
+        const LongOption option = split_long_option(arg);
+        const std::string_view name = option.name;
         if (name == "--seed") return refuse("--seed goes with --print N");
         if (name != "--words") return refuse("unknown option '" + std::string(name) + "'");
         if (have_folder) return refuse("--words given twice");
-        if (!value) {
-            if (k + 1 >= args.size()) return refuse("--words needs a folder");
-            value = args[++k];
-        }
+        const std::optional<std::string_view> value = long_option_value(option, args, k);
+        if (!value) return refuse("--words needs a folder");
         options.word_folder = *value;
         have_folder = true;
     }

@@ -2,6 +2,7 @@
 // folder (`--words DIR`) and the check of that folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -28,6 +29,19 @@ struct ProgramOptions {
 // nothing and sets `problem` to one line (without "versifier: " and line end).
 std::optional<ProgramOptions> parse_program_options(std::span<const std::string_view> args,
                                                     std::string& problem);
+
+// A long option as given: "--name=value" splits at its first '=' (a value
+// given, perhaps empty); any other argument is all name, without a value.
+struct LongOption {
+    std::string_view name;
+    std::optional<std::string_view> value;
+};
+LongOption split_long_option(std::string_view arg);
+
+// The value of a long option that takes one: the value given with '=', else
+// the argument after args[k], which k then moves to; nothing when there is none.
+std::optional<std::string_view> long_option_value(const LongOption& option,
+                                                  std::span<const std::string_view> args, std::size_t& k);
 
 // What is wrong with a word folder given with --words: "" when it names a
 // directory, else a one-line reason ("cannot use word folder DIR: REASON").
