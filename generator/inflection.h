@@ -22,13 +22,10 @@ inline constexpr int SLOT_SIZE = WORD_SIZE + LONGEST_ENDING;  // counts a termin
 // SLOT_SIZE - 1 characters.
 struct PhraseSlot {
     std::string_view stem;
-    // The ending, followed by a blank that is kept in place as the ending
-    // changes: the line is written with the ending and the blank after the
-    // word in one four-character store.
-    std::array<char, LONGEST_ENDING + 1> ending{' '};
+    std::array<char, LONGEST_ENDING> ending{};
     uint8_t ending_length = 0;
 
-    bool empty() const { return (stem.size() | ending_length) == 0; }
+    bool empty() const { return stem.empty() && ending_length == 0; }
     std::size_t size() const { return stem.size() + ending_length; }
     std::string_view ending_view() const { return {ending.data(), ending_length}; }
     std::string text() const { return std::string(stem).append(ending_view()); }
@@ -43,33 +40,26 @@ struct PhraseSlot {
     char last_char() const { return char_from_end(1); }
     void clear() {
         stem = {};
-        set_ending_length(0);
+        ending_length = 0;
     }
     void assign(std::string_view word) {
         stem = word.substr(0, WORD_SIZE - 1);
-        set_ending_length(0);
+        ending_length = 0;
     }
     // Appends as much of `more` as the ending has room for.
     void append(std::string_view more) {
         for (char c : more) {
             if (ending_length >= LONGEST_ENDING) break;
-            ending[ending_length] = c;
-            set_ending_length(ending_length + 1);
+            ending[ending_length++] = c;
         }
     }
     // Drops the last character of the text.
     void drop_last() {
         if (ending_length > 0) {
-            set_ending_length(ending_length - 1);
+            --ending_length;
         } else if (!stem.empty()) {
             stem.remove_suffix(1);
         }
-    }
-
-  private:
-    void set_ending_length(int n) {
-        ending_length = static_cast<uint8_t>(n);
-        ending[ending_length] = ' ';
     }
 };
 

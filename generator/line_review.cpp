@@ -99,7 +99,7 @@ void poem_run(Toolkit& tk, Vocabulary& vocab, PoemRun& run) {
     win_print(tk, 1, 1, " Use arrows then <Enter> to select and save line");
     win_print(tk, 1, 2, "    '<A> ' to save all      <Esc> for more lines ");
     for (int i = 0; i < n; ++i) run.composition.poem_lines[static_cast<std::size_t>(i)].clear();
-    std::srand(static_cast<unsigned>(run.clock()));
+    random_seed(run.composition.rng, static_cast<uint32_t>(run.clock()));
     for (int i = 0; i < n; ++i) compose_line(run.composition, vocab, i);
     run.line_count = static_cast<int16_t>(n);
     layout_lines(run.layout, run.composition.poem_lines, n);

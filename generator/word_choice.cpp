@@ -1,7 +1,6 @@
 #include "generator/word_choice.h"
 
 #include <array>
-#include <cstdlib>
 
 int16_t random_scripted(RandomSource& rng, int low, int high) {
     int value = 0;
@@ -15,7 +14,7 @@ int16_t random_scripted(RandomSource& rng, int low, int high) {
             value = low;
         }
     } else {
-        value = low + std::rand() % (high - low + 1);
+        value = low + static_cast<int>(random_next(rng.generator) % static_cast<uint32_t>(high - low + 1));
     }
     const auto result = static_cast<int16_t>(value);
     if (rng.record) rng.log.push_back({static_cast<int16_t>(low), static_cast<int16_t>(high), result});
@@ -51,7 +50,7 @@ std::string_view pick_word_with_temp_words(RandomSource& rng, Category& category
 
 Category make_question_words() {
     Category q;
-    q.words = {"what ", "who "};
+    q.words.assign({"what ", "who "});
     q.word_count = 2;
     return q;
 }

@@ -2,19 +2,69 @@
 // choice of a word from a category.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
 #include "vocab/vocabulary.h"
 
-// Draws come from std::rand, one call per draw. For tests a source can be
-// scripted: each draw then takes the next value of `script`, clamped into the
-// draw's bounds (or the low bound once the script is used up, which sets
-// `exhausted`); std::rand is not called. With `record`
-// set, every draw's bounds and value are logged.
+// The random generator: an additive feedback generator of degree 31 and
+// separation 3, the algorithm of the GNU C library's rand() and srand(), bit
+// for bit. Each value is table[i] += table[i - 3] (modulo 2^32, over a ring
+// of 31 words) shifted right by one: 0 to 2^31 - 1. Being the program's own,
+// a seed gives the same values on every platform and C library.
+inline constexpr int RANDOM_DEGREE = 31;
+inline constexpr int RANDOM_SEPARATION = 3;
+
+struct RandomState {
+    std::array<uint32_t, RANDOM_DEGREE> table{};
+    std::size_t front = RANDOM_SEPARATION;  // the word the next value updates
+    std::size_t rear = 0;                   // the word added to it, RANDOM_SEPARATION behind
+};
+
+// The next value, 0 to 2^31 - 1.
+constexpr uint32_t random_next(RandomState& state) {
+    uint32_t& word = state.table[state.front];
+    word += state.table[state.rear];
+    state.front = state.front == RANDOM_DEGREE - 1 ? 0 : state.front + 1;
+    state.rear = state.rear == RANDOM_DEGREE - 1 ? 0 : state.rear + 1;
+    return word >> 1;
+}
+
+// The state that seeding with `seed` gives: a seed of 0 acts as 1; the seed,
+// taken as a signed 32-bit word (so that seeds of 2^31 and above start
+// negative), fills the table by x := 16807 x mod (2^31 - 1) in signed
+// arithmetic, and the first 310 values are discarded.
+constexpr RandomState random_state_seeded(uint32_t seed) {
+    RandomState state;
+    if (seed == 0) seed = 1;
+    auto word = static_cast<int32_t>(seed);
+    state.table[0] = static_cast<uint32_t>(word);
+    for (std::size_t i = 1; i < state.table.size(); ++i) {
+        // 16807 x mod (2^31 - 1) without overflow (Schrage's method); the
+        // division truncates toward zero, and a negative result is corrected
+        // once, so that a negative seed goes the C library's way.
+        const int64_t high = word / 127773;
+        const int64_t low = word % 127773;
+        int64_t next = 16807 * low - 2836 * high;
+        if (next < 0) next += 2147483647;
+        word = static_cast<int32_t>(next);
+        state.table[i] = static_cast<uint32_t>(word);
+    }
+    for (int i = 0; i < 10 * RANDOM_DEGREE; ++i) random_next(state);
+    return state;
+}
+
+// Where every draw comes from: the generator's state, seeded with 1 until
+// random_seed is called (as rand() before any srand()). For tests a source can
+// be scripted: each draw then takes the next value of `script`, clamped into
+// the draw's bounds (or the low bound once the script is used up, which sets
+// `exhausted`), and the generator is not touched. With `record` set, every
+// draw's bounds and value are logged.
 struct RandomSource {
+    RandomState generator = random_state_seeded(1);
+
     bool scripted = false;
     std::vector<int16_t> script;
     std::size_t next = 0;
@@ -29,25 +79,31 @@ struct RandomSource {
     std::vector<Draw> log;
 };
 
-// Takes the next scripted value for a draw from low to high.
+// Seeds the source's generator; the script and the log are left alone.
+inline void random_seed(RandomSource& rng, uint32_t seed) {
+    rng.generator = random_state_seeded(seed);
+}
+
+// Takes the next scripted value for a draw from low to high (or, when only
+// recording, the generator's), and logs the draw when recording.
 int16_t random_scripted(RandomSource& rng, int low, int high);
 
-// A number from min(a, b) to max(a, b), both included: low + rand() % span.
-// Defined here so that draws over fixed ranges compile to a cheap remainder.
+// A number from min(a, b) to max(a, b), both included: low + value % span,
+// one value of the generator per draw, the remainder taken of the whole
+// value. Inline so that a draw over a fixed range is a few instructions.
 inline int16_t random_between(RandomSource& rng, int16_t a, int16_t b) {
     const int low = a < b ? a : b;
     const int high = a < b ? b : a;
     if (rng.scripted || rng.record) [[unlikely]]
         return random_scripted(rng, low, high);
-    const int span = high - low + 1;  // in int: no 16-bit overflow
-    return static_cast<int16_t>(low + std::rand() % span);
+    const auto span = static_cast<uint32_t>(high - low + 1);  // in 32 bits: no 16-bit overflow
+    return static_cast<int16_t>(low + static_cast<int>(random_next(rng.generator) % span));
 }
 
-// One of the first `count` loaded words, all equally likely, with one draw;
-// the empty word (without a draw) when there are none.
+// One of the loaded words (of the first `word_count`), all equally likely,
+// with one draw; the empty word (without a draw) when there are none.
 inline std::string_view pick_loaded_word(RandomSource& rng, const Category& category) {
-    const int loaded = static_cast<int>(category.words.size());
-    const int count = category.word_count < loaded ? category.word_count : loaded;
+    const int count = loaded_word_count(category);
     if (count <= 0) return {};
     const int k = random_between(rng, 0, static_cast<int16_t>(count - 1));
     return category.words[static_cast<std::size_t>(k)];
@@ -58,11 +114,9 @@ std::string_view pick_word_with_temp_words(RandomSource& rng, Category& category
 
 // A temporary word with the probability its chance gives, otherwise a loaded
 // word, all equally likely; rescales chances summing above 100 in place.
-// Inline for the common case of no temporary words, where the first draw
-// always chooses a loaded word.
 inline std::string_view pick_word(RandomSource& rng, Category& category) {
     if (category.temp_count > 0) return pick_word_with_temp_words(rng, category);
-    random_between(rng, 0, 100);
+    random_between(rng, 0, 100);  // chooses a loaded word whatever it gives
     return pick_loaded_word(rng, category);
 }
 

@@ -51,6 +51,33 @@ const std::array<std::string_view, PICK_LABEL_COUNT> category_pick_labels{
     "conjunctions       ",
 };
 
+bool LoadedWords::push_back(std::string_view word) {
+    if (count_ >= MAX_LOADED_WORDS) return false;
+    const std::size_t length = word.size() < WORD_SIZE - 1 ? word.size() : WORD_SIZE - 1;
+    const std::size_t at = start_[count_];  // every word before took at most WORD_SIZE - 1
+    word.copy(text_.data() + at, length);
+    ++count_;
+    start_[count_] = static_cast<uint16_t>(at + length);
+    return true;
+}
+
+void LoadedWords::assign(std::initializer_list<std::string_view> words) {
+    clear();
+    for (std::string_view word : words) push_back(word);
+}
+
+void LoadedWords::assign(const std::vector<std::string>& words) {
+    clear();
+    for (const std::string& word : words) push_back(word);
+}
+
+std::vector<std::string> LoadedWords::to_vector() const {
+    std::vector<std::string> out;
+    out.reserve(count_);
+    for (std::size_t i = 0; i < count_; ++i) out.emplace_back((*this)[i]);
+    return out;
+}
+
 void vocabulary_init(Vocabulary& vocab) {
     vocab.output_file_name.assign("poem0.txt");
     for (std::size_t i = 0; i < vocab.categories.size(); ++i) {

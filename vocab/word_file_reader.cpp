@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <new>
 
 #include "toolkit/program_exit.h"
 
@@ -70,15 +69,12 @@ int16_t load_word_file(std::FILE* file, Category& category) {
     while (!stream.ended && count < MAX_LOADED_WORDS) {
         read_token(token, stream);
         if (token[0] == '\0' || is_word_space(static_cast<unsigned char>(token[0]))) continue;
-        try {
-            std::string word(token.data());
-            for (char& c : word) {
-                if (c == '_') c = ' ';
-            }
-            category.words.push_back(std::move(word));
-        } catch (const std::bad_alloc&) {
-            break;  // no memory for this word: keep the words stored so far
+        // The word's text ends at its first NUL, as a zero-terminated string.
+        const std::size_t length = std::string_view(token.data()).size();
+        for (std::size_t k = 0; k < length; ++k) {
+            if (token[k] == '_') token[k] = ' ';
         }
+        category.words.push_back(std::string_view(token.data(), length));
         ++count;
     }
     return count;
