@@ -122,7 +122,7 @@ void BM_pick_word(benchmark::State& bench) {
     RandomSource rng;
     random_seed(rng, 1);
     Category& nouns = vocab.categories[static_cast<std::size_t>(CategoryId::NOUNS)];
-    for (auto _ : bench) benchmark::DoNotOptimize(pick_word(rng, nouns).data());
+    for (auto _ : bench) benchmark::DoNotOptimize(pick_word(rng, nouns));
     bench.SetItemsProcessed(bench.iterations());
 }
 BENCHMARK(BM_pick_word);

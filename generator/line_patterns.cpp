@@ -93,7 +93,7 @@ void start_line(Composing& c) {
     c.is.exclamation = c.d.exclaim_roll == 1 && s.carry != 1;
     c.is.question = c.d.question_roll == 1 && s.carry != 1 && !was_quoted;
     if (c.d.quote_roll == 1 && s.carry == 0) s.quoted = true;
-    s.slots.fill(PhraseSlot{});
+    for (PhraseSlot& word : s.slots) word.clear();
     s.work.clear();
     c.line.clear();
 }
@@ -364,9 +364,7 @@ void put_conjunction_in_front(Composing& c) {
         work.push_back('"');
         c.line.text[0] = ' ';
     }
-    const PhraseSlot& conjunction = slot(c, Slot::CONJUNCTION);
-    work.append(conjunction.stem);
-    work.append(conjunction.ending_view());
+    work.append(slot(c, Slot::CONJUNCTION).view());
     work.push_back(' ');
     work.append(c.line.view());
     c.line.clear();
@@ -377,8 +375,7 @@ void put_conjunction_in_front(Composing& c) {
 
 void append_word(const PhraseSlot& slot, PoemLine& line) {
     if (slot.empty()) return;
-    line.append(slot.stem);
-    line.append(slot.ending_view());
+    line.append(slot.view());
     line.push_back(' ');
 }
 

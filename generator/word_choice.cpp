@@ -21,7 +21,7 @@ int16_t random_scripted(RandomSource& rng, int low, int high) {
     return result;
 }
 
-std::string_view pick_word_with_temp_words(RandomSource& rng, Category& category) {
+Word pick_word_with_temp_words(RandomSource& rng, Category& category) {
     const int temp_count = category.temp_count < 0                ? 0
                            : category.temp_count > MAX_TEMP_WORDS ? MAX_TEMP_WORDS
                                                                   : category.temp_count;
@@ -43,9 +43,9 @@ std::string_view pick_word_with_temp_words(RandomSource& rng, Category& category
     if (r <= 100 - sum) return pick_loaded_word(rng, category);
     for (int i = 0; i < temp_count; ++i) {
         if (cumulative[static_cast<std::size_t>(i)] > r)
-            return category.temp_words[static_cast<std::size_t>(i)].view();
+            return Word::from(category.temp_words[static_cast<std::size_t>(i)].view());
     }
-    return category.temp_words[static_cast<std::size_t>(temp_count - 1)].view();
+    return Word::from(category.temp_words[static_cast<std::size_t>(temp_count - 1)].view());
 }
 
 Category make_question_words() {

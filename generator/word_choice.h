@@ -100,21 +100,25 @@ inline int16_t random_between(RandomSource& rng, int16_t a, int16_t b) {
     return static_cast<int16_t>(low + static_cast<int>(random_next(rng.generator) % span));
 }
 
+// The empty word.
+inline constexpr Word NO_WORD{};
+
 // One of the loaded words (of the first `word_count`), all equally likely,
 // with one draw; the empty word (without a draw) when there are none.
-inline std::string_view pick_loaded_word(RandomSource& rng, const Category& category) {
+inline const Word& pick_loaded_word(RandomSource& rng, const Category& category) {
     const int count = loaded_word_count(category);
-    if (count <= 0) return {};
+    if (count <= 0) return NO_WORD;
     const int k = random_between(rng, 0, static_cast<int16_t>(count - 1));
     return category.words[static_cast<std::size_t>(k)];
 }
 
 // pick_word for a category with temporary words.
-std::string_view pick_word_with_temp_words(RandomSource& rng, Category& category);
+Word pick_word_with_temp_words(RandomSource& rng, Category& category);
 
 // A temporary word with the probability its chance gives, otherwise a loaded
-// word, all equally likely; rescales chances summing above 100 in place.
-inline std::string_view pick_word(RandomSource& rng, Category& category) {
+// word, all equally likely; rescales chances summing above 100 in place. The
+// result is a copy of the word.
+inline Word pick_word(RandomSource& rng, Category& category) {
     if (category.temp_count > 0) return pick_word_with_temp_words(rng, category);
     random_between(rng, 0, 100);  // chooses a loaded word whatever it gives
     return pick_loaded_word(rng, category);

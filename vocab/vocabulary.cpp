@@ -53,11 +53,7 @@ const std::array<std::string_view, PICK_LABEL_COUNT> category_pick_labels{
 
 bool LoadedWords::push_back(std::string_view word) {
     if (count_ >= MAX_LOADED_WORDS) return false;
-    const std::size_t length = word.size() < WORD_SIZE - 1 ? word.size() : WORD_SIZE - 1;
-    const std::size_t at = start_[count_];  // every word before took at most WORD_SIZE - 1
-    word.copy(text_.data() + at, length);
-    ++count_;
-    start_[count_] = static_cast<uint16_t>(at + length);
+    words_[count_++] = Word::from(word);
     return true;
 }
 
@@ -74,7 +70,7 @@ void LoadedWords::assign(const std::vector<std::string>& words) {
 std::vector<std::string> LoadedWords::to_vector() const {
     std::vector<std::string> out;
     out.reserve(count_);
-    for (std::size_t i = 0; i < count_; ++i) out.emplace_back((*this)[i]);
+    for (std::size_t i = 0; i < count_; ++i) out.emplace_back(words_[i].view());
     return out;
 }
 

@@ -37,18 +37,34 @@ enum class CategoryId : int {
     OBJECT_PRONOUNS = 13,
 };
 
-// The loaded words of a category in file order, held one after another in
-// one block of characters that is part of the record: word i runs from
-// start[i] to start[i + 1], so reading a word is one index. At most
+// A word of at most WORD_SIZE - 1 characters in a record of fixed size, the
+// form in which a category keeps its loaded words: copying one is a copy of
+// the whole record, a few moves of fixed size.
+struct Word {
+    std::array<char, WORD_SIZE + 1> chars{};  // the characters, then zeros
+    uint8_t length = 0;
+
+    // The text cut to WORD_SIZE - 1 characters.
+    static Word from(std::string_view text) {
+        Word word;
+        word.length = static_cast<uint8_t>(text.copy(word.chars.data(), WORD_SIZE - 1));
+        return word;
+    }
+    std::string_view view() const { return {chars.data(), length}; }
+    operator std::string_view() const { return view(); }
+    friend bool operator==(const Word& a, std::string_view b) { return a.view() == b; }
+};
+static_assert(sizeof(Word) == 32);
+
+// The loaded words of a category in file order, one record after another in
+// a table that is part of the Category: a word is one index away. At most
 // MAX_LOADED_WORDS words of at most WORD_SIZE - 1 characters each.
 class LoadedWords {
   public:
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     // Word i, for i below size().
-    std::string_view operator[](std::size_t i) const {
-        return {text_.data() + start_[i], static_cast<std::size_t>(start_[i + 1] - start_[i])};
-    }
+    const Word& operator[](std::size_t i) const { return words_[i]; }
     // Adds a word after the others, cut to WORD_SIZE - 1 characters; false,
     // and nothing added, when MAX_LOADED_WORDS words are already held.
     bool push_back(std::string_view word);
@@ -60,10 +76,7 @@ class LoadedWords {
     std::vector<std::string> to_vector() const;
 
   private:
-    static constexpr std::size_t TEXT_SIZE = MAX_LOADED_WORDS * (WORD_SIZE - 1);
-    static_assert(TEXT_SIZE <= UINT16_MAX);
-    std::array<char, TEXT_SIZE> text_{};
-    std::array<uint16_t, MAX_LOADED_WORDS + 1> start_{};  // start_[0] is always 0
+    std::array<Word, MAX_LOADED_WORDS> words_{};
     uint16_t count_ = 0;
 };
 
@@ -101,7 +114,7 @@ inline int loaded_word_count(const Category& category) {
 // loaded_word_count. The view stays valid until the category's words change.
 inline std::string_view loaded_word(const Category& category, int i) {
     if (i < 0 || i >= loaded_word_count(category)) return {};
-    return category.words[static_cast<std::size_t>(i)];
+    return category.words[static_cast<std::size_t>(i)].view();
 }
 
 // The thirteen 19-character labels of the category pick lists, in pick order.
