@@ -11,48 +11,68 @@
 
 // The random generator: an additive feedback generator of degree 31 and
 // separation 3, the algorithm of the GNU C library's rand() and srand(), bit
-// for bit. Each value is table[i] += table[i - 3] (modulo 2^32, over a ring
-// of 31 words) shifted right by one: 0 to 2^31 - 1. Being the program's own,
-// a seed gives the same values on every platform and C library.
+// for bit. Its sequence of 32-bit words follows w[i] = w[i - 31] + w[i - 3]
+// (modulo 2^32), and each value is a word shifted right by one: 0 to
+// 2^31 - 1. Being the program's own, a seed gives the same values on every
+// platform and C library.
 inline constexpr int RANDOM_DEGREE = 31;
 inline constexpr int RANDOM_SEPARATION = 3;
 
+// The generator's state: the latest RANDOM_DEGREE words of the sequence,
+// oldest first, of which the first `given` have been given out as values.
+// The words are made a round at a time: the next RANDOM_DEGREE words replace
+// them once all are given.
 struct RandomState {
-    std::array<uint32_t, RANDOM_DEGREE> table{};
-    std::size_t front = RANDOM_SEPARATION;  // the word the next value updates
-    std::size_t rear = 0;                   // the word added to it, RANDOM_SEPARATION behind
+    std::array<uint32_t, RANDOM_DEGREE> words{};
+    std::size_t given = RANDOM_DEGREE;
 };
+
+// Replaces the words by the next RANDOM_DEGREE words of the sequence, in
+// place: new word k is old word k plus new word k - 3 (for the first three,
+// the old last three). The three words last made are kept apart, so that
+// each is added from a register.
+constexpr void random_next_round(RandomState& state) {
+    static_assert(RANDOM_SEPARATION == 3 && RANDOM_DEGREE % 3 == 1);
+    auto& w = state.words;
+    uint32_t a = w[28], b = w[29], c = w[30];
+    std::size_t k = 0;
+    for (; k + 3 <= w.size(); k += 3) {
+        a = w[k] += a;
+        b = w[k + 1] += b;
+        c = w[k + 2] += c;
+    }
+    w[k] += a;
+    state.given = 0;
+}
 
 // The next value, 0 to 2^31 - 1.
 constexpr uint32_t random_next(RandomState& state) {
-    uint32_t& word = state.table[state.front];
-    word += state.table[state.rear];
-    state.front = state.front == RANDOM_DEGREE - 1 ? 0 : state.front + 1;
-    state.rear = state.rear == RANDOM_DEGREE - 1 ? 0 : state.rear + 1;
-    return word >> 1;
+    if (state.given == RANDOM_DEGREE) random_next_round(state);
+    return state.words[state.given++] >> 1;
 }
 
-// The state that seeding with `seed` gives: a seed of 0 acts as 1; the seed,
+// The state that seeding with `seed` gives. A seed of 0 acts as 1. The seed,
 // taken as a signed 32-bit word (so that seeds of 2^31 and above start
-// negative), fills the table by x := 16807 x mod (2^31 - 1) in signed
-// arithmetic, and the first 310 values are discarded.
+// negative), makes 31 words by x := 16807 x mod (2^31 - 1) in signed
+// arithmetic; the sequence starts with the last 28 of them followed by the
+// first three, and its first 310 values are discarded.
 constexpr RandomState random_state_seeded(uint32_t seed) {
-    RandomState state;
-    if (seed == 0) seed = 1;
-    auto word = static_cast<int32_t>(seed);
-    state.table[0] = static_cast<uint32_t>(word);
-    for (std::size_t i = 1; i < state.table.size(); ++i) {
-        // 16807 x mod (2^31 - 1) without overflow (Schrage's method); the
+    std::array<int32_t, RANDOM_DEGREE> seeded{};
+    seeded[0] = static_cast<int32_t>(seed == 0 ? 1 : seed);
+    for (std::size_t i = 1; i < seeded.size(); ++i) {
+        // 16807 x mod (2^31 - 1) without overflow (Schrage's method). The
         // division truncates toward zero, and a negative result is corrected
         // once, so that a negative seed goes the C library's way.
-        const int64_t high = word / 127773;
-        const int64_t low = word % 127773;
-        int64_t next = 16807 * low - 2836 * high;
+        const int64_t x = seeded[i - 1];
+        int64_t next = 16807 * (x % 127773) - 2836 * (x / 127773);
         if (next < 0) next += 2147483647;
-        word = static_cast<int32_t>(next);
-        state.table[i] = static_cast<uint32_t>(word);
+        seeded[i] = static_cast<int32_t>(next);
     }
-    for (int i = 0; i < 10 * RANDOM_DEGREE; ++i) random_next(state);
+    RandomState state;
+    for (std::size_t k = 0; k < state.words.size(); ++k)
+        state.words[k] = static_cast<uint32_t>(seeded[(k + RANDOM_SEPARATION) % RANDOM_DEGREE]);
+    for (int round = 0; round < 10; ++round) random_next_round(state);  // 310 values
+    state.given = RANDOM_DEGREE;
     return state;
 }
 
@@ -62,10 +82,14 @@ constexpr RandomState random_state_seeded(uint32_t seed) {
 // the draw's bounds (or the low bound once the script is used up, which sets
 // `exhausted`), and the generator is not touched. With `record` set, every
 // draw's bounds and value are logged.
+inline constexpr RandomState RANDOM_STATE_OF_SEED_1 = random_state_seeded(1);
+
 struct RandomSource {
-    RandomState generator = random_state_seeded(1);
+    RandomState generator = RANDOM_STATE_OF_SEED_1;
 
     bool scripted = false;
+    bool record = false;
+
     std::vector<int16_t> script;
     std::size_t next = 0;
     bool exhausted = false;
@@ -75,7 +99,6 @@ struct RandomSource {
         int16_t high;
         int16_t value;
     };
-    bool record = false;
     std::vector<Draw> log;
 };
 
