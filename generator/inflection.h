@@ -1,9 +1,9 @@
 // Word endings and the modifier that stands before a noun.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -35,7 +35,7 @@ struct PhraseSlot {
     char last_char() const { return char_from_end(1); }
     void clear() { length = 0; }
     void assign(const Word& word) {
-        std::copy(word.chars.begin(), word.chars.end(), chars.begin());
+        std::memcpy(chars.data(), word.chars.data(), word.chars.size());
         length = word.length;
     }
     // The text cut to WORD_SIZE - 1 characters.

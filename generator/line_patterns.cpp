@@ -375,7 +375,17 @@ void put_conjunction_in_front(Composing& c) {
 
 void append_word(const PhraseSlot& slot, PoemLine& line) {
     if (slot.empty()) return;
-    line.append(slot.view());
+    const auto at = static_cast<std::size_t>(line.length);
+    if (at + slot.chars.size() >= line.text.size() - 1) {  // never for a line of slots
+        line.append(slot.view());
+        line.push_back(' ');
+        return;
+    }
+    // The whole slot is copied, a copy of one fixed size whatever the word's
+    // length; what lies past the word is overwritten by the blank and the
+    // terminator, or stays past the end of the line.
+    std::memcpy(line.text.data() + at, slot.chars.data(), slot.chars.size());
+    line.length = static_cast<int16_t>(at + slot.length);
     line.push_back(' ');
 }
 
