@@ -25,6 +25,8 @@ inline constexpr int RANDOM_SEPARATION = 3;
 struct RandomState {
     std::array<uint32_t, RANDOM_DEGREE> words{};
     std::size_t given = RANDOM_DEGREE;
+
+    friend bool operator==(const RandomState&, const RandomState&) = default;
 };
 
 // Replaces the words by the next RANDOM_DEGREE words of the sequence, in

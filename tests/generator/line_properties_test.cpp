@@ -2,7 +2,6 @@
 // category.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +49,7 @@ TEST(LineProperties, SeededRuns) {
     CompositionState state;
     int questions = 0, exclamations = 0, cut_short = 0, carry1 = 0, carry2 = 0, quoted_runs = 0;
     for (unsigned seed = 1; seed <= 300; ++seed) {
-        std::srand(seed);
+        random_seed(state.rng, seed);
         composition_start_run(state, MAX_POEM_LINES);
         bool in_quote = false;
         for (int i = 0; i < MAX_POEM_LINES; ++i) {
@@ -155,7 +154,7 @@ TEST(LineProperties, SameSeedSameLines) {
     Vocabulary vocab = tag_vocabulary();
     auto run = [&vocab](unsigned seed) {
         CompositionState state;
-        std::srand(seed);
+        random_seed(state.rng, seed);
         composition_start_run(state, MAX_POEM_LINES);
         std::string all;
         for (int i = 0; i < MAX_POEM_LINES; ++i) {
@@ -170,7 +169,7 @@ TEST(LineProperties, SameSeedSameLines) {
 
     // A run into one reused buffer gives the same lines as the poem lines.
     CompositionState state;
-    std::srand(7);
+    random_seed(state.rng, 7);
     composition_start_run(state, 0);
     PoemLine line;
     std::string all;
@@ -190,7 +189,7 @@ TEST(LineProperties, LongestWordsAreNeverCut) {
     }
     Vocabulary vocab = make_vocabulary(words);
     CompositionState state;
-    std::srand(3);
+    random_seed(state.rng, 3);
     composition_start_run(state, 0);
     PoemLine line;
     std::size_t longest = 0;

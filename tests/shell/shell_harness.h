@@ -159,7 +159,7 @@ inline std::unique_ptr<ExpectedPoem> expected_poem(const TempDir& dir, std::time
         EXPECT_FALSE(try_load_vocabulary(vocab).has_value());
     }
     composition_start_run(*out->state, n);
-    std::srand(static_cast<unsigned>(seed));
+    random_seed(out->state->rng, static_cast<uint32_t>(seed));
     for (int i = 0; i < n; ++i) compose_line(*out->state, vocab, i);
     layout_lines(out->layout, out->state->poem_lines, n);
     out->n = n;

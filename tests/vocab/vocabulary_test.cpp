@@ -60,13 +60,13 @@ TEST(Vocabulary, StartsZeroAndInitNamesEveryCategory) {
 TEST(Vocabulary, InitLeavesWordsAndTemporaryWordsAlone) {
     Vocabulary vocab;
     Category& nouns = category(vocab, CategoryId::NOUNS);
-    nouns.words = {"moon"};
+    nouns.words.assign({"moon"});
     nouns.word_count = 1;
     nouns.temp_words[0].assign("tide");
     nouns.chances[0] = 40;
     nouns.temp_count = 1;
     vocabulary_init(vocab);
-    EXPECT_EQ(nouns.words, std::vector<std::string>{"moon"});
+    EXPECT_EQ(nouns.words.to_vector(), std::vector<std::string>{"moon"});
     EXPECT_EQ(nouns.word_count, 1);
     EXPECT_EQ(nouns.temp_words[0], "tide");
     EXPECT_EQ(nouns.chances[0], 40);
