@@ -99,37 +99,19 @@ TEST(RandomGenerator, ReseedingMidStreamAndTwoSourcesApart) {
 
 #ifdef __GLIBC__
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VERSIFIER_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VERSIFIER_SANITIZED 1
-#endif
-#endif
-
-// The full comparison takes 100,000,000 values of each generator; the
-// sanitizer build takes every tenth seed (the five named ones always).
-#ifdef VERSIFIER_SANITIZED
-constexpr int SEED_STRIDE = 10;
-#else
-constexpr int SEED_STRIDE = 1;
-#endif
+// Each seed's first 100,000 values.
 constexpr int VALUES_PER_SEED = 100000;
 
 // A thousand seeds: 0, 1, 2^31 - 1, 2^31, 2^32 - 1 and 995 spread over the
 // whole range, positive and negative as signed words.
 std::vector<uint32_t> thousand_seeds() {
     std::vector<uint32_t> seeds = {0u, 1u, 2147483647u, 2147483648u, 4294967295u};
-    for (uint32_t k = 0; k < 995; ++k) {
-        if (k % SEED_STRIDE == 0) seeds.push_back(2u + k * 4316557u);
-    }
+    for (uint32_t k = 0; k < 995; ++k) seeds.push_back(2u + k * 4316557u);
     return seeds;
 }
 
 TEST(RandomGenerator, MatchesTheCLibraryRandForAThousandSeeds) {
-    const std::vector<uint32_t> seeds = thousand_seeds();
-    ASSERT_EQ(seeds.size(), 5u + (995u + SEED_STRIDE - 1) / SEED_STRIDE);
-    for (const uint32_t seed : seeds) {
+    for (const uint32_t seed : thousand_seeds()) {
         std::srand(seed);
         RandomState generator = random_state_seeded(seed);
         for (int i = 0; i < VALUES_PER_SEED; ++i) {
