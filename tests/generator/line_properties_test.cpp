@@ -181,6 +181,40 @@ TEST(LineProperties, SameSeedSameLines) {
     EXPECT_EQ(all, run(7));
 }
 
+// Each composition draws from its own generator: composing two runs line by
+// line in turn gives each the lines it has alone.
+TEST(LineProperties, TwoCompositionsDoNotDisturbEachOther) {
+    Vocabulary vocab = tag_vocabulary();
+    auto alone = [&vocab](uint32_t seed) {
+        CompositionState state;
+        random_seed(state.rng, seed);
+        composition_start_run(state, 0);
+        PoemLine line;
+        std::vector<std::string> lines;
+        for (int i = 0; i < 200; ++i) {
+            compose_line_into(state, vocab, line, i);
+            lines.emplace_back(line.view());
+        }
+        return lines;
+    };
+    CompositionState a, b;
+    random_seed(a.rng, 11);
+    random_seed(b.rng, 12);
+    composition_start_run(a, 0);
+    composition_start_run(b, 0);
+    PoemLine line;
+    std::vector<std::string> lines_a, lines_b;
+    for (int i = 0; i < 200; ++i) {
+        compose_line_into(a, vocab, line, i);
+        lines_a.emplace_back(line.view());
+        compose_line_into(b, vocab, line, i);
+        lines_b.emplace_back(line.view());
+    }
+    EXPECT_EQ(lines_a, alone(11));
+    EXPECT_EQ(lines_b, alone(12));
+    EXPECT_NE(lines_a, lines_b);
+}
+
 // Words of the longest length with their endings: nothing is ever cut.
 TEST(LineProperties, LongestWordsAreNeverCut) {
     std::array<std::vector<std::string>, CATEGORY_COUNT> words;
