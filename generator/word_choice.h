@@ -31,8 +31,9 @@ struct RandomState {
 
 // Replaces the words by the next RANDOM_DEGREE words of the sequence, in
 // place: new word k is old word k plus new word k - 3 (for the first three,
-// the old last three). The three words last made are kept apart, so that
-// each is added from a register.
+// the old last three). The three words last made are kept in registers: the
+// plain loop over the words is vectorised into stores and overlapping loads
+// that the pick_word benchmark shows twice as slow.
 constexpr void random_next_round(RandomState& state) {
     static_assert(RANDOM_SEPARATION == 3 && RANDOM_DEGREE % 3 == 1);
     auto& w = state.words;
@@ -78,14 +79,14 @@ constexpr RandomState random_state_seeded(uint32_t seed) {
     return state;
 }
 
+inline constexpr RandomState RANDOM_STATE_OF_SEED_1 = random_state_seeded(1);
+
 // Where every draw comes from: the generator's state, seeded with 1 until
 // random_seed is called (as rand() before any srand()). For tests a source can
 // be scripted: each draw then takes the next value of `script`, clamped into
 // the draw's bounds (or the low bound once the script is used up, which sets
 // `exhausted`), and the generator is not touched. With `record` set, every
 // draw's bounds and value are logged.
-inline constexpr RandomState RANDOM_STATE_OF_SEED_1 = random_state_seeded(1);
-
 struct RandomSource {
     RandomState generator = RANDOM_STATE_OF_SEED_1;
 
