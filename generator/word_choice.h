@@ -120,7 +120,7 @@ int16_t random_scripted(RandomSource& rng, int low, int high);
 inline int16_t random_between(RandomSource& rng, int16_t a, int16_t b) {
     const int low = a < b ? a : b;
     const int high = a < b ? b : a;
-    if (rng.scripted || rng.record) [[unlikely]]
+    if (rng.scripted | rng.record) [[unlikely]]
         return random_scripted(rng, low, high);
     const auto span = static_cast<uint32_t>(high - low + 1);  // in 32 bits: no 16-bit overflow
     return static_cast<int16_t>(low + static_cast<int>(random_next(rng.generator) % span));
