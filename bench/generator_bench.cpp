@@ -81,9 +81,11 @@ void BM_compose_line(benchmark::State& bench) {
 }
 BENCHMARK(BM_compose_line);
 
-// The floor under compose_line: only the draws a run makes over the bundled
-// vocabulary (their ranges recorded from real lines, then replayed through
-// random_between, one generator value each), without composing anything.
+// The draws alone: those a run makes over the bundled vocabulary (their
+// ranges recorded from real lines, then replayed through random_between, one
+// generator value each), without composing anything. The ranges come from the
+// recording, so every remainder is a division; in compose_line only the index
+// of a pick is.
 void BM_line_draws_only(benchmark::State& bench) {
     Vocabulary vocab;
     load_from(word_directory(), vocab);
