@@ -50,7 +50,7 @@ std::filesystem::path word_directory() {
     const Vocabulary vocab = generated_vocabulary();
     for (std::size_t c = 0; c < vocab.categories.size(); ++c) {
         std::ofstream file(generated / names.categories[c].file.view(), std::ios::binary | std::ios::trunc);
-        for (const std::string& word : vocab.categories[c].words) file << word << '\n';
+        for (const std::string& word : vocab.categories[c].words.to_vector()) file << word << '\n';
     }
     return generated;
 }
@@ -69,7 +69,7 @@ void BM_compose_line(benchmark::State& bench) {
     Vocabulary vocab;
     load_from(word_directory(), vocab);
     CompositionState state;
-    std::srand(1);
+    random_seed(state.rng, 1);
     composition_start_run(state, 0);
     PoemLine line;
     int64_t i = 0;
@@ -81,14 +81,16 @@ void BM_compose_line(benchmark::State& bench) {
 }
 BENCHMARK(BM_compose_line);
 
-// The floor under compose_line: only the draws a run makes over the bundled
-// vocabulary (their ranges recorded from real lines, then replayed through
-// random_between, one std::rand call each), without composing anything.
+// The draws alone: those a run makes over the bundled vocabulary (their
+// ranges recorded from real lines, then replayed through random_between, one
+// generator value each), without composing anything. The ranges come from the
+// recording, so every remainder is a division; in compose_line only the index
+// of a pick is.
 void BM_line_draws_only(benchmark::State& bench) {
     Vocabulary vocab;
     load_from(word_directory(), vocab);
     CompositionState state;
-    std::srand(1);
+    random_seed(state.rng, 1);
     composition_start_run(state, 0);
     state.rng.record = true;
     PoemLine line;
@@ -120,9 +122,9 @@ void BM_pick_word(benchmark::State& bench) {
     Vocabulary vocab;
     load_from(word_directory(), vocab);
     RandomSource rng;
-    std::srand(1);
+    random_seed(rng, 1);
     Category& nouns = vocab.categories[static_cast<std::size_t>(CategoryId::NOUNS)];
-    for (auto _ : bench) benchmark::DoNotOptimize(pick_word(rng, nouns).data());
+    for (auto _ : bench) benchmark::DoNotOptimize(pick_word(rng, nouns));
     bench.SetItemsProcessed(bench.iterations());
 }
 BENCHMARK(BM_pick_word);
@@ -132,7 +134,7 @@ void BM_load_vocabulary(benchmark::State& bench) {
     for (auto _ : bench) {
         Vocabulary vocab;
         load_from(dir, vocab);
-        benchmark::DoNotOptimize(vocab.categories[0].words.data());
+        benchmark::DoNotOptimize(vocab.categories[0].words.size());
     }
 }
 BENCHMARK(BM_load_vocabulary)->Unit(benchmark::kMicrosecond);

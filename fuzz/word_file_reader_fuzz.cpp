@@ -34,7 +34,7 @@ std::vector<std::string> load(std::string_view bytes) {
     std::fclose(file);
     check(count >= 0 && static_cast<std::size_t>(count) == category.words.size(),
           "count is not the words stored");
-    return category.words;
+    return category.words.to_vector();
 }
 
 bool is_space(unsigned char c) {

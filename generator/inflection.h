@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -14,62 +15,41 @@
 inline constexpr int LONGEST_ENDING = 3;
 inline constexpr int SLOT_SIZE = WORD_SIZE + LONGEST_ENDING;  // counts a terminator
 
-// One word of a line being composed, with its ending, or nothing. The word is
-// not copied: `stem` views the chosen word where the vocabulary keeps it (or
-// a literal), so a slot is valid only while its source is unchanged, which
-// holds while one line is composed. The stem is cut to WORD_SIZE - 1
-// characters and the ending to LONGEST_ENDING, so a slot's text never passes
-// SLOT_SIZE - 1 characters.
+// One word of a line being composed, with its ending, or nothing: a copy of
+// the chosen word, which takes one copy of the whole Word record, and room
+// for the longest ending after a word of WORD_SIZE - 1 characters.
 struct PhraseSlot {
-    std::string_view stem;
-    // The ending, followed by a blank that is kept in place as the ending
-    // changes: the line is written with the ending and the blank after the
-    // word in one four-character store.
-    std::array<char, LONGEST_ENDING + 1> ending{' '};
-    uint8_t ending_length = 0;
+    std::array<char, SLOT_SIZE - 1> chars{};  // the first `length` are the text
+    uint8_t length = 0;
+    static_assert(sizeof(chars) >= sizeof(Word::chars));
 
-    bool empty() const { return (stem.size() | ending_length) == 0; }
-    std::size_t size() const { return stem.size() + ending_length; }
-    std::string_view ending_view() const { return {ending.data(), ending_length}; }
-    std::string text() const { return std::string(stem).append(ending_view()); }
+    bool empty() const { return length == 0; }
+    std::size_t size() const { return length; }
+    std::string_view view() const { return {chars.data(), length}; }
+    std::string text() const { return std::string(view()); }
     // The character `back` places before the end of the text (1: the last
     // one), or '\0' when the text is shorter.
     char char_from_end(std::size_t back) const {
-        if (back == 0) return '\0';
-        if (back <= ending_length) return ending[ending_length - back];
-        back -= ending_length;
-        return back <= stem.size() ? stem[stem.size() - back] : '\0';
+        return back == 0 || back > length ? '\0' : chars[length - back];
     }
     char last_char() const { return char_from_end(1); }
-    void clear() {
-        stem = {};
-        set_ending_length(0);
+    void clear() { length = 0; }
+    void assign(const Word& word) {
+        std::memcpy(chars.data(), word.chars.data(), word.chars.size());
+        length = word.length;
     }
-    void assign(std::string_view word) {
-        stem = word.substr(0, WORD_SIZE - 1);
-        set_ending_length(0);
-    }
-    // Appends as much of `more` as the ending has room for.
+    // The text cut to WORD_SIZE - 1 characters.
+    void assign(std::string_view word) { assign(Word::from(word)); }
+    // Appends as much of `more` as there is room for.
     void append(std::string_view more) {
         for (char c : more) {
-            if (ending_length >= LONGEST_ENDING) break;
-            ending[ending_length] = c;
-            set_ending_length(ending_length + 1);
+            if (length >= chars.size()) break;
+            chars[length++] = c;
         }
     }
     // Drops the last character of the text.
     void drop_last() {
-        if (ending_length > 0) {
-            set_ending_length(ending_length - 1);
-        } else if (!stem.empty()) {
-            stem.remove_suffix(1);
-        }
-    }
-
-  private:
-    void set_ending_length(int n) {
-        ending_length = static_cast<uint8_t>(n);
-        ending[ending_length] = ' ';
+        if (length > 0) --length;
     }
 };
 

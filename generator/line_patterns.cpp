@@ -4,75 +4,390 @@ namespace {
 
 using C = CategoryId;
 
-Category& cat(Vocabulary& vocab, CategoryId id) {
-    return vocab.categories[static_cast<std::size_t>(id)];
-}
+// The draws of one line that its steps read, named as in the pattern and
+// listed in the order they are made: the eleven that open every line, those
+// of the fill, and those made while the line is built.
+struct LineDraws {
+    int conj_roll = 0;
+    int subj_mod_roll = 0;
+    int pp_adj_roll = 0;
+    int pp_place_roll = 0;
+    int number_roll = 0;
+    int obj_article_roll = 0;
+    int adverb_place_roll = 0;
+    int exclaim_roll = 0;
+    int aux_place_roll = 0;
+    int question_roll = 0;
+    int quote_roll = 0;
 
-// The draws that open every line, in the order they are made.
-struct LineStartDraws {
-    int conj_roll;
-    int subj_mod_roll;
-    int pp_adj_roll;
-    int pp_place_roll;
-    int number_roll;
-    int obj_article_roll;
-    int adverb_place_roll;
-    int exclaim_roll;
-    int aux_place_roll;
-    int question_roll;
-    int quote_roll;
+    int subj_article_roll = 0;
+    int subj_kind_roll = 0;
+    int pp1_number_roll = 0;
+    int pp1_article_roll = 0;
+    int verb_kind_roll = 0;
+    int verb_form_roll = 0;
+    int pp2_kind_roll = 0;
+    int pp2_article_roll = 0;
+    int object_kind_roll = 0;
+
+    int pp2_place_roll = 0;
+    int object_roll = 0;
 };
 
-// A slot's text and blank need at most this room, counting what write_word
-// may write past the blank.
-constexpr std::size_t WORD_ROOM = SLOT_SIZE + 1;
-static_assert(WORD_ROOM >= WORD_SIZE - 1 + LONGEST_ENDING + 1);
+// What the steps of one line work on.
+struct Composing {
+    CompositionState& state;
+    Vocabulary& vocab;
+    PoemLine& line;
+    LineState& is;  // what is decided about the line
+    LineDraws d;
+};
 
-// Copies `n` characters, at most 32, with two moves of one fixed size that
-// may overlap, so that the copy is a few loads and stores and not a call.
-// Never reads or writes outside the `n` characters.
-void copy_short(char* out, const char* in, std::size_t n) {
-    if (n >= 16) {
-        std::memcpy(out, in, 16);
-        std::memcpy(out + n - 16, in + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(out, in, 8);
-        std::memcpy(out + n - 8, in + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(out, in, 4);
-        std::memcpy(out + n - 4, in + n - 4, 4);
-    } else if (n > 0) {
-        out[0] = in[0];
-        out[n / 2] = in[n / 2];
-        out[n - 1] = in[n - 1];
+int draw(Composing& c, int low, int high) {
+    return random_between(c.state.rng, static_cast<int16_t>(low), static_cast<int16_t>(high));
+}
+
+PhraseSlot& slot(Composing& c, Slot s) {
+    return c.state.slots[static_cast<std::size_t>(s)];
+}
+
+// The slot := a word picked from the category.
+void fill(Composing& c, Slot s, CategoryId id) {
+    slot(c, s).assign(pick_word(c.state.rng, c.vocab.categories[static_cast<std::size_t>(id)]));
+}
+
+// Appends the slot's word (if any) and a blank to the line.
+void place(Composing& c, Slot s) {
+    append_word(slot(c, s), c.line);
+}
+
+// --- Line start ---------------------------------------------------------------
+
+// The eleven draws that open every line, all made before anything else.
+void draw_line_start(Composing& c) {
+    LineDraws& d = c.d;
+    d.conj_roll = draw(c, 0, 5);
+    d.subj_mod_roll = draw(c, 0, 10);
+    d.pp_adj_roll = draw(c, 0, 10);
+    d.pp_place_roll = draw(c, 0, 5);
+    d.number_roll = draw(c, 0, 1);
+    d.obj_article_roll = draw(c, 0, 10);
+    d.adverb_place_roll = draw(c, 0, 2);
+    d.exclaim_roll = draw(c, 0, 10);
+    d.aux_place_roll = draw(c, 0, 1);
+    d.question_roll = draw(c, 0, 10);
+    d.quote_roll = draw(c, 0, 10);
+}
+
+// What kind of line this is, from the opening draws and how the previous line
+// ended: a line that must open with a conjunction (carry 1) is neither a
+// question nor an exclamation, a line after a quoted one is no question, a
+// quoted sentence stays quoted only while it runs on, and a new sentence may
+// open a quote. Empties the slots and the line.
+void start_line(Composing& c) {
+    CompositionState& s = c.state;
+    const bool was_quoted = s.quoted;
+    c.is = LineState{};
+    c.is.was_quoted = was_quoted;
+    s.quoted = s.quoted && s.carry != 0;
+    c.is.exclamation = c.d.exclaim_roll == 1 && s.carry != 1;
+    c.is.question = c.d.question_roll == 1 && s.carry != 1 && !was_quoted;
+    if (c.d.quote_roll == 1 && s.carry == 0) s.quoted = true;
+    for (PhraseSlot& word : s.slots) word.clear();
+    s.work.clear();
+    c.line.clear();
+}
+
+// --- Fill: every slot the line may use, in the order of the draws -----------
+
+// The subject, with the line's conjunction picked between the subject's two
+// draws and its words. Half the subjects (subj_kind_roll 0-2) are pronouns,
+// third person when singular (number_roll 0); the others are noun phrases:
+// article, modifier and noun, a plural noun with its "s" and, 6 times in 11,
+// a general article.
+void fill_subject(Composing& c) {
+    c.d.subj_article_roll = draw(c, 0, 10);
+    c.d.subj_kind_roll = draw(c, 0, 5);
+    fill(c, Slot::CONJUNCTION, C::CONJUNCTIONS);
+    const bool singular = c.d.number_roll == 0;
+    if (c.d.subj_kind_roll < 3) {
+        fill(c, Slot::SUBJECT, singular ? C::THIRD_PERSON_PRONOUNS : C::SUBJECT_PRONOUNS);
+        return;
+    }
+    if (singular) fill(c, Slot::SUBJECT_ARTICLE, C::SINGULAR_ARTICLES);
+    pick_modifier(c.state.rng, c.vocab, slot(c, Slot::SUBJECT_MODIFIER), slot(c, Slot::SUBJECT_MODIFIER_ADVERB));
+    fill(c, Slot::SUBJECT, C::NOUNS);
+    if (!singular) {
+        if (c.d.subj_article_roll < 6) fill(c, Slot::SUBJECT_ARTICLE, C::GENERAL_ARTICLES);
+        add_s(slot(c, Slot::SUBJECT));
     }
 }
 
-// Writes the slot's text and one blank at `out`, which has room for
-// WORD_ROOM characters, and returns how many characters the text and blank
-// take; an empty slot takes nothing. The ending and the blank go out as one
-// store of four characters: what lies past the blank is overwritten by what
-// follows or by the terminator.
-std::size_t write_word(const PhraseSlot& slot, char* out) {
-    const std::size_t stem = slot.stem.size();
-    copy_short(out, slot.stem.data(), stem);
-    std::memcpy(out + stem, slot.ending.data(), slot.ending.size());
-    return slot.empty() ? 0 : stem + slot.ending_length + 1;
+// The first prepositional phrase: preposition, adjective and noun; singular
+// with a singular article 7 times in 11, otherwise plural, with a general
+// article when pp1_article_roll is above 5.
+void fill_first_phrase(Composing& c) {
+    c.d.pp1_number_roll = draw(c, 0, 10);
+    c.d.pp1_article_roll = draw(c, 0, 10);
+    const bool singular = c.d.pp1_number_roll <= 6;
+    fill(c, Slot::FIRST_PREPOSITION, C::PREPOSITIONS);
+    fill(c, Slot::FIRST_ADJECTIVE, C::ADJECTIVES);
+    if (singular) fill(c, Slot::FIRST_ARTICLE, C::SINGULAR_ARTICLES);
+    fill(c, Slot::FIRST_NOUN, C::NOUNS);
+    if (!singular) {
+        if (c.d.pp1_article_roll > 5) fill(c, Slot::FIRST_ARTICLE, C::GENERAL_ARTICLES);
+        add_s(slot(c, Slot::FIRST_NOUN));
+    }
+}
+
+// The adverb, then the verb: a prep-verb (verb_kind_roll 0-2), an obj-verb
+// (3) or an active verb (4-10). Its form: progressive with an auxiliary and
+// "ing" (verb_form_roll 0), past (1), or present (2-4), with "s" for a
+// singular subject and in questions. An exclamation has no auxiliary and
+// keeps the bare verb, unless it is a question too.
+void fill_verb(Composing& c) {
+    c.d.verb_kind_roll = draw(c, 0, 10);
+    c.d.verb_form_roll = draw(c, 0, 4);
+    fill(c, Slot::ADVERB, C::ADVERBS);
+    c.is.object_verb = c.d.verb_kind_roll == 3;
+    fill(c, Slot::VERB,
+         c.d.verb_kind_roll >= 4 ? C::ACTIVE_VERBS
+         : c.is.object_verb      ? C::OBJ_VERBS
+                                 : C::PREP_VERBS);
+    PhraseSlot& verb = slot(c, Slot::VERB);
+    if (c.is.exclamation) {
+        if (c.is.question) add_s(verb);
+        return;
+    }
+    if (c.d.verb_form_roll == 0) {
+        fill(c, Slot::AUXILIARY, C::PASSIVE_VERBS);
+        c.is.progressive = true;
+        add_ing(verb);
+    } else if (c.d.verb_form_roll == 1) {
+        add_ed(verb);
+    } else if (c.d.number_roll == 0 || c.is.question) {
+        add_s(verb);
+    }
+}
+
+// The second prepositional phrase, filled only when verb_kind_roll is below 5:
+// a preposition and an object pronoun (pp2_kind_roll 1), or a preposition,
+// adjective and noun, singular with a singular article (0) or plural (2-3)
+// with a general article 6 times in 11.
+void fill_second_phrase(Composing& c) {
+    c.d.pp2_kind_roll = draw(c, 0, 3);
+    c.d.pp2_article_roll = draw(c, 0, 10);
+    if (c.d.verb_kind_roll >= 5) return;
+    fill(c, Slot::SECOND_PREPOSITION, C::PREPOSITIONS);
+    if (c.d.pp2_kind_roll == 1) {
+        fill(c, Slot::SECOND_NOUN, C::OBJECT_PRONOUNS);
+        return;
+    }
+    fill(c, Slot::SECOND_NOUN, C::NOUNS);
+    fill(c, Slot::SECOND_ADJECTIVE, C::ADJECTIVES);
+    if (c.d.pp2_kind_roll == 0) {
+        fill(c, Slot::SECOND_ARTICLE, C::SINGULAR_ARTICLES);
+    } else {
+        if (c.d.pp2_article_roll < 6) fill(c, Slot::SECOND_ARTICLE, C::GENERAL_ARTICLES);
+        add_s(slot(c, Slot::SECOND_NOUN));
+    }
+}
+
+// The object: an object pronoun when object_kind_roll is below 5 and the verb
+// is an active verb of verb_kind_roll 5 or more; otherwise a noun with its
+// article and modifier, singular with a singular article (object_kind_roll
+// above 6) or plural, with a general article when obj_article_roll is below 6.
+void fill_object(Composing& c) {
+    c.d.object_kind_roll = draw(c, 0, 10);
+    if (c.d.object_kind_roll < 5 && c.d.verb_kind_roll >= 5) {
+        fill(c, Slot::OBJECT, C::OBJECT_PRONOUNS);
+        c.is.object_pronoun = true;
+        return;
+    }
+    fill(c, Slot::OBJECT, C::NOUNS);
+    if (c.d.object_kind_roll > 6) {
+        fill(c, Slot::OBJECT_ARTICLE, C::SINGULAR_ARTICLES);
+    } else {
+        if (c.d.obj_article_roll < 6) fill(c, Slot::OBJECT_ARTICLE, C::GENERAL_ARTICLES);
+        add_s(slot(c, Slot::OBJECT));
+    }
+    c.is.noun_modifier =
+        pick_modifier(c.state.rng, c.vocab, slot(c, Slot::OBJECT_MODIFIER), slot(c, Slot::OBJECT_MODIFIER_ADVERB)) != 0;
+}
+
+// --- Build: the slots placed in the order of the pattern ---------------------
+
+void place_first_phrase(Composing& c, bool with_adjective) {
+    place(c, Slot::FIRST_PREPOSITION);
+    place(c, Slot::FIRST_ARTICLE);
+    if (with_adjective) place(c, Slot::FIRST_ADJECTIVE);
+    place(c, Slot::FIRST_NOUN);
+}
+
+void place_second_phrase(Composing& c) {
+    place(c, Slot::SECOND_PREPOSITION);
+    place(c, Slot::SECOND_ARTICLE);
+    place(c, Slot::SECOND_ADJECTIVE);
+    place(c, Slot::SECOND_NOUN);
+}
+
+// The opening quote of a new quoted sentence; then, in place of the subject, a
+// question word when a question starts a sentence, nothing in an
+// exclamation, or else the subject phrase (its modifier when subj_mod_roll is
+// below 9). The subject follows the conjunction when the line must open with
+// it (carry 1) or conj_roll is 0, but never on the first line of a run nor
+// after a conjunction put in front of the previous line (carry 2). That done,
+// the previous line's ending has had its effect: carry goes back to 0.
+void place_opening(Composing& c, bool first_line) {
+    CompositionState& s = c.state;
+    if (s.quoted && s.carry == 0) c.line.push_back('"');
+    if (c.is.question && s.carry == 0) {
+        c.line.append(pick_word(s.rng, s.question_words));
+    } else if (!c.is.exclamation) {
+        if (!first_line && s.carry != 2 && (c.d.conj_roll == 0 || s.carry == 1)) {
+            place(c, Slot::CONJUNCTION);
+            c.is.opened_with_conjunction = true;
+        }
+        place(c, Slot::SUBJECT_ARTICLE);
+        if (c.d.subj_mod_roll < 9) {
+            place(c, Slot::SUBJECT_MODIFIER_ADVERB);
+            place(c, Slot::SUBJECT_MODIFIER);
+        }
+        place(c, Slot::SUBJECT);
+    }
+    s.carry = 0;
+}
+
+// The first phrase before the verb (pp_place_roll 0-1), never in an
+// exclamation.
+void place_first_phrase_before_verb(Composing& c) {
+    if (c.d.pp_place_roll <= 1 && !c.is.exclamation) place_first_phrase(c, true);
+}
+
+// The auxiliary right after the subject (aux_place_roll 1), never in an
+// exclamation; cut_roll then cuts a progressive line short 5 times in 11: it
+// ends with the object phrase, without its verb.
+void place_early_auxiliary(Composing& c) {
+    if (c.d.aux_place_roll != 1 || c.is.exclamation) return;
+    place(c, Slot::AUXILIARY);
+    const int cut_roll = draw(c, 0, 10);
+    if (cut_roll < 5 && c.is.progressive) c.is.cut_short = true;
+}
+
+// Unless the line is cut short: the adverb before the verb (adverb_place_roll
+// 0), the auxiliary when it did not follow the subject, the verb (the line's
+// length now is the verb's end), the adverb after the verb (adverb_place_roll
+// 1) unless an object pronoun follows, the first phrase after a prep-verb
+// (pp_place_roll 2-5, its adjective when pp_adj_roll is below 7), and the
+// second phrase when pp2_place_roll is below 7 and the verb is no obj-verb.
+// The phrases count as after the verb; the second only completes the clause
+// when it was filled.
+void place_verb_phrase(Composing& c) {
+    if (c.is.cut_short) return;
+    if (c.d.adverb_place_roll == 0) place(c, Slot::ADVERB);
+    if (c.d.aux_place_roll == 0) place(c, Slot::AUXILIARY);
+    place(c, Slot::VERB);
+    c.state.verb_end = c.line.length;
+    if (c.d.adverb_place_roll == 1 && !c.is.object_pronoun) place(c, Slot::ADVERB);
+    if (c.d.verb_kind_roll <= 2 && c.d.pp_place_roll >= 2) {
+        place_first_phrase(c, c.d.pp_adj_roll < 7);
+        ++c.is.phrases_after_verb;
+        ++c.is.complements;
+    }
+    c.d.pp2_place_roll = draw(c, 0, 10);
+    if (c.d.pp2_place_roll < 7 && !c.is.object_verb) {
+        place_second_phrase(c);
+        ++c.is.phrases_after_verb;
+        if (c.d.verb_kind_roll < 5) ++c.is.complements;
+    }
+}
+
+// The object phrase, after an obj-verb and in a cut-short line always, after
+// any other verb but a prep-verb when object_roll is below 8 and fewer than
+// two phrases follow the verb. A cut-short line keeps of it only the article
+// of a noun modifier, the modifier and a pronoun object.
+void place_object(Composing& c) {
+    c.d.object_roll = draw(c, 0, 10);
+    const bool object_follows = c.d.object_roll < 8 && c.is.phrases_after_verb < 2 && c.d.verb_kind_roll > 2;
+    if (!object_follows && !c.is.object_verb && !c.is.cut_short) return;
+    if (!c.is.cut_short || c.is.noun_modifier) place(c, Slot::OBJECT_ARTICLE);
+    place(c, Slot::OBJECT_MODIFIER);
+    if (!c.is.cut_short || c.is.object_pronoun) place(c, Slot::OBJECT);
+    ++c.is.phrases_after_verb;
+    ++c.is.complements;
+}
+
+// The second phrase after the object: pp2_place_roll 9 or 10, or 7 to 10
+// after an obj-verb; never in a cut-short line.
+void place_second_phrase_after_object(Composing& c) {
+    if (c.is.cut_short || c.d.pp2_place_roll + (c.is.object_verb ? 2 : 0) <= 8) return;
+    place_second_phrase(c);
+    ++c.is.phrases_after_verb;
+    ++c.is.complements;
+}
+
+// The adverb at the end (adverb_place_roll 2) when object_roll is 5 or more
+// and fewer than two phrases follow the verb; never in a cut-short line.
+void place_end_adverb(Composing& c) {
+    if (c.d.adverb_place_roll == 2 && c.d.object_roll >= 5 && c.is.phrases_after_verb < 2 && !c.is.cut_short)
+        place(c, Slot::ADVERB);
+}
+
+// --- End: the marks, and what passes to the next line ------------------------
+
+// A statement that completes nothing after its verb, or ends right after it,
+// ends with a comma in place of its last blank (an empty line has none to
+// replace), and its sentence runs on: carry_roll gives 1 (the next line opens
+// with its conjunction) or 2 (this line gets its conjunction in front).
+void end_with_comma(Composing& c) {
+    if (c.is.question || c.is.exclamation) return;
+    if (c.is.complements != 0 && c.line.length != c.state.verb_end) return;
+    if (c.line.length > 0) c.line.text[static_cast<std::size_t>(c.line.length - 1)] = ',';
+    c.state.carry = static_cast<int16_t>(draw(c, 1, 2));
+}
+
+// "?" for a question, "!" for an exclamation, then the closing quote of a
+// quoted sentence that ends here.
+void add_closing_marks(Composing& c) {
+    if (c.is.question) c.line.push_back('?');
+    if (c.is.exclamation) c.line.push_back('!');
+    if (c.state.quoted && c.state.carry == 0) c.line.push_back('"');
+}
+
+// A line that runs on with carry 2 and did not open with its conjunction gets
+// it in front: the conjunction and a blank, then the line. An opening quote
+// moves before the conjunction and leaves a blank in its place.
+void put_conjunction_in_front(Composing& c) {
+    if (c.state.carry != 2 || c.is.opened_with_conjunction) return;
+    PoemLine& work = c.state.work;
+    if (c.line.length > 0 && c.line.text[0] == '"') {
+        work.push_back('"');
+        c.line.text[0] = ' ';
+    }
+    work.append(slot(c, Slot::CONJUNCTION).view());
+    work.push_back(' ');
+    work.append(c.line.view());
+    c.line.clear();
+    c.line.append(work.view());
 }
 
 }  // namespace
 
 void append_word(const PhraseSlot& slot, PoemLine& line) {
     if (slot.empty()) return;
-    if (WORD_ROOM > static_cast<std::size_t>(LINE_SIZE - 1 - line.length)) {  // never for a line of slots
-        line.append(slot.stem);
-        line.append(slot.ending_view());
+    const auto at = static_cast<std::size_t>(line.length);
+    if (at + slot.chars.size() >= line.text.size() - 1) {  // never for a line of slots
+        line.append(slot.view());
         line.push_back(' ');
         return;
     }
-    line.length = static_cast<int16_t>(
-        line.length + static_cast<int16_t>(write_word(slot, line.text.data() + line.length)));
-    line.text[static_cast<std::size_t>(line.length)] = '\0';
+    // The whole slot is copied, one copy of fixed size whatever the word's
+    // length (about 50 ns a line faster in the compose_line benchmark than
+    // copying the word's own length); what lies past the word is overwritten
+    // by the blank and the terminator, or stays past the end of the line.
+    std::memcpy(line.text.data() + at, slot.chars.data(), slot.chars.size());
+    line.length = static_cast<int16_t>(at + slot.length);
+    line.push_back(' ');
 }
 
 void composition_start_run(CompositionState& state, int n) {
@@ -90,238 +405,30 @@ void compose_line(CompositionState& state, Vocabulary& vocab, int i) {
 }
 
 void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& line, int64_t i) {
-    RandomSource& rng = state.rng;
-    auto& slot = state.slots;
-    auto draw = [&rng](int low, int high) -> int {
-        return random_between(rng, static_cast<int16_t>(low), static_cast<int16_t>(high));
-    };
-    // Inlined at each of its many uses: a call for each pick costs more than
-    // the pick's own work besides its draws.
-    auto fill = [&](int k, CategoryId id) __attribute__((always_inline)) {
-        slot[static_cast<std::size_t>(k)].assign(pick_word(rng, cat(vocab, id)));
-        state.filled |= 1u << k;
-    };
-    // The slots placed, in order; an entry counts only when `when` held and
-    // the slot was filled for this line. Written without branches: which
-    // slots a line places follows the draws, and a mispredicted branch costs
-    // more than the few instructions. A line places each slot at most once
-    // and never slot 17, so the list never fills up.
-    std::array<uint8_t, SLOT_COUNT> placed{};
-    int placed_count = 0;
-    auto place = [&](int k, bool when) {
-        if (placed_count >= static_cast<int>(placed.size())) return;  // never
-        placed[static_cast<std::size_t>(placed_count)] = static_cast<uint8_t>(k);
-        placed_count += static_cast<int>(when) & static_cast<int>((state.filled >> k) & 1u);
-    };
-    // pick_modifier for a noun's modifier word and its adverb.
-    auto fill_modifier = [&](int word, int adverb) {
-        slot[static_cast<std::size_t>(adverb)].clear();
-        state.filled |= (1u << word) | (1u << adverb);
-        return pick_modifier(rng, vocab, slot[static_cast<std::size_t>(word)],
-                             slot[static_cast<std::size_t>(adverb)]);
-    };
+    Composing c{state, vocab, line, state.line, {}};
 
-    // Line start.
-    LineStartDraws d{};
-    d.conj_roll = draw(0, 5);
-    d.subj_mod_roll = draw(0, 10);
-    d.pp_adj_roll = draw(0, 10);
-    d.pp_place_roll = draw(0, 5);
-    d.number_roll = draw(0, 1);
-    d.obj_article_roll = draw(0, 10);
-    d.adverb_place_roll = draw(0, 2);
-    d.exclaim_roll = draw(0, 10);
-    d.aux_place_roll = draw(0, 1);
-    d.question_roll = draw(0, 10);
-    d.quote_roll = draw(0, 10);
+    // What kind of line this is.
+    draw_line_start(c);
+    start_line(c);
 
-    LineState& ls = state.line;
-    const bool was_quoted = state.quoted;
-    ls = LineState{};
-    ls.was_quoted = was_quoted;
-    state.quoted = state.quoted && state.carry != 0;
-    ls.exclamation = d.exclaim_roll == 1 && state.carry != 1;
-    ls.question = d.question_roll == 1 && state.carry != 1 && !was_quoted;
-    if (d.quote_roll == 1 && state.carry == 0) state.quoted = true;
-    state.filled = 0;
+    // Every word the line may use, each slot picked and inflected.
+    fill_subject(c);
+    fill_first_phrase(c);
+    fill_verb(c);
+    fill_second_phrase(c);
+    fill_object(c);
 
-    // Fill.
-    const int subj_article_roll = draw(0, 10);  // F1
-    const int subj_kind_roll = draw(0, 5);
-    fill(0, C::CONJUNCTIONS);  // F2
-    if (subj_kind_roll < 3) {  // F3
-        fill(4, d.number_roll == 1 ? C::SUBJECT_PRONOUNS : C::THIRD_PERSON_PRONOUNS);
-    } else {  // F4
-        if (d.number_roll == 0) fill(1, C::SINGULAR_ARTICLES);
-        fill_modifier(3, 2);
-        fill(4, C::NOUNS);
-        if (d.number_roll == 1) {
-            if (subj_article_roll < 6) fill(1, C::GENERAL_ARTICLES);
-            add_s(slot[4]);
-        }
-    }
-    const int pp1_number_roll = draw(0, 10);  // F5
-    const int pp1_article_roll = draw(0, 10);
-    fill(5, C::PREPOSITIONS);
-    fill(7, C::ADJECTIVES);
-    if (pp1_number_roll <= 6) fill(6, C::SINGULAR_ARTICLES);
-    fill(8, C::NOUNS);
-    if (pp1_number_roll > 6) {
-        if (pp1_article_roll > 5) fill(6, C::GENERAL_ARTICLES);
-        add_s(slot[8]);
-    }
-    const int verb_kind_roll = draw(0, 10);  // F6
-    const int verb_form_roll = draw(0, 4);
-    fill(9, C::ADVERBS);
-    ls.object_verb = verb_kind_roll == 3;  // selected, not branched on: the roll is random
-    fill(11, verb_kind_roll >= 4 ? C::ACTIVE_VERBS : ls.object_verb ? C::OBJ_VERBS : C::PREP_VERBS);
-    if (!ls.exclamation) {  // F7
-        if (verb_form_roll == 0) {
-            fill(10, C::PASSIVE_VERBS);
-            ls.progressive = true;
-            add_ing(slot[11]);
-        } else if (verb_form_roll == 1) {
-            add_ed(slot[11]);
-        } else if (d.number_roll == 0 || ls.question) {
-            add_s(slot[11]);
-        }
-    } else if (ls.question) {
-        add_s(slot[11]);
-    }
-    const int pp2_kind_roll = draw(0, 3);  // F8
-    const int pp2_article_roll = draw(0, 10);
-    if (verb_kind_roll < 5) {
-        fill(12, C::PREPOSITIONS);
-        if (pp2_kind_roll == 1) {
-            fill(15, C::OBJECT_PRONOUNS);
-        } else {
-            fill(15, C::NOUNS);
-            fill(14, C::ADJECTIVES);
-            if (pp2_kind_roll == 0) {
-                fill(13, C::SINGULAR_ARTICLES);
-            } else {
-                if (pp2_article_roll < 6) fill(13, C::GENERAL_ARTICLES);
-                add_s(slot[15]);
-            }
-        }
-    }
-    const int object_kind_roll = draw(0, 10);  // F9
-    if (object_kind_roll < 5 && verb_kind_roll >= 5) {
-        fill(19, C::OBJECT_PRONOUNS);
-        ls.object_pronoun = true;
-    } else {
-        fill(19, C::NOUNS);
-        if (object_kind_roll > 6) {
-            fill(16, C::SINGULAR_ARTICLES);
-        } else {
-            if (d.obj_article_roll < 6) fill(16, C::GENERAL_ARTICLES);
-            add_s(slot[19]);
-        }
-        ls.noun_modifier = fill_modifier(18, 17) != 0;
-    }
+    // The words the line has, in the order of the pattern.
+    place_opening(c, i == 0);
+    place_first_phrase_before_verb(c);
+    place_early_auxiliary(c);
+    place_verb_phrase(c);
+    place_object(c);
+    place_second_phrase_after_object(c);
+    place_end_adverb(c);
 
-    // Build. Which slots a line places follows the draws, so the tests that
-    // only decide placing are computed as flags and handed to `place` rather
-    // than branched on. Only the draws (a pick, cut_roll, pp2_place_roll)
-    // stand under real branches. The line's length is known once its words
-    // are written, after the last of these draws.
-    const bool opening_quote = state.quoted && state.carry == 0;  // B1
-    const bool question_word = ls.question && state.carry == 0;   // B2
-    std::string_view question_text;
-    if (question_word) question_text = pick_word(rng, state.question_words);
-    const bool subject = !question_word & !ls.exclamation;
-    const bool conjunction =
-        subject & (i > 0) & (state.carry != 2) & ((d.conj_roll == 0) | (state.carry == 1));
-    place(0, conjunction);
-    ls.opened_with_conjunction = conjunction;
-    place(1, subject);
-    const bool subject_modifier = subject & (d.subj_mod_roll < 9);
-    place(2, subject_modifier);
-    place(3, subject_modifier);
-    place(4, subject);
-    state.carry = 0;                                                     // B3
-    const bool phrase_first = (d.pp_place_roll <= 1) & !ls.exclamation;  // B4
-    for (int k = 5; k <= 8; ++k) place(k, phrase_first);
-    const bool aux_early = (d.aux_place_roll == 1) & !ls.exclamation;  // B5
-    place(10, aux_early);
-    if (aux_early) {
-        const int cut_roll = draw(0, 10);
-        ls.cut_short = (cut_roll < 5) & ls.progressive;
-    }
-    const bool full = !ls.cut_short;  // B6
-    place(9, full & (d.adverb_place_roll == 0));
-    place(10, full & (d.aux_place_roll == 0));
-    place(11, full);
-    const int placed_with_verb = placed_count;  // the verb's end, when the line has it
-    place(9, full & (d.adverb_place_roll == 1) & !ls.object_pronoun);
-    const bool phrase_after_verb = full & (verb_kind_roll <= 2) & (d.pp_place_roll >= 2);
-    place(5, phrase_after_verb);
-    place(6, phrase_after_verb);
-    place(7, phrase_after_verb & (d.pp_adj_roll < 7));
-    place(8, phrase_after_verb);
-    ls.phrases_after_verb += phrase_after_verb;
-    ls.complements += phrase_after_verb;
-    const int pp2_place_roll = full ? draw(0, 10) : 0;
-    const bool second_phrase = full & (pp2_place_roll < 7) & !ls.object_verb;
-    for (int k = 12; k <= 15; ++k) place(k, second_phrase);
-    ls.phrases_after_verb += second_phrase;
-    ls.complements += second_phrase & (verb_kind_roll < 5);
-    const int object_roll = draw(0, 10);  // B7
-    const bool object = ((object_roll < 8) & (ls.phrases_after_verb < 2) & (verb_kind_roll > 2)) |
-                        ls.object_verb | ls.cut_short;
-    place(16, object & (full | ls.noun_modifier));
-    place(18, object);
-    place(19, object & (full | ls.object_pronoun));
-    ls.phrases_after_verb += object;
-    ls.complements += object;
-    const bool second_phrase_late = full & (pp2_place_roll + (ls.object_verb ? 2 : 0) > 8);  // B8
-    for (int k = 12; k <= 15; ++k) place(k, second_phrase_late);
-    ls.phrases_after_verb += second_phrase_late;
-    ls.complements += second_phrase_late;
-    place(9, (d.adverb_place_roll == 2) & (object_roll >= 5) & (ls.phrases_after_verb < 2) & full);  // B9
-
-    // Write the words; the verb's end is where the words placed up to the
-    // verb end. Each word goes out without a length check of its own: a line
-    // of slots never comes near the end of the buffer.
-    line.clear();
-    if (opening_quote) line.push_back('"');
-    line.append(question_text);
-    std::size_t at = static_cast<std::size_t>(line.length);
-    std::size_t verb_end = at;
-    for (int p = 0; p < placed_count; ++p) {
-        const PhraseSlot& word = slot[placed[static_cast<std::size_t>(p)]];
-        if (at + WORD_ROOM > static_cast<std::size_t>(LINE_SIZE - 1)) {  // never
-            line.length = static_cast<int16_t>(at);
-            append_word(word, line);
-            at = static_cast<std::size_t>(line.length);
-        } else {
-            at += write_word(word, line.text.data() + at);
-        }
-        if (p + 1 == placed_with_verb) verb_end = at;
-    }
-    line.length = static_cast<int16_t>(at);
-    line.text[at] = '\0';
-    if (full) state.verb_end = static_cast<int16_t>(verb_end);
-
-    const bool comma =
-        (ls.complements == 0 || line.length == state.verb_end) && !ls.question && !ls.exclamation;
-    if (comma) state.carry = static_cast<int16_t>(draw(1, 2));  // B10
-    if (comma && line.length > 0) line.text[static_cast<std::size_t>(line.length - 1)] = ',';
-    if (ls.question) line.push_back('?');  // B11
-    if (ls.exclamation) line.push_back('!');
-    if (state.quoted && state.carry == 0) line.push_back('"');
-    if (state.carry == 2 && !ls.opened_with_conjunction) {  // B12
-        PoemLine& work = state.work;
-        work.clear();
-        if (line.length > 0 && line.text[0] == '"') {
-            work.push_back('"');
-            line.text[0] = ' ';
-        }
-        work.append(slot[0].stem);
-        work.append(slot[0].ending_view());
-        work.push_back(' ');
-        work.append(line.view());
-        line.clear();
-        line.append(work.view());
-    }
+    // Its marks, and how the next line begins.
+    end_with_comma(c);
+    add_closing_marks(c);
+    put_conjunction_in_front(c);
 }

@@ -47,6 +47,31 @@ struct PoemLine {
     }
 };
 
+// The phrase slots, by their part in the line's pattern.
+enum class Slot : std::size_t {
+    CONJUNCTION,
+    SUBJECT_ARTICLE,
+    SUBJECT_MODIFIER_ADVERB,
+    SUBJECT_MODIFIER,
+    SUBJECT,
+    FIRST_PREPOSITION,
+    FIRST_ARTICLE,
+    FIRST_ADJECTIVE,
+    FIRST_NOUN,
+    ADVERB,
+    AUXILIARY,
+    VERB,
+    SECOND_PREPOSITION,
+    SECOND_ARTICLE,
+    SECOND_ADJECTIVE,
+    SECOND_NOUN,
+    OBJECT_ARTICLE,
+    OBJECT_MODIFIER_ADVERB,  // filled, never placed
+    OBJECT_MODIFIER,
+    OBJECT,
+};
+static_assert(static_cast<int>(Slot::OBJECT) == SLOT_COUNT - 1);
+
 // What is decided about one line; reset at the start of every line, left as
 // the last line set it.
 struct LineState {
@@ -65,11 +90,6 @@ struct LineState {
 
 // The whole state of one run of composition. `carry`, `quoted` and
 // `verb_end` pass from line to line; the rest is per line or scratch.
-//
-// A line is composed in two passes: the draws fill slots (views of the chosen
-// words) and the build steps list the slots in the order they are placed;
-// then the listed words are written into the line in one go. Slots are not cleared between lines: only those
-// whose bit is set in `filled` hold a word of the current line.
 struct CompositionState {
     RandomSource rng;
     // 0: the sentence ended; 1: the next line opens with its conjunction;
@@ -81,9 +101,9 @@ struct CompositionState {
     std::optional<int16_t> verb_end;
     Category question_words;
     LineState line;
+    // The words of the line being composed, by Slot; emptied at the start of
+    // every line.
     std::array<PhraseSlot, SLOT_COUNT> slots{};
-    uint32_t filled = 0;  // bit k: slots[k] was filled for this line
-    static_assert(SLOT_COUNT <= 32);
     PoemLine work;
     std::array<PoemLine, MAX_POEM_LINES> poem_lines{};
 };

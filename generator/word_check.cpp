@@ -45,6 +45,14 @@ PhraseSlot inflected(std::string_view word, WordEnding ending) {
     return slot;
 }
 
+// The letters an ending added to `word` to make `form`: what follows the
+// part they share (a final e that the ending drops is not shared).
+std::string_view added_ending(std::string_view word, std::string_view form) {
+    std::size_t shared = 0;
+    while (shared < word.size() && shared < form.size() && word[shared] == form[shared]) ++shared;
+    return form.substr(shared);
+}
+
 bool is_article_file(CategoryId id) {
     return id == CategoryId::GENERAL_ARTICLES || id == CategoryId::SINGULAR_ARTICLES;
 }
@@ -228,13 +236,12 @@ void check_endings(const Category& cat, std::span<const WordEnding> endings, std
         }
         const std::string_view lead = word.substr(0, word.size() - last.size());
         for (const WordEnding ending : endings) {
-            const PhraseSlot slot = inflected(word, ending);
-            const std::string form = slot.text();
+            const std::string form = inflected(word, ending).text();
             const std::string_view form_last = last_word(form);
             if (knows(dictionary, form_last)) continue;
-            std::string text = quoted_word(word) + " + " + std::string(slot.ending_view()) + " gives " +
-                               quoted_word(form);
-            if (const auto better = suggestion(dictionary, form_last, last, slot.ending_view())) {
+            const std::string_view added = added_ending(word, form);
+            std::string text = quoted_word(word) + " + " + std::string(added) + " gives " + quoted_word(form);
+            if (const auto better = suggestion(dictionary, form_last, last, added)) {
                 text += "; the dictionary suggests " + quoted_word(std::string(lead) + *better);
             } else {
                 text += ", which the dictionary does not know";

@@ -1,7 +1,6 @@
 #include "generator/word_choice.h"
 
 #include <array>
-#include <cstdlib>
 
 int16_t random_scripted(RandomSource& rng, int low, int high) {
     int value = 0;
@@ -15,14 +14,14 @@ int16_t random_scripted(RandomSource& rng, int low, int high) {
             value = low;
         }
     } else {
-        value = low + std::rand() % (high - low + 1);
+        value = low + static_cast<int>(random_next(rng.generator) % static_cast<uint32_t>(high - low + 1));
     }
     const auto result = static_cast<int16_t>(value);
     if (rng.record) rng.log.push_back({static_cast<int16_t>(low), static_cast<int16_t>(high), result});
     return result;
 }
 
-std::string_view pick_word_with_temp_words(RandomSource& rng, Category& category) {
+Word pick_word_with_temp_words(RandomSource& rng, Category& category) {
     const int temp_count = category.temp_count < 0                ? 0
                            : category.temp_count > MAX_TEMP_WORDS ? MAX_TEMP_WORDS
                                                                   : category.temp_count;
@@ -44,14 +43,14 @@ std::string_view pick_word_with_temp_words(RandomSource& rng, Category& category
     if (r <= 100 - sum) return pick_loaded_word(rng, category);
     for (int i = 0; i < temp_count; ++i) {
         if (cumulative[static_cast<std::size_t>(i)] > r)
-            return category.temp_words[static_cast<std::size_t>(i)].view();
+            return Word::from(category.temp_words[static_cast<std::size_t>(i)].view());
     }
-    return category.temp_words[static_cast<std::size_t>(temp_count - 1)].view();
+    return Word::from(category.temp_words[static_cast<std::size_t>(temp_count - 1)].view());
 }
 
 Category make_question_words() {
     Category q;
-    q.words = {"what ", "who "};
+    q.words.assign({"what ", "who "});
     q.word_count = 2;
     return q;
 }

@@ -2,20 +2,97 @@
 // choice of a word from a category.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
 #include "vocab/vocabulary.h"
 
-// Draws come from std::rand, one call per draw. For tests a source can be
-// scripted: each draw then takes the next value of `script`, clamped into the
-// draw's bounds (or the low bound once the script is used up, which sets
-// `exhausted`); std::rand is not called. With `record`
-// set, every draw's bounds and value are logged.
+// The random generator: an additive feedback generator of degree 31 and
+// separation 3, the algorithm of the GNU C library's rand() and srand(), bit
+// for bit. Its sequence of 32-bit words follows w[i] = w[i - 31] + w[i - 3]
+// (modulo 2^32), and each value is a word shifted right by one: 0 to
+// 2^31 - 1. Being the program's own, a seed gives the same values on every
+// platform and C library.
+inline constexpr int RANDOM_DEGREE = 31;
+inline constexpr int RANDOM_SEPARATION = 3;
+
+// The generator's state: the latest RANDOM_DEGREE words of the sequence,
+// oldest first, of which the first `given` have been given out as values.
+// The words are made a round at a time: the next RANDOM_DEGREE words replace
+// them once all are given.
+struct RandomState {
+    std::array<uint32_t, RANDOM_DEGREE> words{};
+    std::size_t given = RANDOM_DEGREE;
+
+    friend bool operator==(const RandomState&, const RandomState&) = default;
+};
+
+// Replaces the words by the next RANDOM_DEGREE words of the sequence, in
+// place: new word k is old word k plus new word k - 3 (for the first three,
+// the old last three). The three words last made are kept in registers: the
+// plain loop over the words is vectorised into stores and overlapping loads
+// that the pick_word benchmark shows twice as slow.
+constexpr void random_next_round(RandomState& state) {
+    static_assert(RANDOM_SEPARATION == 3 && RANDOM_DEGREE % 3 == 1);
+    auto& w = state.words;
+    uint32_t a = w[28], b = w[29], c = w[30];
+    std::size_t k = 0;
+    for (; k + 3 <= w.size(); k += 3) {
+        a = w[k] += a;
+        b = w[k + 1] += b;
+        c = w[k + 2] += c;
+    }
+    w[k] += a;
+    state.given = 0;
+}
+
+// The next value, 0 to 2^31 - 1.
+constexpr uint32_t random_next(RandomState& state) {
+    if (state.given == RANDOM_DEGREE) random_next_round(state);
+    return state.words[state.given++] >> 1;
+}
+
+// The state that seeding with `seed` gives. A seed of 0 acts as 1. The seed,
+// taken as a signed 32-bit word (so that seeds of 2^31 and above start
+// negative), makes 31 words by x := 16807 x mod (2^31 - 1) in signed
+// arithmetic; the sequence starts with the last 28 of them followed by the
+// first three, and its first 310 values are discarded.
+constexpr RandomState random_state_seeded(uint32_t seed) {
+    std::array<int32_t, RANDOM_DEGREE> seeded{};
+    seeded[0] = static_cast<int32_t>(seed == 0 ? 1 : seed);
+    for (std::size_t i = 1; i < seeded.size(); ++i) {
+        // 16807 x mod (2^31 - 1) without overflow (Schrage's method). The
+        // division truncates toward zero, and a negative result is corrected
+        // once, so that a negative seed goes the C library's way.
+        const int64_t x = seeded[i - 1];
+        int64_t next = 16807 * (x % 127773) - 2836 * (x / 127773);
+        if (next < 0) next += 2147483647;
+        seeded[i] = static_cast<int32_t>(next);
+    }
+    RandomState state;
+    for (std::size_t k = 0; k < state.words.size(); ++k)
+        state.words[k] = static_cast<uint32_t>(seeded[(k + RANDOM_SEPARATION) % RANDOM_DEGREE]);
+    for (int round = 0; round < 10; ++round) random_next_round(state);  // 310 values
+    state.given = RANDOM_DEGREE;
+    return state;
+}
+
+inline constexpr RandomState RANDOM_STATE_OF_SEED_1 = random_state_seeded(1);
+
+// Where every draw comes from: the generator's state, seeded with 1 until
+// random_seed is called (as rand() before any srand()). For tests a source can
+// be scripted: each draw then takes the next value of `script`, clamped into
+// the draw's bounds (or the low bound once the script is used up, which sets
+// `exhausted`), and the generator is not touched. With `record` set, every
+// draw's bounds and value are logged.
 struct RandomSource {
+    RandomState generator = RANDOM_STATE_OF_SEED_1;
+
     bool scripted = false;
+    bool record = false;
+
     std::vector<int16_t> script;
     std::size_t next = 0;
     bool exhausted = false;
@@ -25,44 +102,53 @@ struct RandomSource {
         int16_t high;
         int16_t value;
     };
-    bool record = false;
     std::vector<Draw> log;
 };
 
-// Takes the next scripted value for a draw from low to high.
+// Seeds the source's generator; the script and the log are left alone.
+inline void random_seed(RandomSource& rng, uint32_t seed) {
+    rng.generator = random_state_seeded(seed);
+}
+
+// Takes the next scripted value for a draw from low to high (or, when only
+// recording, the generator's), and logs the draw when recording.
 int16_t random_scripted(RandomSource& rng, int low, int high);
 
-// A number from min(a, b) to max(a, b), both included: low + rand() % span.
-// Defined here so that draws over fixed ranges compile to a cheap remainder.
+// A number from min(a, b) to max(a, b), both included: low + value % span,
+// one value of the generator per draw, the remainder taken of the whole
+// value. Inline so that a draw over a fixed range is a few instructions.
 inline int16_t random_between(RandomSource& rng, int16_t a, int16_t b) {
     const int low = a < b ? a : b;
     const int high = a < b ? b : a;
-    if (rng.scripted || rng.record) [[unlikely]]
+    // `|`, not `||`: one branch for both flags, about 25 ns a line in the
+    // compose_line benchmark.
+    if (rng.scripted | rng.record) [[unlikely]]
         return random_scripted(rng, low, high);
-    const int span = high - low + 1;  // in int: no 16-bit overflow
-    return static_cast<int16_t>(low + std::rand() % span);
+    const auto span = static_cast<uint32_t>(high - low + 1);  // in 32 bits: no 16-bit overflow
+    return static_cast<int16_t>(low + static_cast<int>(random_next(rng.generator) % span));
 }
 
-// One of the first `count` loaded words, all equally likely, with one draw;
-// the empty word (without a draw) when there are none.
-inline std::string_view pick_loaded_word(RandomSource& rng, const Category& category) {
-    const int loaded = static_cast<int>(category.words.size());
-    const int count = category.word_count < loaded ? category.word_count : loaded;
-    if (count <= 0) return {};
+// The empty word.
+inline constexpr Word NO_WORD{};
+
+// One of the loaded words (of the first `word_count`), all equally likely,
+// with one draw; the empty word (without a draw) when there are none.
+inline const Word& pick_loaded_word(RandomSource& rng, const Category& category) {
+    const int count = loaded_word_count(category);
+    if (count <= 0) return NO_WORD;
     const int k = random_between(rng, 0, static_cast<int16_t>(count - 1));
     return category.words[static_cast<std::size_t>(k)];
 }
 
 // pick_word for a category with temporary words.
-std::string_view pick_word_with_temp_words(RandomSource& rng, Category& category);
+Word pick_word_with_temp_words(RandomSource& rng, Category& category);
 
 // A temporary word with the probability its chance gives, otherwise a loaded
-// word, all equally likely; rescales chances summing above 100 in place.
-// Inline for the common case of no temporary words, where the first draw
-// always chooses a loaded word.
-inline std::string_view pick_word(RandomSource& rng, Category& category) {
+// word, all equally likely; rescales chances summing above 100 in place. The
+// result is a copy of the word.
+inline Word pick_word(RandomSource& rng, Category& category) {
     if (category.temp_count > 0) return pick_word_with_temp_words(rng, category);
-    random_between(rng, 0, 100);
+    random_between(rng, 0, 100);  // chooses a loaded word whatever it gives
     return pick_loaded_word(rng, category);
 }
 

@@ -138,7 +138,7 @@ void poem_run(Toolkit& tk, Vocabulary& vocab, PoemRun& run) {
 void seed_unless_same_second(PoemRun& run) {
     const std::time_t now = run.clock();
     if (run.seed_second == now) return;
-    std::srand(static_cast<unsigned>(now));
+    random_seed(run.composition.rng, static_cast<uint32_t>(now));
     run.seed_second = now;
 }
 

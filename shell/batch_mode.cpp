@@ -121,8 +121,8 @@ int batch_main(std::span<const std::string_view> args, std::FILE* out, std::FILE
         return BATCH_FAILED;
     }
 
-    std::srand(options->seed ? *options->seed : static_cast<unsigned>(std::time(nullptr)));
     auto state = std::make_unique<CompositionState>();
+    random_seed(state->rng, options->seed ? *options->seed : static_cast<uint32_t>(std::time(nullptr)));
     composition_start_run(*state, 0);
     auto line = std::make_unique<PoemLine>();
     LinePieces pieces;

@@ -51,6 +51,29 @@ const std::array<std::string_view, PICK_LABEL_COUNT> category_pick_labels{
     "conjunctions       ",
 };
 
+bool LoadedWords::push_back(std::string_view word) {
+    if (count_ >= MAX_LOADED_WORDS) return false;
+    words_[count_++] = Word::from(word);
+    return true;
+}
+
+void LoadedWords::assign(std::initializer_list<std::string_view> words) {
+    clear();
+    for (std::string_view word : words) push_back(word);
+}
+
+void LoadedWords::assign(const std::vector<std::string>& words) {
+    clear();
+    for (const std::string& word : words) push_back(word);
+}
+
+std::vector<std::string> LoadedWords::to_vector() const {
+    std::vector<std::string> out;
+    out.reserve(count_);
+    for (std::size_t i = 0; i < count_; ++i) out.emplace_back(words_[i].view());
+    return out;
+}
+
 void vocabulary_init(Vocabulary& vocab) {
     vocab.output_file_name.assign("poem0.txt");
     for (std::size_t i = 0; i < vocab.categories.size(); ++i) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,12 +37,55 @@ enum class CategoryId : int {
     OBJECT_PRONOUNS = 13,
 };
 
+// A word of at most WORD_SIZE - 1 characters in a record of fixed size, the
+// form in which a category keeps its loaded words: copying one is a copy of
+// the whole record, a few moves of fixed size.
+struct Word {
+    std::array<char, WORD_SIZE + 1> chars{};  // the characters, then zeros
+    uint8_t length = 0;
+
+    // The text cut to WORD_SIZE - 1 characters.
+    static Word from(std::string_view text) {
+        Word word;
+        word.length = static_cast<uint8_t>(text.copy(word.chars.data(), WORD_SIZE - 1));
+        return word;
+    }
+    std::string_view view() const { return {chars.data(), length}; }
+    operator std::string_view() const { return view(); }
+    friend bool operator==(const Word& a, std::string_view b) { return a.view() == b; }
+};
+static_assert(sizeof(Word) == 32);
+
+// The loaded words of a category in file order, one record after another in
+// a table that is part of the Category: a word is one index away. At most
+// MAX_LOADED_WORDS words of at most WORD_SIZE - 1 characters each.
+class LoadedWords {
+  public:
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // Word i, for i below size().
+    const Word& operator[](std::size_t i) const { return words_[i]; }
+    // Adds a word after the others, cut to WORD_SIZE - 1 characters; false,
+    // and nothing added, when MAX_LOADED_WORDS words are already held.
+    bool push_back(std::string_view word);
+    void clear() { count_ = 0; }
+    // Replaces the words by these (as many as push_back takes).
+    void assign(std::initializer_list<std::string_view> words);
+    void assign(const std::vector<std::string>& words);
+    // Copies of all the words, in order.
+    std::vector<std::string> to_vector() const;
+
+  private:
+    std::array<Word, MAX_LOADED_WORDS> words_{};
+    uint16_t count_ = 0;
+};
+
 struct Category {
     FixedText<30> name;
     FixedText<FILE_NAME_SIZE> file;
-    // Loaded words in file order, each 1 to 29 characters; never more than
-    // MAX_LOADED_WORDS. Entries 0 .. word_count - 1 are the valid ones.
-    std::vector<std::string> words;
+    // Loaded words in file order, each 1 to 29 characters. Entries 0 ..
+    // word_count - 1 are the valid ones (see loaded_word).
+    LoadedWords words;
     std::array<FixedText<WORD_SIZE>, MAX_TEMP_WORDS> temp_words{};
     std::array<int16_t, MAX_TEMP_WORDS> chances{};
     int16_t temp_count = 0;
@@ -62,6 +107,19 @@ void vocabulary_init(Vocabulary& vocab);
 
 Category& category(Vocabulary& vocab, CategoryId id);
 const Category& category(const Vocabulary& vocab, CategoryId id);
+
+// How many loaded words are valid: word_count, but never more than are held.
+inline int loaded_word_count(const Category& category) {
+    const auto held = static_cast<int>(category.words.size());
+    return category.word_count < 0 ? 0 : category.word_count < held ? category.word_count : held;
+}
+
+// Loaded word i of the category, or the empty word when i is not below
+// loaded_word_count. The view stays valid until the category's words change.
+inline std::string_view loaded_word(const Category& category, int i) {
+    if (i < 0 || i >= loaded_word_count(category)) return {};
+    return category.words[static_cast<std::size_t>(i)].view();
+}
 
 // The thirteen 19-character labels of the category pick lists, in pick order.
 extern const std::array<std::string_view, PICK_LABEL_COUNT> category_pick_labels;

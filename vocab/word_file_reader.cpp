@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <new>
 
 #include "base/program_exit.h"
 
@@ -95,21 +94,13 @@ int16_t load_words(WordStream& stream, Category& category, std::vector<StoredWor
         const bool continues_run = after_word_run && word_run;
         after_word_run = word_run;
         if (token[0] == '\0' || !word_run) continue;
-        try {
-            std::string word(token.data());
-            for (char& c : word) {
-                if (c == '_') c = ' ';
-            }
-            if (places != nullptr) places->push_back({line, continues_run, stream.joins != joins});
-            try {
-                category.words.push_back(std::move(word));
-            } catch (const std::bad_alloc&) {
-                if (places != nullptr) places->pop_back();
-                throw;
-            }
-        } catch (const std::bad_alloc&) {
-            break;  // no memory for this word: keep the words stored so far
+        // The word's text ends at its first NUL, as a zero-terminated string.
+        const std::size_t length = std::string_view(token.data()).size();
+        for (std::size_t k = 0; k < length; ++k) {
+            if (token[k] == '_') token[k] = ' ';
         }
+        if (places != nullptr) places->push_back({line, continues_run, stream.joins != joins});
+        category.words.push_back(std::string_view(token.data(), length));
         ++count;
     }
     return count;

@@ -68,7 +68,7 @@ struct StoredWordPlace {
     bool operator==(const StoredWordPlace&) const = default;
 };
 
-// Reads words from `file` into category.words from index 0 and returns how
+// Reads words from `file` into category.words (emptied first) and returns how
 // many were stored. Reading stops after the MAX_LOADED_WORDS-th word, at the
 // end of the file, a byte 26 or a read error. Neither sets word_count nor
 // closes the file.

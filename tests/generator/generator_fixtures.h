@@ -14,7 +14,7 @@
 inline Vocabulary make_vocabulary(const std::array<std::vector<std::string>, CATEGORY_COUNT>& words) {
     Vocabulary vocab;
     for (std::size_t c = 0; c < words.size(); ++c) {
-        vocab.categories[c].words = words[c];
+        vocab.categories[c].words.assign(words[c]);
         vocab.categories[c].word_count = static_cast<int16_t>(words[c].size());
     }
     return vocab;

@@ -2,7 +2,6 @@
 // category.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +49,7 @@ TEST(LineProperties, SeededRuns) {
     CompositionState state;
     int questions = 0, exclamations = 0, cut_short = 0, carry1 = 0, carry2 = 0, quoted_runs = 0;
     for (unsigned seed = 1; seed <= 300; ++seed) {
-        std::srand(seed);
+        random_seed(state.rng, seed);
         composition_start_run(state, MAX_POEM_LINES);
         bool in_quote = false;
         for (int i = 0; i < MAX_POEM_LINES; ++i) {
@@ -155,7 +154,7 @@ TEST(LineProperties, SameSeedSameLines) {
     Vocabulary vocab = tag_vocabulary();
     auto run = [&vocab](unsigned seed) {
         CompositionState state;
-        std::srand(seed);
+        random_seed(state.rng, seed);
         composition_start_run(state, MAX_POEM_LINES);
         std::string all;
         for (int i = 0; i < MAX_POEM_LINES; ++i) {
@@ -170,7 +169,7 @@ TEST(LineProperties, SameSeedSameLines) {
 
     // A run into one reused buffer gives the same lines as the poem lines.
     CompositionState state;
-    std::srand(7);
+    random_seed(state.rng, 7);
     composition_start_run(state, 0);
     PoemLine line;
     std::string all;
@@ -182,6 +181,40 @@ TEST(LineProperties, SameSeedSameLines) {
     EXPECT_EQ(all, run(7));
 }
 
+// Each composition draws from its own generator: composing two runs line by
+// line in turn gives each the lines it has alone.
+TEST(LineProperties, TwoCompositionsDoNotDisturbEachOther) {
+    Vocabulary vocab = tag_vocabulary();
+    auto alone = [&vocab](uint32_t seed) {
+        CompositionState state;
+        random_seed(state.rng, seed);
+        composition_start_run(state, 0);
+        PoemLine line;
+        std::vector<std::string> lines;
+        for (int i = 0; i < 200; ++i) {
+            compose_line_into(state, vocab, line, i);
+            lines.emplace_back(line.view());
+        }
+        return lines;
+    };
+    CompositionState a, b;
+    random_seed(a.rng, 11);
+    random_seed(b.rng, 12);
+    composition_start_run(a, 0);
+    composition_start_run(b, 0);
+    PoemLine line;
+    std::vector<std::string> lines_a, lines_b;
+    for (int i = 0; i < 200; ++i) {
+        compose_line_into(a, vocab, line, i);
+        lines_a.emplace_back(line.view());
+        compose_line_into(b, vocab, line, i);
+        lines_b.emplace_back(line.view());
+    }
+    EXPECT_EQ(lines_a, alone(11));
+    EXPECT_EQ(lines_b, alone(12));
+    EXPECT_NE(lines_a, lines_b);
+}
+
 // Words of the longest length with their endings: nothing is ever cut.
 TEST(LineProperties, LongestWordsAreNeverCut) {
     std::array<std::vector<std::string>, CATEGORY_COUNT> words;
@@ -190,7 +223,7 @@ TEST(LineProperties, LongestWordsAreNeverCut) {
     }
     Vocabulary vocab = make_vocabulary(words);
     CompositionState state;
-    std::srand(3);
+    random_seed(state.rng, 3);
     composition_start_run(state, 0);
     PoemLine line;
     std::size_t longest = 0;

@@ -39,21 +39,21 @@ struct Traced {
     CompositionState state;
 };
 
-TEST(LineTrace, Statement) {
+TEST(LineTrace, StatementWithNounSubjectAndNounObject) {
     Traced t;
     Trace tr;
     tr.start({0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0});
-    tr.d(0, 10, 0).d(0, 5, 3);                              // F1: noun subject
-    tr.w({CONJ, SART});                                     // F2 conjunction, F4 singular article
+    tr.d(0, 10, 0).d(0, 5, 3);                              // subject: a noun phrase
+    tr.w({CONJ, SART});                                     // conjunction, singular article
     tr.d(0, 6, 4).d(0, 3, 1).d(0, 10, 0).w({ADV, ADJ});     // modifier: adverb, adjective
     tr.w({NOUN});                                           // subject noun
-    tr.d(0, 10, 0).d(0, 10, 0).w({PREP, ADJ, SART, NOUN});  // F5: singular first phrase
-    tr.d(0, 10, 5).d(0, 4, 2).w({ADV, ACT});                // F6: active verb, present
-    tr.d(0, 3, 0).d(0, 10, 0);                              // F8: no second phrase
-    tr.d(0, 10, 8).w({NOUN, SART});                         // F9: noun object, singular article
+    tr.d(0, 10, 0).d(0, 10, 0).w({PREP, ADJ, SART, NOUN});  // first phrase: singular
+    tr.d(0, 10, 5).d(0, 4, 2).w({ADV, ACT});                // verb: active, present
+    tr.d(0, 3, 0).d(0, 10, 0);                              // second phrase: not filled
+    tr.d(0, 10, 8).w({NOUN, SART});                         // object: noun, singular article
     tr.d(0, 6, 2).d(0, 3, 1).d(0, 10, 1).w({NOUN});         // object modifier: noun with 's
-    tr.d(0, 10, 7);                                         // B6 pp2_place_roll
-    tr.d(0, 10, 6);                                         // B7 object_roll
+    tr.d(0, 10, 7);                                         // pp2_place_roll
+    tr.d(0, 10, 6);                                         // object_roll
     const auto lines = compose_traced(t.vocab, tr, 1, t.state);
     EXPECT_EQ(lines[0], "a slowly red dog under a red dog walks a dog's dog slowly ");
     EXPECT_EQ(t.state.carry, 0);
@@ -63,15 +63,15 @@ TEST(LineTrace, QuestionWithObjectPronoun) {
     Traced t;
     Trace tr;
     tr.start({3, 9, 0, 4, 1, 0, 1, 0, 1, 1, 0});
-    tr.d(0, 10, 0).d(0, 5, 0).w({CONJ, SPRON});             // F1 pronoun subject
-    tr.d(0, 10, 0).d(0, 10, 0).w({PREP, ADJ, SART, NOUN});  // F5
-    tr.d(0, 10, 7).d(0, 4, 4).w({ADV, ACT});                // F6 active, present
-    tr.d(0, 3, 0).d(0, 10, 0);                              // F8
-    tr.d(0, 10, 2).w({OPRON});                              // F9 object pronoun: no modifier draws
-    tr.d(0, 100, 0).d(0, 1, 1);                             // B2 question word "who "
-    tr.d(0, 10, 0);                                         // B5 cut_roll (not progressive)
-    tr.d(0, 10, 3);                                         // B6 pp2_place_roll
-    tr.d(0, 10, 2);                                         // B7 object_roll
+    tr.d(0, 10, 0).d(0, 5, 0).w({CONJ, SPRON});             // subject: a pronoun
+    tr.d(0, 10, 0).d(0, 10, 0).w({PREP, ADJ, SART, NOUN});  // first phrase
+    tr.d(0, 10, 7).d(0, 4, 4).w({ADV, ACT});                // verb: active, present
+    tr.d(0, 3, 0).d(0, 10, 0);                              // second phrase: draws only
+    tr.d(0, 10, 2).w({OPRON});                              // object: a pronoun, no modifier draws
+    tr.d(0, 100, 0).d(0, 1, 1);                             // question word "who "
+    tr.d(0, 10, 0);                                         // cut_roll (not progressive)
+    tr.d(0, 10, 3);                                         // pp2_place_roll
+    tr.d(0, 10, 2);                                         // object_roll
     const auto lines = compose_traced(t.vocab, tr, 1, t.state);
     // The adverb right after the verb is left out before a pronoun object.
     EXPECT_EQ(lines[0], "who walks him ?");
@@ -82,15 +82,15 @@ TEST(LineTrace, ExclamationWithPrepVerb) {
     Traced t;
     Trace tr;
     tr.start({0, 0, 8, 3, 0, 0, 0, 1, 1, 0, 0});
-    tr.d(0, 10, 0).d(0, 5, 5).w({CONJ, SART});              // F1 noun subject
+    tr.d(0, 10, 0).d(0, 5, 5).w({CONJ, SART});              // subject: a noun phrase
     tr.d(0, 6, 0).d(0, 3, 0).d(0, 10, 0).w({ACT, NOUN});    // modifier: present participle
-    tr.d(0, 10, 8).d(0, 10, 6).w({PREP, ADJ, NOUN, GART});  // F5 plural, general article
-    tr.d(0, 10, 1).d(0, 4, 0).w({ADV, PREPV});              // F6 prep-verb; no auxiliary
-    tr.d(0, 3, 1).d(0, 10, 0).w({PREP, OPRON});             // F8 object pronoun
-    tr.d(0, 10, 5).w({NOUN, GART});                         // F9 noun object, general article
+    tr.d(0, 10, 8).d(0, 10, 6).w({PREP, ADJ, NOUN, GART});  // first phrase: plural, general article
+    tr.d(0, 10, 1).d(0, 4, 0).w({ADV, PREPV});              // verb: prep-verb; no auxiliary
+    tr.d(0, 3, 1).d(0, 10, 0).w({PREP, OPRON});             // second phrase: object pronoun
+    tr.d(0, 10, 5).w({NOUN, GART});                         // object: noun, general article
     tr.d(0, 6, 6).d(0, 3, 1).d(0, 10, 0).w({ADV, ADJ});     // object modifier
-    tr.d(0, 10, 9);                                         // B6 pp2_place_roll (no cut_roll)
-    tr.d(0, 10, 0);                                         // B7
+    tr.d(0, 10, 9);                                         // pp2_place_roll (no cut_roll)
+    tr.d(0, 10, 0);                                         // object_roll
     const auto lines = compose_traced(t.vocab, tr, 1, t.state);
     EXPECT_EQ(lines[0], "slowly look under the dogs under him !");
     EXPECT_EQ(t.state.carry, 0);
@@ -100,30 +100,30 @@ TEST(LineTrace, QuotedQuestionAndExclamation) {
     Traced t;
     Trace tr;
     tr.start({1, 0, 0, 0, 1, 9, 2, 1, 0, 1, 1});
-    tr.d(0, 10, 0).d(0, 5, 1).w({CONJ, SPRON});             // F1 pronoun subject
-    tr.d(0, 10, 0).d(0, 10, 0).w({PREP, ADJ, SART, NOUN});  // F5
-    tr.d(0, 10, 10).d(0, 4, 1).w({ADV, ACT});               // F6 active, past: overruled by the question
-    tr.d(0, 3, 2).d(0, 10, 3);                              // F8
-    tr.d(0, 10, 9).w({NOUN, SART});                         // F9 noun object, singular article
+    tr.d(0, 10, 0).d(0, 5, 1).w({CONJ, SPRON});             // subject: a pronoun
+    tr.d(0, 10, 0).d(0, 10, 0).w({PREP, ADJ, SART, NOUN});  // first phrase
+    tr.d(0, 10, 10).d(0, 4, 1).w({ADV, ACT});               // verb: active, past: overruled by the question
+    tr.d(0, 3, 2).d(0, 10, 3);                              // second phrase: draws only
+    tr.d(0, 10, 9).w({NOUN, SART});                         // object: noun, singular article
     tr.d(0, 6, 3).d(0, 3, 1).d(0, 10, 5).w({NOUN});         // object modifier: noun, no adverb
     tr.d(0, 100, 0).d(0, 1, 0);                             // "what "
-    tr.d(0, 10, 0).d(0, 10, 5);                             // B6, B7
+    tr.d(0, 10, 0).d(0, 10, 5);                             // pp2_place_roll, object_roll
     const auto lines = compose_traced(t.vocab, tr, 1, t.state);
     EXPECT_EQ(lines[0], "\"what walks a dog dog ?!\"");
 }
 
-TEST(LineTrace, CutShort) {
+TEST(LineTrace, ProgressiveLineCutShortAfterTheEarlyAuxiliary) {
     Traced t;
     Trace tr;
     tr.start({0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0});
-    tr.d(0, 10, 0).d(0, 5, 2).w({CONJ, TPRON});             // F1 pronoun, singular
-    tr.d(0, 10, 0).d(0, 10, 0).w({PREP, ADJ, SART, NOUN});  // F5
-    tr.d(0, 10, 4).d(0, 4, 0).w({ADV, ACT, PASS});          // F6, F7 progressive
-    tr.d(0, 3, 0).d(0, 10, 0).w({PREP, NOUN, ADJ, SART});   // F8 singular second phrase
-    tr.d(0, 10, 0).w({NOUN, GART});                         // F9 noun object, general article
+    tr.d(0, 10, 0).d(0, 5, 2).w({CONJ, TPRON});             // subject: a pronoun, singular
+    tr.d(0, 10, 0).d(0, 10, 0).w({PREP, ADJ, SART, NOUN});  // first phrase
+    tr.d(0, 10, 4).d(0, 4, 0).w({ADV, ACT, PASS});          // verb: active, progressive
+    tr.d(0, 3, 0).d(0, 10, 0).w({PREP, NOUN, ADJ, SART});   // second phrase: singular
+    tr.d(0, 10, 0).w({NOUN, GART});                         // object: noun, general article
     tr.d(0, 6, 2).d(0, 3, 0).d(0, 10, 2).w({NOUN});         // object modifier: noun with 's
-    tr.d(0, 10, 4);                                         // B5 cut_roll: cut short
-    tr.d(0, 10, 9);                                         // B7 (no pp2_place_roll)
+    tr.d(0, 10, 4);                                         // cut_roll: cut short
+    tr.d(0, 10, 9);                                         // object_roll (no pp2_place_roll)
     const auto lines = compose_traced(t.vocab, tr, 1, t.state);
     // No verb, no adverb, no object noun; no comma, as no verb end is known yet.
     EXPECT_EQ(lines[0], "she under a red dog is the dog's ");
@@ -146,10 +146,10 @@ TEST(LineTrace, CommaWithCarryOne) {
         tr.d(0, 10, 6).d(0, 4, 3).w({ADV, ACT});  // active, present, plural: bare verb
         tr.d(0, 3, 0).d(0, 10, 0);
         tr.d(0, 10, 1).w({OPRON});  // object pronoun
-        tr.d(0, 10, 0);             // B5 cut_roll
-        tr.d(0, 10, 8);             // B6
+        tr.d(0, 10, 0);             // cut_roll
+        tr.d(0, 10, 8);             // pp2_place_roll
         tr.d(0, 10, line == 0 ? 8 : 0);
-        if (line == 0) tr.d(1, 2, 1);  // B10 carry_roll
+        if (line == 0) tr.d(1, 2, 1);  // carry_roll
     }
     const auto lines = compose_traced(t.vocab, tr, 2, t.state);
     EXPECT_EQ(lines[0], "we walk,");
@@ -190,21 +190,21 @@ TEST(LineTrace, ObjVerbTakesObjectThenSecondPhrase) {
     Traced t;
     Trace tr;
     tr.start({0, 9, 0, 2, 0, 0, 2, 0, 1, 0, 0});
-    tr.d(0, 10, 0).d(0, 5, 4).w({CONJ, SART});              // F1 noun subject
+    tr.d(0, 10, 0).d(0, 5, 4).w({CONJ, SART});              // subject: a noun phrase
     tr.d(0, 6, 5).d(0, 3, 1).d(0, 10, 0).w({ADV, ADJ});     // subject modifier (not placed)
     tr.w({NOUN});                                           // subject noun
-    tr.d(0, 10, 0).d(0, 10, 0).w({PREP, ADJ, SART, NOUN});  // F5
-    tr.d(0, 10, 3).d(0, 4, 1).w({ADV, OBJV});               // F6 obj-verb, past
-    tr.d(0, 3, 3).d(0, 10, 7).w({PREP, NOUN, ADJ});         // F8 plural, no article
-    tr.d(0, 10, 3).w({NOUN, GART});                         // F9 noun object, general article
+    tr.d(0, 10, 0).d(0, 10, 0).w({PREP, ADJ, SART, NOUN});  // first phrase
+    tr.d(0, 10, 3).d(0, 4, 1).w({ADV, OBJV});               // verb: obj-verb, past
+    tr.d(0, 3, 3).d(0, 10, 7).w({PREP, NOUN, ADJ});         // second phrase: plural, no article
+    tr.d(0, 10, 3).w({NOUN, GART});                         // object: noun, general article
     tr.d(0, 6, 1).d(0, 3, 2).d(0, 10, 0).w({ACT});          // object modifier: past participle
-    tr.d(0, 10, 3).d(0, 10, 7).d(0, 10, 9);                 // B5 cut_roll, B6, B7
+    tr.d(0, 10, 3).d(0, 10, 7).d(0, 10, 9);                 // cut_roll, pp2_place_roll, object_roll
     const auto lines = compose_traced(t.vocab, tr, 1, t.state);
     EXPECT_EQ(lines[0], "a dog holded the walked dogs under red dogs ");
     EXPECT_TRUE(t.state.line.object_verb);
 }
 
-TEST(LineTrace, EmptyCategories) {
+TEST(LineTrace, EmptyCategoriesLeaveEndingsAndMarks) {
     std::array<std::vector<std::string>, CATEGORY_COUNT> none;
     Vocabulary vocab = make_vocabulary(none);
     {

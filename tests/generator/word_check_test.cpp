@@ -69,7 +69,7 @@ TEST(WordCheck, TheEndingsOfEachCategoryAreThoseTheGeneratorPuts) {
         // and the last letter takes the plain endings.
         markers[static_cast<std::size_t>(i)] = "qz"s + static_cast<char>('a' + i) + "k";
         Category& cat = vocab->categories[static_cast<std::size_t>(i)];
-        cat.words = {markers[static_cast<std::size_t>(i)]};
+        cat.words.assign({markers[static_cast<std::size_t>(i)]});
         cat.word_count = 1;
     }
     std::array<std::set<std::string>, CATEGORY_COUNT> seen;

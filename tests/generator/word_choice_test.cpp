@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -16,9 +15,9 @@ RandomSource scripted(std::vector<int16_t> values) {
     return rng;
 }
 
-Category loaded(std::vector<std::string> words) {
+Category loaded(const std::vector<std::string>& words) {
     Category cat;
-    cat.words = std::move(words);
+    cat.words.assign(words);
     cat.word_count = static_cast<int16_t>(cat.words.size());
     return cat;
 }
@@ -31,26 +30,28 @@ void add_temp(Category& cat, std::string_view word, int16_t chance) {
 
 // --- random_between --------------------------------------------------------------
 
-TEST(RandomBetween, IsLowPlusOneRandRemainderInEitherOrder) {
+// Saved seeds give their lines again only while a draw stays low + value %
+// span, one generator value per draw, the remainder taken of the whole value.
+TEST(RandomBetween, ReproducibilityPinLowPlusOneValueRemainderInEitherOrder) {
     const struct {
         int16_t a, b;
     } ranges[] = {{3, 7}, {7, 3}, {0, 100}, {-5, 5}, {9, 9}, {-32768, 32767}, {32767, -32768}, {0, 499}};
     for (const auto& r : ranges) {
         const int low = r.a < r.b ? r.a : r.b;
-        const int span = (r.a < r.b ? r.b - r.a : r.a - r.b) + 1;
-        std::srand(77);
+        const auto span = static_cast<uint32_t>((r.a < r.b ? r.b - r.a : r.a - r.b) + 1);
+        RandomState generator = random_state_seeded(77);
         std::vector<int> expected;
-        for (int i = 0; i < 200; ++i) expected.push_back(low + std::rand() % span);
-        std::srand(77);
+        for (int i = 0; i < 200; ++i) expected.push_back(low + static_cast<int>(random_next(generator) % span));
         RandomSource rng;
+        random_seed(rng, 77);
         for (int i = 0; i < 200; ++i)
-            ASSERT_EQ(random_between(rng, r.a, r.b), expected[i]) << r.a << ".." << r.b;
+            ASSERT_EQ(random_between(rng, r.a, r.b), expected[static_cast<std::size_t>(i)]) << r.a << ".." << r.b;
     }
 }
 
 TEST(RandomBetween, CoversBothBounds) {
-    std::srand(5);
     RandomSource rng;
+    random_seed(rng, 5);
     std::map<int, int> seen;
     for (int i = 0; i < 5000; ++i) ++seen[random_between(rng, 10, 13)];
     EXPECT_EQ(seen.size(), 4u);
@@ -60,9 +61,7 @@ TEST(RandomBetween, CoversBothBounds) {
 
 TEST(RandomBetween, ScriptedSourceGivesTheScriptThenTheLowBound) {
     RandomSource rng = scripted({4, 0, 100, 250, -3});
-    std::srand(1);
-    const int before = std::rand();
-    std::srand(1);
+    random_seed(rng, 1);
     EXPECT_EQ(random_between(rng, 0, 5), 4);
     EXPECT_EQ(random_between(rng, 10, 0), 0);
     EXPECT_EQ(random_between(rng, 0, 100), 100);
@@ -71,7 +70,7 @@ TEST(RandomBetween, ScriptedSourceGivesTheScriptThenTheLowBound) {
     EXPECT_FALSE(rng.exhausted);
     EXPECT_EQ(random_between(rng, 3, 8), 3);
     EXPECT_TRUE(rng.exhausted);
-    EXPECT_EQ(std::rand(), before);  // the script never touches rand
+    EXPECT_TRUE(rng.generator == random_state_seeded(1));  // the script never touches the generator
     ASSERT_EQ(rng.log.size(), 6u);
     EXPECT_EQ(rng.log[1].low, 0);
     EXPECT_EQ(rng.log[1].high, 10);
@@ -108,8 +107,8 @@ TEST(PickWord, ThirtyAndTwentyGiveFiftyOneTwentyNineAndTwentyOneOutcomes) {
     }
 
     // The same shares over the real generator with a fixed seed.
-    std::srand(2024);
     RandomSource rng;
+    random_seed(rng, 2024);
     std::map<std::string, int> seen;
     constexpr int draws = 101000;
     for (int i = 0; i < draws; ++i) ++seen[std::string(pick_word(rng, cat))];
@@ -189,8 +188,8 @@ TEST(PickWord, LoadedWordsAreEquallyLikelyAndTheSecondDrawSpansThem) {
     EXPECT_EQ(traced.log[1].low, 0);
     EXPECT_EQ(traced.log[1].high, 4);
 
-    std::srand(99);
     RandomSource rng;
+    random_seed(rng, 99);
     std::map<std::string, int> seen;
     constexpr int draws = 50000;
     for (int i = 0; i < draws; ++i) ++seen[std::string(pick_word(rng, cat))];
@@ -217,9 +216,9 @@ TEST(PickWord, QuestionWordsComeUpHalfTheTimeEach) {
     Category q = make_question_words();
     EXPECT_EQ(q.word_count, 2);
     EXPECT_EQ(q.temp_count, 0);
-    EXPECT_EQ(q.words, (std::vector<std::string>{"what ", "who "}));
-    std::srand(31337);
+    EXPECT_EQ(q.words.to_vector(), (std::vector<std::string>{"what ", "who "}));
     RandomSource rng;
+    random_seed(rng, 31337);
     int what = 0;
     constexpr int draws = 40000;
     for (int i = 0; i < draws; ++i) what += pick_word(rng, q) == "what " ? 1 : 0;

@@ -64,7 +64,7 @@ struct TypedInput : ::testing::Test {
 
     TypedInput() {
         vocabulary_init(vocab);
-        category(vocab, CategoryId::NOUNS).words = {"dog"};
+        category(vocab, CategoryId::NOUNS).words.assign({"dog"});
         category(vocab, CategoryId::NOUNS).word_count = 1;
     }
 };
@@ -161,7 +161,7 @@ std::vector<std::string> load_file(const std::filesystem::path& file) {
     const int16_t count = load_word_file(stream, cat);
     EXPECT_EQ(static_cast<std::size_t>(count), cat.words.size());
     std::fclose(stream);
-    return cat.words;
+    return cat.words.to_vector();
 }
 
 TEST(BadInput, BinaryWordFileGivesOnlySoundWords) {
@@ -198,8 +198,8 @@ TEST(BadInput, HugeWordFileStopsAtFiveHundredWords) {
     // Nothing is read past the 500th word: 500 x 29 letters from the start.
     EXPECT_EQ(std::ftell(stream), 500 * 29);
     std::fclose(stream);
-    EXPECT_EQ(cat.words.front(), std::string(29, 'q'));
-    EXPECT_EQ(cat.words.back(), std::string(29, 'q'));
+    EXPECT_EQ(cat.words[0], std::string(29, 'q'));
+    EXPECT_EQ(cat.words[cat.words.size() - 1], std::string(29, 'q'));
 }
 
 // The whole program over empty, blank-only and binary word files: it loads

@@ -37,8 +37,8 @@ std::string expected_output(const TempDir& dir, unsigned seed, int lines) {
     Vocabulary vocab;
     vocabulary_init(vocab);
     EXPECT_FALSE(try_load_vocabulary(vocab).has_value());
-    std::srand(seed);
     CompositionState state;
+    random_seed(state.rng, seed);
     composition_start_run(state, 0);
     PoemLine line;
     LinePieces pieces;

@@ -110,14 +110,17 @@ inline std::vector<std::unique_ptr<ExpectedPoem>> expected_poems_in_one_second(
         ScopedCurrentDir here(dir.path);
         EXPECT_FALSE(try_load_vocabulary(vocab).has_value());
     }
-    std::srand(static_cast<unsigned>(seed));
+    RandomSource rng;
+    random_seed(rng, static_cast<uint32_t>(seed));
     std::vector<std::unique_ptr<ExpectedPoem>> runs;
     for (int n : sizes) {
         auto out = std::make_unique<ExpectedPoem>();
         composition_start_run(*out->state, n);
+        out->state->rng = rng;
         for (int i = 0; i < n; ++i) compose_line(*out->state, vocab, i);
         layout_lines(out->layout, out->state->poem_lines, n);
         out->n = n;
+        rng = out->state->rng;
         runs.push_back(std::move(out));
     }
     return runs;

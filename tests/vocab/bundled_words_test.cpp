@@ -133,7 +133,7 @@ Loaded load(CategoryId id) {
     EXPECT_NE(opened.stream, nullptr) << cat.file.view();
     if (!opened.stream) return {};
     load_word_file(opened.stream.get(), cat);
-    return {std::string(cat.file.view()), cat.words};
+    return {std::string(cat.file.view()), cat.words.to_vector()};
 }
 
 TEST(BundledWords, EveryFileLoadsWholeWithCleanWords) {

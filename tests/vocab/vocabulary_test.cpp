@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -60,17 +62,51 @@ TEST(Vocabulary, StartsZeroAndInitNamesEveryCategory) {
 TEST(Vocabulary, InitLeavesWordsAndTemporaryWordsAlone) {
     Vocabulary vocab;
     Category& nouns = category(vocab, CategoryId::NOUNS);
-    nouns.words = {"moon"};
+    nouns.words.assign({"moon"});
     nouns.word_count = 1;
     nouns.temp_words[0].assign("tide");
     nouns.chances[0] = 40;
     nouns.temp_count = 1;
     vocabulary_init(vocab);
-    EXPECT_EQ(nouns.words, std::vector<std::string>{"moon"});
+    EXPECT_EQ(nouns.words.to_vector(), std::vector<std::string>{"moon"});
     EXPECT_EQ(nouns.word_count, 1);
     EXPECT_EQ(nouns.temp_words[0], "tide");
     EXPECT_EQ(nouns.chances[0], 40);
     EXPECT_EQ(nouns.temp_count, 1);
+}
+
+// The store holds at most 500 words of at most 29 characters, each read back
+// whole by its index; loaded_word gives only the first word_count of them.
+TEST(Vocabulary, LoadedWordsHoldFiveHundredWordsOfTwentyNineCharacters) {
+    Category cat;
+    for (int k = 0; k < MAX_LOADED_WORDS; ++k) {
+        const std::string word = std::to_string(k) + std::string(static_cast<std::size_t>(k % 40), 'x');
+        ASSERT_TRUE(cat.words.push_back(word)) << k;
+    }
+    EXPECT_FALSE(cat.words.push_back("more"));
+    ASSERT_EQ(cat.words.size(), static_cast<std::size_t>(MAX_LOADED_WORDS));
+    for (int k = 0; k < MAX_LOADED_WORDS; ++k) {
+        const std::string word = std::to_string(k) + std::string(static_cast<std::size_t>(k % 40), 'x');
+        EXPECT_EQ(cat.words[static_cast<std::size_t>(k)], word.substr(0, WORD_SIZE - 1)) << k;
+    }
+
+    cat.word_count = 3;
+    EXPECT_EQ(loaded_word_count(cat), 3);
+    EXPECT_EQ(loaded_word(cat, 0), "0");
+    EXPECT_EQ(loaded_word(cat, 2), "2xx");
+    for (int outside : {-1, 3, 499, 500, 32767}) EXPECT_EQ(loaded_word(cat, outside), "") << outside;
+    cat.word_count = 600;  // never past the words held
+    EXPECT_EQ(loaded_word_count(cat), MAX_LOADED_WORDS);
+    EXPECT_EQ(loaded_word(cat, 39), "39" + std::string(27, 'x'));  // cut to 29 characters
+    EXPECT_EQ(loaded_word(cat, 499), "499" + std::string(19, 'x'));
+    cat.word_count = -4;
+    EXPECT_EQ(loaded_word_count(cat), 0);
+
+    cat.words.assign({"one", "two"});
+    EXPECT_EQ(cat.words.to_vector(), (std::vector<std::string>{"one", "two"}));
+    cat.words.clear();
+    EXPECT_TRUE(cat.words.empty());
+    EXPECT_EQ(loaded_word(cat, 0), "");
 }
 
 TEST(Vocabulary, PickLabelsAreNineteenCharactersAndMapBothWays) {

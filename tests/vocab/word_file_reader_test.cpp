@@ -37,7 +37,7 @@ std::vector<std::string> load_bytes(const std::string& bytes) {
     Category cat;
     const int16_t count = load_word_file(file.get(), cat);
     EXPECT_EQ(static_cast<std::size_t>(count), cat.words.size());
-    return cat.words;
+    return cat.words.to_vector();
 }
 
 struct ReaderCase {
@@ -108,7 +108,7 @@ TEST(WordFileReader, NotingThePlacesKeepsTheWordsOfEveryCase) {
         Category cat;
         std::vector<StoredWordPlace> places;
         EXPECT_EQ(load_words(stream, cat, &places), static_cast<int16_t>(c.words.size()));
-        EXPECT_EQ(cat.words, c.words);
+        EXPECT_EQ(cat.words.to_vector(), c.words);
         EXPECT_EQ(places.size(), c.words.size());
         EXPECT_TRUE(stream.ended);
     }
@@ -211,10 +211,10 @@ TEST(WordFileReader, StoresAtMostFiveHundredWords) {
 TEST(WordFileReader, FillsWordsFromIndexZeroAndLeavesTheCountAndStreamToTheCaller) {
     WordFile file = stream_of("sun moon");
     Category cat;
-    cat.words = {"old"};
+    cat.words.assign({"old"});
     cat.word_count = 7;
     EXPECT_EQ(load_word_file(file.get(), cat), 2);
-    EXPECT_EQ(cat.words, (std::vector<std::string>{"sun", "moon"}));
+    EXPECT_EQ(cat.words.to_vector(), (std::vector<std::string>{"sun", "moon"}));
     EXPECT_EQ(cat.word_count, 7);
     EXPECT_EQ(std::fgetc(file.get()), EOF);  // still open and usable
 }
@@ -245,7 +245,7 @@ TEST(WordFileReader, ReadErrorEndsTheFileLikeItsEnd) {
     ASSERT_NE(file, nullptr);
     Category cat;
     EXPECT_EQ(load_word_file(file.get(), cat), 2);
-    EXPECT_EQ(cat.words, (std::vector<std::string>{"cat", "dog"}));
+    EXPECT_EQ(cat.words.to_vector(), (std::vector<std::string>{"cat", "dog"}));
     EXPECT_TRUE(std::ferror(file.get()));
 }
 
@@ -368,7 +368,7 @@ TEST(WordFileOpen, OpensTheFileOfAGivenDirectory) {
         ASSERT_NE(opened.stream, nullptr);
         Category cat;
         load_word_file(opened.stream.get(), cat);
-        EXPECT_EQ(cat.words, (std::vector<std::string>{"green"}));
+        EXPECT_EQ(cat.words.to_vector(), (std::vector<std::string>{"green"}));
     }
     const struct {
         const char* dir;
@@ -489,7 +489,7 @@ TEST(LoadVocabulary, LoadsEveryCategoryFromItsFileAndClosesTheFiles) {
     for (std::size_t step = 0; step < load_order.size(); ++step) {
         const Category& cat = category(vocab, load_order[step]);
         if (load_order[step] == CategoryId::ADJECTIVES) {
-            EXPECT_EQ(cat.words, (std::vector<std::string>{"blue", "green", "red"}));
+            EXPECT_EQ(cat.words.to_vector(), (std::vector<std::string>{"blue", "green", "red"}));
             EXPECT_EQ(cat.word_count, 3);
             continue;
         }
