@@ -201,7 +201,7 @@ TEST(TerminalSession, PresentsGlyphsAndColoursThenOnlyWhatChanged) {
     first += read_terminal(child.master, "", 300);
     EXPECT_NE(first.find(kEnterAlternate), std::string::npos);
     EXPECT_NE(first.find(cp437_to_utf8(control_bytes)), std::string::npos);
-    EXPECT_NE(first.find("\x1b[97m\x1b[44mHello" + cp437_to_utf8("\xC9\xCD\xBB")), std::string::npos);
+    EXPECT_NE(first.find("\x1b[97;44mHello" + cp437_to_utf8("\xC9\xCD\xBB")), std::string::npos);
     EXPECT_EQ(first.find('\x07'), std::string::npos);  // 0x07 is a glyph, never the bell
 
     (void)!write(go[1], "g", 1);
