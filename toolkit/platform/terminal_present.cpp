@@ -181,8 +181,12 @@ std::string colour_parameter(int c, bool background) {
     return std::to_string(base + 60 + c - 8);
 }
 
+// An ECMA-48 reset, possibly with a reset of the character set around it
+// (which the presentation's own sequences need not repeat: it never changes
+// the character set).
 bool is_reset(std::string_view s) {
     if (s.starts_with("\x1b(B")) s.remove_prefix(3);
+    if (s.ends_with("\x0f")) s.remove_suffix(1);
     return s == "\x1b[m" || s == "\x1b[0m";
 }
 
@@ -378,6 +382,129 @@ void set_visibility(FrameState& state, int visibility, const TerminalCaps& caps,
     state.visibility = visibility;
 }
 
+// Rows of the new frame that the terminal shows `shift` rows further down
+// (shift > 0: the contents moved up) or up (shift < 0).
+struct Scroll {
+    int top = 0;     // the scrolling region, rows shown
+    int bottom = -1;
+    int shift = 0;
+    long saving = 0;  // estimated bytes saved
+};
+
+// The one block move worth making, if any: the longest run of rows that each
+// equal the row `shift` away in what is shown (and differ from the row in
+// place), for the shift that saves the most.
+Scroll find_scroll(const FrameState& state, const FrameInput& in) {
+    Scroll best;
+    const int rows = state.rows;
+    const int cols = state.cols;
+    if (rows < 3) return best;
+    const std::size_t row_bytes = static_cast<std::size_t>(cols) * 2;
+    auto now_row = [&](int r) {
+        return std::string_view(reinterpret_cast<const char*>(in.cells.data()) +
+                                    static_cast<std::size_t>(r) * static_cast<std::size_t>(in.screen_cols) * 2,
+                                row_bytes);
+    };
+    auto shown_row = [&](int r) {
+        return std::string_view(reinterpret_cast<const char*>(state.shown.data()) + static_cast<std::size_t>(r) * row_bytes,
+                                row_bytes);
+    };
+    std::vector<std::size_t> now_hash(static_cast<std::size_t>(rows));
+    std::vector<std::size_t> shown_hash(static_cast<std::size_t>(rows));
+    std::vector<long> redraw(static_cast<std::size_t>(rows));  // changed cells of each row, drawn in place
+    std::vector<long> filled(static_cast<std::size_t>(rows));  // cells of each new row that are not blank
+    for (int r = 0; r < rows; ++r) {
+        const std::string_view now = now_row(r);
+        const std::string_view old = shown_row(r);
+        now_hash[static_cast<std::size_t>(r)] = std::hash<std::string_view>{}(now);
+        shown_hash[static_cast<std::size_t>(r)] = std::hash<std::string_view>{}(old);
+        long changed = 0;
+        long nonblank = 0;
+        for (std::size_t c = 0; c < row_bytes; c += 2) {
+            if (now[c] != old[c] || now[c + 1] != old[c + 1]) ++changed;
+            if (now[c] != ' ' || now[c + 1] != 0x07) ++nonblank;
+        }
+        redraw[static_cast<std::size_t>(r)] = changed;
+        filled[static_cast<std::size_t>(r)] = nonblank;
+    }
+    auto moved = [&](int r, int from) {
+        const auto i = static_cast<std::size_t>(r);
+        const auto j = static_cast<std::size_t>(from);
+        return redraw[i] > 0 && now_hash[i] == shown_hash[j] && now_row(r) == shown_row(from);
+    };
+    for (int shift = -(rows - 1); shift <= rows - 1; ++shift) {
+        if (shift == 0) continue;
+        const int k = shift > 0 ? shift : -shift;
+        int r = shift > 0 ? 0 : k;
+        const int end = shift > 0 ? rows - k : rows;
+        while (r < end) {
+            if (!moved(r, r + shift)) {
+                ++r;
+                continue;
+            }
+            const int first = r;
+            long saving = 0;
+            while (r < end && moved(r, r + shift)) saving += redraw[static_cast<std::size_t>(r++)] + 8;
+            // The rows the move leaves blank are drawn again in full.
+            Scroll s;
+            s.shift = shift;
+            s.top = shift > 0 ? first : first - k;
+            s.bottom = shift > 0 ? r - 1 + k : r - 1;
+            const int blank_from = shift > 0 ? s.bottom - k + 1 : s.top;
+            for (int b = blank_from; b < blank_from + k; ++b) saving -= filled[static_cast<std::size_t>(b)];
+            saving -= 30 + k;  // the region, the moves and the scrolls themselves
+            s.saving = saving;
+            if (s.saving > best.saving) best = s;
+        }
+    }
+    return best;
+}
+
+std::string repeat_or_parameter(const std::string& one, const std::string& many, int n) {
+    std::string repeated;
+    for (int i = 0; i < n; ++i) repeated += one;
+    if (!many.empty()) {
+        std::string once = terminal_expand(many, n);
+        if (once.size() < repeated.size() || one.empty()) return once;
+    }
+    return repeated;
+}
+
+// Moves the rows of `s` on the terminal and in `state`.
+void apply_scroll(FrameState& state, const Scroll& s, const TerminalCaps& caps, std::string& out) {
+    const int k = s.shift > 0 ? s.shift : -s.shift;
+    // The lines the terminal brings in take the current background.
+    out += pen_change(state.pen_known, state.pen, TerminalPen{}, caps);
+    state.pen_known = true;
+    state.pen = TerminalPen{};
+    out += terminal_expand(caps.csr, s.top, s.bottom);
+    if (s.shift > 0) {
+        out += terminal_expand(caps.cup, s.bottom, 0);
+        out += repeat_or_parameter(caps.ind, caps.indn, k);
+    } else {
+        out += terminal_expand(caps.cup, s.top, 0);
+        out += repeat_or_parameter(caps.ri, caps.rin, k);
+    }
+    out += terminal_expand(caps.csr, 0, state.rows - 1);
+    state.cursor_known = false;
+
+    const std::size_t row_bytes = static_cast<std::size_t>(state.cols) * 2;
+    auto row = [&](int r) { return state.shown.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r) * row_bytes); };
+    auto blank = [&](int r) {
+        for (auto it = row(r); it != row(r + 1); it += 2) {
+            it[0] = ' ';
+            it[1] = 0x07;
+        }
+    };
+    if (s.shift > 0) {
+        std::copy(row(s.top + k), row(s.bottom + 1), row(s.top));
+        for (int r = s.bottom - k + 1; r <= s.bottom; ++r) blank(r);
+    } else {
+        std::copy_backward(row(s.top), row(s.bottom - k + 1), row(s.bottom + 1));
+        for (int r = s.top; r < s.top + k; ++r) blank(r);
+    }
+}
+
 }  // namespace
 
 std::string terminal_present_frame(FrameState& state, const FrameInput& in, const TerminalCaps& caps) {
@@ -407,6 +534,13 @@ std::string terminal_present_frame(FrameState& state, const FrameInput& in, cons
             state.shown[i + 1] = 0x07;
         }
         state.valid = true;
+    }
+
+    const bool can_scroll = !caps.csr.empty() && (!caps.ind.empty() || !caps.indn.empty()) &&
+                            (!caps.ri.empty() || !caps.rin.empty());
+    if (can_scroll) {
+        const Scroll s = find_scroll(state, in);
+        if (s.saving > 0) apply_scroll(state, s, caps, w.out);
     }
 
     for (int r = 0; r < rows; ++r) {

@@ -3,10 +3,13 @@
 // the exact bytes that bring the terminal up to date. Nothing here touches a
 // terminal; the back end writes the bytes.
 //
-// Per run of changed cells on a row the output is one cursor move (or, where
-// cheaper, a forward move or the unchanged cells between two runs written
-// again), an attribute change only where the attribute changes, and the
-// cells' UTF-8 text. The cursor is placed last, and only when it is shown.
+// Rows that moved up or down as a block (a window's contents scrolled) are
+// moved by the terminal itself, in a scrolling region, when that is cheaper
+// than drawing them. Then, per run of changed cells on a row, the output is
+// one cursor move (or, where cheaper, a forward move or the unchanged cells
+// between two runs written again), an attribute change only where the
+// attribute changes, and the cells' UTF-8 text. The cursor is placed last,
+// and only when it is shown.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +41,11 @@ struct TerminalCaps {
     std::string smam;   // automatic margins on
     std::string rmam;   // automatic margins off
     std::string bel;
+    std::string csr;   // scrolling region to rows (top, bottom)
+    std::string ind;   // scroll up one line (at the region's bottom)
+    std::string indn;  // scroll up n lines
+    std::string ri;    // scroll down one line (at the region's top)
+    std::string rin;   // scroll down n lines
     bool auto_margin = true;         // writing the last column wraps
     bool late_wrap = true;  // ... but only at the next character
     // sgr0, bold, blink, rev, setaf and setab are the ECMA-48 sequences, so

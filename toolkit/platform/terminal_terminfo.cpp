@@ -50,6 +50,11 @@ TerminalCaps terminal_caps_current(int colours) {
     caps.smam = capability("smam");
     caps.rmam = capability("rmam");
     caps.bel = capability("bel");
+    caps.csr = capability("csr");
+    caps.ind = capability("ind");
+    caps.indn = capability("indn");
+    caps.ri = capability("ri");
+    caps.rin = capability("rin");
     caps.auto_margin = tigetflag(const_cast<char*>("am")) > 0;
     caps.late_wrap = tigetflag(const_cast<char*>("xenl")) > 0;
     terminal_caps_detect_ecma48(caps, colours);
