@@ -3,6 +3,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -33,7 +34,7 @@ struct EmergencyRestore {
     volatile std::sig_atomic_t repaint = 0;  // set when the program continues after a stop
     int fd = -1;
     termios modes{};
-    termios program_modes{};
+    termios program_modes{};  // taken at a stop, given back on continuing
     std::array<char, 512> sequence{};
     std::size_t length = 0;
     std::array<char, 256> resume{};
@@ -104,6 +105,7 @@ extern "C" void on_fatal_signal(int sig) {
 extern "C" void on_stop_signal(int sig) {
     const int saved_errno = errno;
     if (emergency.armed != 0) {
+        ::tcgetattr(emergency.fd, &emergency.program_modes);
         write_fully(emergency.fd, emergency.sequence.data(), emergency.length);
         ::tcsetattr(emergency.fd, TCSADRAIN, &emergency.modes);
     }
@@ -230,11 +232,19 @@ std::optional<LibraryReport> report_after_esc(Platform& p) {
     return LibraryReport{status == KEY_CODE_YES, static_cast<uint32_t>(value)};
 }
 
+// Whether standard input reports a hang-up or an error.
+bool terminal_hung_up() {
+    pollfd pfd{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&pfd, 1, 0) <= 0) return false;
+    return (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 // Reads keys from the terminal until one means something to the program, and
 // queues its bytes. With `wait` false it gives up as soon as no key is typed.
 // False when nothing was queued.
 bool fetch_key(Platform& p, bool wait) {
     if (!p.open || p.input_ended) return false;
+    int spurious = 0;
     for (;;) {
         terminal_platform_present(p);
         LibraryReport report;
@@ -248,7 +258,14 @@ bool fetch_key(Platform& p, bool wait) {
             const int status = wget_wch(p.input, &value);
             if (status == ERR) {
                 if (!wait) return false;
-                if (errno == EINTR) continue;
+                // Interrupted, or back from a stop (the read failed then too).
+                if (errno == EINTR || emergency.repaint != 0) {
+                    spurious = 0;
+                    continue;
+                }
+                // After an interrupted read the library may fail once more
+                // without reading; the terminal is gone only when it says so.
+                if (++spurious < 3 && !terminal_hung_up()) continue;
                 p.input_ended = true;  // end of file or a read error: the terminal is gone
                 return false;
             }
@@ -377,7 +394,6 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
     const std::size_t resume_bytes = std::min(resume_length, emergency.resume.size());
     std::memcpy(emergency.resume.data(), resume.data(), resume_bytes);
     emergency.resume_length = resume_bytes;
-    ::tcgetattr(STDOUT_FILENO, &emergency.program_modes);
 
     static bool exit_hook_installed = false;
     if (!exit_hook_installed) exit_hook_installed = std::atexit(on_exit_restore) == 0;
