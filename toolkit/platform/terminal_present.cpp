@@ -332,6 +332,30 @@ class FrameWriter {
         state_.cursor_col = c;
     }
 
+    // Clears row r from column c to its end when all of that is normal blanks
+    // now and clearing costs less than writing the changed cells; true if so.
+    bool clear_tail(int r, int c) {
+        if (caps_.el.empty()) return false;
+        long changed_bytes = 0;
+        for (int k = c; k < in_.cols; ++k) {
+            if (byte(r, k) != ' ' || attr(r, k) != 0x07) return false;
+            if (changed(r, k)) changed_bytes += 1;
+        }
+        const std::size_t cost = caps_.el.size() + pen_change(state_.pen_known, state_.pen, TerminalPen{}, caps_).size();
+        if (changed_bytes <= static_cast<long>(cost)) return false;
+        move_to(r, c);
+        out += pen_change(state_.pen_known, state_.pen, TerminalPen{}, caps_);
+        state_.pen_known = true;
+        state_.pen = TerminalPen{};
+        out += caps_.el;
+        for (int k = c; k < in_.cols; ++k) {
+            const std::size_t s = shown_index(r, k);
+            state_.shown[s] = ' ';
+            state_.shown[s + 1] = 0x07;
+        }
+        return true;
+    }
+
     void put(int r, int c) {
         const TerminalPen want = terminal_pen_of(attr(r, c), in_.depth, in_.monochrome);
         out += pen_change(state_.pen_known, state_.pen, want, caps_);
@@ -550,6 +574,7 @@ std::string terminal_present_frame(FrameState& state, const FrameInput& in, cons
                 ++c;
                 continue;
             }
+            if (w.clear_tail(r, c)) break;
             w.move_to(r, c);
             while (c < cols && w.changed(r, c)) w.put(r, c++);
         }

@@ -8,7 +8,8 @@
 // than drawing them. Then, per run of changed cells on a row, the output is
 // one cursor move (or, where cheaper, a forward move or the unchanged cells
 // between two runs written again), an attribute change only where the
-// attribute changes, and the cells' UTF-8 text. The cursor is placed last,
+// attribute changes, and the cells' UTF-8 text; a row that ends in normal
+// blanks is cleared to its end instead where that is cheaper. The cursor is placed last,
 // and only when it is shown.
 #pragma once
 
@@ -41,6 +42,7 @@ struct TerminalCaps {
     std::string smam;   // automatic margins on
     std::string rmam;   // automatic margins off
     std::string bel;
+    std::string el;    // clear to the end of the line
     std::string csr;   // scrolling region to rows (top, bottom)
     std::string ind;   // scroll up one line (at the region's bottom)
     std::string indn;  // scroll up n lines

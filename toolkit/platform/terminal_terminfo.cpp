@@ -50,6 +50,7 @@ TerminalCaps terminal_caps_current(int colours) {
     caps.smam = capability("smam");
     caps.rmam = capability("rmam");
     caps.bel = capability("bel");
+    caps.el = capability("el");
     caps.csr = capability("csr");
     caps.ind = capability("ind");
     caps.indn = capability("indn");

@@ -127,6 +127,9 @@ TEST(TerminalPresent, BytesOfOneFrame) {
              s.put(60, 0, "Z", 0x07);
          },
          ColourDepth::sixteen, false, true, "\x1b[1;1HXbcY\x1b[56CZ"},
+        {"a row that ends in normal blanks now is cleared to its end",
+         [](Screen& s) { s.put(70, 3, "abcdefghij", 0x1F); }, [](Screen& s) { s.put(70, 3, "          ", 0x07); },
+         ColourDepth::sixteen, false, true, "\x1b[4;71H\x1b[m\x1b[K"},
         {"a shown cursor goes last, in its shape", nothing,
          [](Screen& s) { s.cursor = CursorState{10, 5, 6, 7}; }, ColourDepth::sixteen, false, true,
          "\x1b[6;11H\x1b[?12l\x1b[?25h"},
