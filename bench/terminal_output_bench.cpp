@@ -108,7 +108,8 @@ std::size_t minimal_bytes(const Grid& before, const Terminal& after, CellAttr pe
                 in_run = false;
                 continue;
             }
-            if (!in_run) total += ("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H").size();
+            if (!in_run)
+                total += ("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H").size();
             in_run = true;
             if (!(cell.attr == pen)) {
                 pen = cell.attr;
@@ -120,7 +121,8 @@ std::size_t minimal_bytes(const Grid& before, const Terminal& after, CellAttr pe
     return total;
 }
 
-Change compare(const Grid& before, const CellAttr& pen_before, const Terminal& after, std::size_t bytes_sent) {
+Change compare(const Grid& before, const CellAttr& pen_before, const Terminal& after,
+               std::size_t bytes_sent) {
     Change ch;
     ch.bytes_sent = bytes_sent;
     ch.min_bytes = minimal_bytes(before, after, pen_before);

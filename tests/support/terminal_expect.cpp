@@ -27,14 +27,15 @@ ModelCell expected_model_cell(uint8_t byte, uint8_t attr, ColourDepth depth, boo
     return cell;
 }
 
-std::string model_differences(const TerminalModel& model, std::span<const uint8_t> cells, int screen_cols, int rows,
-                              int cols, const CursorState& cursor, ColourDepth depth, bool monochrome,
-                              bool block_cursor) {
+std::string model_differences(const TerminalModel& model, std::span<const uint8_t> cells, int screen_cols,
+                              int rows, int cols, const CursorState& cursor, ColourDepth depth,
+                              bool monochrome, bool block_cursor) {
     std::string out;
     int reported = 0;
     auto describe = [](const ModelCell& c) {
         return "'" + c.glyph + "' fg " + std::to_string(c.attr.fg) + " bg " + std::to_string(c.attr.bg) +
-               (c.attr.bold ? " bold" : "") + (c.attr.blink ? " blink" : "") + (c.attr.reverse ? " reverse" : "");
+               (c.attr.bold ? " bold" : "") + (c.attr.blink ? " blink" : "") +
+               (c.attr.reverse ? " reverse" : "");
     };
     for (int r = 0; r < rows && r < model.rows(); ++r) {
         for (int c = 0; c < cols && c < model.cols(); ++c) {
@@ -58,12 +59,12 @@ std::string model_differences(const TerminalModel& model, std::span<const uint8_
     if (visible) {
         if (model.cursor_row() != cursor.row || model.cursor_col() != cursor.col)
             out += "cursor at row " + std::to_string(model.cursor_row()) + " col " +
-                   std::to_string(model.cursor_col()) + ", expected row " + std::to_string(cursor.row) + " col " +
-                   std::to_string(cursor.col) + "\n";
+                   std::to_string(model.cursor_col()) + ", expected row " + std::to_string(cursor.row) +
+                   " col " + std::to_string(cursor.col) + "\n";
         const bool block = block_cursor && cursor.start == 0;
         if (model.cursor_block() != block)
-            out += std::string("cursor ") + (model.cursor_block() ? "a block" : "an underline") + ", expected " +
-                   (block ? "a block" : "an underline") + "\n";
+            out += std::string("cursor ") + (model.cursor_block() ? "a block" : "an underline") +
+                   ", expected " + (block ? "a block" : "an underline") + "\n";
     }
     if (!model.in_ground_state()) out += "the terminal is inside an escape sequence\n";
     return out;

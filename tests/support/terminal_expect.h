@@ -22,6 +22,6 @@ ModelCell expected_model_cell(uint8_t byte, uint8_t attr, ColourDepth depth, boo
 // visibility are those of the screen (`screen_cols` cells a row); otherwise
 // the first differences. `block_cursor` says whether the terminal can show a
 // block cursor at all.
-std::string model_differences(const TerminalModel& model, std::span<const uint8_t> cells, int screen_cols, int rows,
-                              int cols, const CursorState& cursor, ColourDepth depth, bool monochrome,
-                              bool block_cursor);
+std::string model_differences(const TerminalModel& model, std::span<const uint8_t> cells, int screen_cols,
+                              int rows, int cols, const CursorState& cursor, ColourDepth depth,
+                              bool monochrome, bool block_cursor);

@@ -37,7 +37,7 @@ struct EmergencyRestore {
     termios program_modes{};  // taken at a stop, given back on continuing
     std::array<char, 512> sequence{};
     std::size_t length = 0;
-    std::array<char, 256> resume{};
+    std::array<char, 512> resume{};
     std::size_t resume_length = 0;
 };
 
@@ -383,17 +383,10 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
     }
     p->caps = terminal_caps_current(colours);
 
-    std::array<char, 512> restore{};
-    std::size_t restore_length = 0;
-    for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) append(restore, restore_length, capability(name));
-    emergency.sequence = restore;
-    emergency.length = restore_length;
-    std::array<char, 512> resume{};
-    std::size_t resume_length = 0;
-    for (const char* name : {"smcup", "smkx"}) append(resume, resume_length, capability(name));
-    const std::size_t resume_bytes = std::min(resume_length, emergency.resume.size());
-    std::memcpy(emergency.resume.data(), resume.data(), resume_bytes);
-    emergency.resume_length = resume_bytes;
+    for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"})
+        append(emergency.sequence, emergency.length, capability(name));
+    for (const char* name : {"smcup", "smkx"})
+        append(emergency.resume, emergency.resume_length, capability(name));
 
     static bool exit_hook_installed = false;
     if (!exit_hook_installed) exit_hook_installed = std::atexit(on_exit_restore) == 0;

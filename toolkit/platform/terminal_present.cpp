@@ -58,9 +58,11 @@ std::string terminal_expand(std::string_view cap, int p1, int p2) {
         // printf-like conversions: %[:][flags][width][.precision](d|o|x|X|c|s)
         std::size_t spec_end = at;
         if (cap[spec_end] == ':') ++spec_end;
-        while (spec_end < cap.size() && std::string_view("-+# 0123456789.").find(cap[spec_end]) != std::string_view::npos)
+        while (spec_end < cap.size() &&
+               std::string_view("-+# 0123456789.").find(cap[spec_end]) != std::string_view::npos)
             ++spec_end;
-        if (spec_end < cap.size() && std::string_view("doxXs").find(cap[spec_end]) != std::string_view::npos) {
+        if (spec_end < cap.size() &&
+            std::string_view("doxXs").find(cap[spec_end]) != std::string_view::npos) {
             const char conv = cap[spec_end];
             std::string format = "%";
             for (std::size_t k = at; k < spec_end; ++k)
@@ -101,8 +103,10 @@ std::string terminal_expand(std::string_view cap, int p1, int p2) {
             case 'g':
                 if (at < cap.size()) {
                     const char v = cap[at++];
-                    if (v >= 'a' && v <= 'z') stack.push_back(dynamic[static_cast<std::size_t>(v - 'a')]);
-                    else if (v >= 'A' && v <= 'Z') stack.push_back(fixed[static_cast<std::size_t>(v - 'A')]);
+                    if (v >= 'a' && v <= 'z')
+                        stack.push_back(dynamic[static_cast<std::size_t>(v - 'a')]);
+                    else if (v >= 'A' && v <= 'Z')
+                        stack.push_back(fixed[static_cast<std::size_t>(v - 'A')]);
                 }
                 break;
             case '\'':
@@ -124,25 +128,62 @@ std::string terminal_expand(std::string_view cap, int p1, int p2) {
                 ++params[0];
                 ++params[1];
                 break;
-            case '+': case '-': case '*': case '/': case 'm': case '&': case '|': case '^':
-            case '=': case '<': case '>': case 'A': case 'O': {
+            case '+':
+            case '-':
+            case '*':
+            case '/':
+            case 'm':
+            case '&':
+            case '|':
+            case '^':
+            case '=':
+            case '<':
+            case '>':
+            case 'A':
+            case 'O': {
                 const int b = pop();
                 const int a = pop();
                 int r = 0;
                 switch (op) {
-                    case '+': r = a + b; break;
-                    case '-': r = a - b; break;
-                    case '*': r = a * b; break;
-                    case '/': r = b == 0 ? 0 : a / b; break;
-                    case 'm': r = b == 0 ? 0 : a % b; break;
-                    case '&': r = a & b; break;
-                    case '|': r = a | b; break;
-                    case '^': r = a ^ b; break;
-                    case '=': r = a == b; break;
-                    case '<': r = a < b; break;
-                    case '>': r = a > b; break;
-                    case 'A': r = a != 0 && b != 0; break;
-                    default: r = a != 0 || b != 0; break;
+                    case '+':
+                        r = a + b;
+                        break;
+                    case '-':
+                        r = a - b;
+                        break;
+                    case '*':
+                        r = a * b;
+                        break;
+                    case '/':
+                        r = b == 0 ? 0 : a / b;
+                        break;
+                    case 'm':
+                        r = b == 0 ? 0 : a % b;
+                        break;
+                    case '&':
+                        r = a & b;
+                        break;
+                    case '|':
+                        r = a | b;
+                        break;
+                    case '^':
+                        r = a ^ b;
+                        break;
+                    case '=':
+                        r = a == b;
+                        break;
+                    case '<':
+                        r = a < b;
+                        break;
+                    case '>':
+                        r = a > b;
+                        break;
+                    case 'A':
+                        r = a != 0 && b != 0;
+                        break;
+                    default:
+                        r = a != 0 || b != 0;
+                        break;
                 }
                 stack.push_back(r);
                 break;
@@ -317,10 +358,12 @@ class FrameWriter {
             bool known = state_.pen_known;
             TerminalPen pen = state_.pen;
             std::size_t rewrite = 0;
-            for (int k = state_.cursor_col; k < c && rewrite <= best.size(); ++k) rewrite += cost_of_cell(r, k, known, pen);
+            for (int k = state_.cursor_col; k < c && rewrite <= best.size(); ++k)
+                rewrite += cost_of_cell(r, k, known, pen);
             const TerminalPen next = terminal_pen_of(attr(r, c), in_.depth, in_.monochrome);
             const std::size_t after_rewrite = rewrite + pen_change(known, pen, next, caps_).size();
-            const std::size_t after_move = best.size() + pen_change(state_.pen_known, state_.pen, next, caps_).size();
+            const std::size_t after_move =
+                best.size() + pen_change(state_.pen_known, state_.pen, next, caps_).size();
             if (after_rewrite <= after_move) {
                 for (int k = state_.cursor_col; k < c; ++k) put(r, k);
                 return;
@@ -341,7 +384,8 @@ class FrameWriter {
             if (byte(r, k) != ' ' || attr(r, k) != 0x07) return false;
             if (changed(r, k)) changed_bytes += 1;
         }
-        const std::size_t cost = caps_.el.size() + pen_change(state_.pen_known, state_.pen, TerminalPen{}, caps_).size();
+        const std::size_t cost =
+            caps_.el.size() + pen_change(state_.pen_known, state_.pen, TerminalPen{}, caps_).size();
         if (changed_bytes <= static_cast<long>(cost)) return false;
         move_to(r, c);
         out += pen_change(state_.pen_known, state_.pen, TerminalPen{}, caps_);
@@ -373,7 +417,8 @@ class FrameWriter {
         state_.shown[s] = byte(r, c);
         state_.shown[s + 1] = attr(r, c);
         if (c == in_.cols - 1) {
-            state_.cursor_known = false;  // at the margin: where the next character goes depends on the terminal
+            state_.cursor_known =
+                false;  // at the margin: where the next character goes depends on the terminal
         } else {
             state_.cursor_col = c + 1;
         }
@@ -385,10 +430,14 @@ class FrameWriter {
     const TerminalCaps& caps_;
 
     std::size_t index(int r, int c) const {
-        return (static_cast<std::size_t>(r) * static_cast<std::size_t>(in_.screen_cols) + static_cast<std::size_t>(c)) * 2;
+        return (static_cast<std::size_t>(r) * static_cast<std::size_t>(in_.screen_cols) +
+                static_cast<std::size_t>(c)) *
+               2;
     }
     std::size_t shown_index(int r, int c) const {
-        return (static_cast<std::size_t>(r) * static_cast<std::size_t>(state_.cols) + static_cast<std::size_t>(c)) * 2;
+        return (static_cast<std::size_t>(r) * static_cast<std::size_t>(state_.cols) +
+                static_cast<std::size_t>(c)) *
+               2;
     }
 };
 
@@ -409,7 +458,7 @@ void set_visibility(FrameState& state, int visibility, const TerminalCaps& caps,
 // Rows of the new frame that the terminal shows `shift` rows further down
 // (shift > 0: the contents moved up) or up (shift < 0).
 struct Scroll {
-    int top = 0;     // the scrolling region, rows shown
+    int top = 0;  // the scrolling region, rows shown
     int bottom = -1;
     int shift = 0;
     long saving = 0;  // estimated bytes saved
@@ -425,13 +474,15 @@ Scroll find_scroll(const FrameState& state, const FrameInput& in) {
     if (rows < 3) return best;
     const std::size_t row_bytes = static_cast<std::size_t>(cols) * 2;
     auto now_row = [&](int r) {
-        return std::string_view(reinterpret_cast<const char*>(in.cells.data()) +
-                                    static_cast<std::size_t>(r) * static_cast<std::size_t>(in.screen_cols) * 2,
-                                row_bytes);
+        return std::string_view(
+            reinterpret_cast<const char*>(in.cells.data()) +
+                static_cast<std::size_t>(r) * static_cast<std::size_t>(in.screen_cols) * 2,
+            row_bytes);
     };
     auto shown_row = [&](int r) {
-        return std::string_view(reinterpret_cast<const char*>(state.shown.data()) + static_cast<std::size_t>(r) * row_bytes,
-                                row_bytes);
+        return std::string_view(
+            reinterpret_cast<const char*>(state.shown.data()) + static_cast<std::size_t>(r) * row_bytes,
+            row_bytes);
     };
     std::vector<std::size_t> now_hash(static_cast<std::size_t>(rows));
     std::vector<std::size_t> shown_hash(static_cast<std::size_t>(rows));
@@ -513,7 +564,9 @@ void apply_scroll(FrameState& state, const Scroll& s, const TerminalCaps& caps, 
     state.cursor_known = false;
 
     const std::size_t row_bytes = static_cast<std::size_t>(state.cols) * 2;
-    auto row = [&](int r) { return state.shown.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r) * row_bytes); };
+    auto row = [&](int r) {
+        return state.shown.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r) * row_bytes);
+    };
     auto blank = [&](int r) {
         for (auto it = row(r); it != row(r + 1); it += 2) {
             it[0] = ' ';

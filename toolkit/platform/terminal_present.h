@@ -42,14 +42,14 @@ struct TerminalCaps {
     std::string smam;   // automatic margins on
     std::string rmam;   // automatic margins off
     std::string bel;
-    std::string el;    // clear to the end of the line
-    std::string csr;   // scrolling region to rows (top, bottom)
-    std::string ind;   // scroll up one line (at the region's bottom)
-    std::string indn;  // scroll up n lines
-    std::string ri;    // scroll down one line (at the region's top)
-    std::string rin;   // scroll down n lines
-    bool auto_margin = true;         // writing the last column wraps
-    bool late_wrap = true;  // ... but only at the next character
+    std::string el;           // clear to the end of the line
+    std::string csr;          // scrolling region to rows (top, bottom)
+    std::string ind;          // scroll up one line (at the region's bottom)
+    std::string indn;         // scroll up n lines
+    std::string ri;           // scroll down one line (at the region's top)
+    std::string rin;          // scroll down n lines
+    bool auto_margin = true;  // writing the last column wraps
+    bool late_wrap = true;    // ... but only at the next character
     // sgr0, bold, blink, rev, setaf and setab are the ECMA-48 sequences, so
     // that one "ESC [ p ; p ... m" can change several of them at once.
     bool ecma48_sgr = false;
@@ -82,16 +82,16 @@ TerminalPen terminal_pen_of(uint8_t attr, ColourDepth depth, bool monochrome);
 
 // What the terminal shows, as far as the presentation knows it.
 struct FrameState {
-    bool valid = false;            // false: the next frame clears the screen and draws every cell
-    int rows = 0;                  // the part of the screen shown
+    bool valid = false;  // false: the next frame clears the screen and draws every cell
+    int rows = 0;        // the part of the screen shown
     int cols = 0;
-    std::vector<uint8_t> shown;    // rows x cols cells, character then attribute
-    bool pen_known = false;        // the terminal's current attribute is `pen`
+    std::vector<uint8_t> shown;  // rows x cols cells, character then attribute
+    bool pen_known = false;      // the terminal's current attribute is `pen`
     TerminalPen pen;
-    bool cursor_known = false;     // the terminal's cursor is at (cursor_row, cursor_col)
+    bool cursor_known = false;  // the terminal's cursor is at (cursor_row, cursor_col)
     int cursor_row = 0;
     int cursor_col = 0;
-    int visibility = -1;           // as terminal_cursor_visibility numbers it; -1 unknown
+    int visibility = -1;  // as terminal_cursor_visibility numbers it; -1 unknown
 };
 
 // Forgets what the terminal shows: the next frame repaints everything (after a

@@ -44,10 +44,13 @@ struct Canvas {
     }
     // A bordered window: frame and blank interior, as the window stack draws it.
     void window(int left, int top, int right, int bottom, uint8_t attr) {
-        put(left, top, "\xDA" + std::string(static_cast<std::size_t>(right - left - 1), '\xC4') + "\xBF", attr);
+        put(left, top, "\xDA" + std::string(static_cast<std::size_t>(right - left - 1), '\xC4') + "\xBF",
+            attr);
         for (int r = top + 1; r < bottom; ++r)
-            put(left, r, "\xB3" + std::string(static_cast<std::size_t>(right - left - 1), ' ') + "\xB3", attr);
-        put(left, bottom, "\xC0" + std::string(static_cast<std::size_t>(right - left - 1), '\xC4') + "\xD9", attr);
+            put(left, r, "\xB3" + std::string(static_cast<std::size_t>(right - left - 1), ' ') + "\xB3",
+                attr);
+        put(left, bottom, "\xC0" + std::string(static_cast<std::size_t>(right - left - 1), '\xC4') + "\xD9",
+            attr);
     }
     // The interior rows top..bottom (columns left..right) moved up n rows.
     void scroll_up(int left, int top, int right, int bottom, int n) {
@@ -87,13 +90,15 @@ void main_menu(Canvas& c, int lit) {
         int col;
         const char* text;
     };
-    const std::array<Caption, 4> captions = {{{1, "Poem"}, {8, "Temporary vocabulary"}, {31, "Out file"}, {42, "Quit"}}};
+    const std::array<Caption, 4> captions = {
+        {{1, "Poem"}, {8, "Temporary vocabulary"}, {31, "Out file"}, {42, "Quit"}}};
     for (std::size_t i = 0; i < captions.size(); ++i) {
         const uint8_t attr = static_cast<int>(i) == lit ? 0x70 : 0x07;
         c.put(captions[i].col, 1, captions[i].text, attr);
         c.recolour(captions[i].col, 1, 1, static_cast<uint8_t>(attr | 0x08));
     }
-    const std::array<const char*, 4> help = {"Make some lines using present vocabulary", "Add/Delete temporary vocabulary",
+    const std::array<const char*, 4> help = {"Make some lines using present vocabulary",
+                                             "Add/Delete temporary vocabulary",
                                              "Name the file the lines are saved to", "Leave the program"};
     c.put(1, 2, std::string(78, ' '), 0x07);
     c.put(1, 2, help[static_cast<std::size_t>(lit)], 0x07);
@@ -249,7 +254,8 @@ void check_screens(const char* term, ColourDepth depth, const std::vector<Step>&
         ASSERT_TRUE(read_exactly(results[0], &s.cursor, sizeof s.cursor));
         ASSERT_TRUE(read_exactly(results[0], s.cells.data(), s.cells.size()));
         EXPECT_TRUE(model.alternate_screen());
-        EXPECT_EQ(model_differences(model, s.cells, kCols, kRows, kCols, s.cursor, depth, s.mode == 2, true), "");
+        EXPECT_EQ(model_differences(model, s.cells, kCols, kRows, kCols, s.cursor, depth, s.mode == 2, true),
+                  "");
         (void)!write(go[1], "g", 1);
     }
     int status = 0;

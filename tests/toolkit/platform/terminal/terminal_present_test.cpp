@@ -1,6 +1,8 @@
 // The presentation step: exact bytes for hand-picked changes, and, for random
 // sequences of changes on real terminal types, a terminal model fed with the
 // bytes must show the cell screen as the back end maps it.
+#include "toolkit/platform/terminal_present.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 
 #include "support/terminal_expect.h"
 #include "support/terminal_model.h"
-#include "toolkit/platform/terminal_present.h"
 #include "toolkit/platform/terminal_terminfo.h"
 
 namespace {
@@ -120,7 +121,8 @@ TEST(TerminalPresent, BytesOfOneFrame) {
          ColourDepth::sixteen, false, true, "\x1b[1;2HPoem   \x1b[30;47mTemporary vocabulary"},
         {"light bar move back: the colours kept, then the short reset", menu_second, bar_to_first,
          ColourDepth::sixteen, false, true, "\x1b[1;2HPoem\x1b[m   Temporary vocabulary"},
-        {"a short gap is written again, a long one skipped forward", [](Screen& s) { s.put(0, 0, "abcdef", 0x07); },
+        {"a short gap is written again, a long one skipped forward",
+         [](Screen& s) { s.put(0, 0, "abcdef", 0x07); },
          [](Screen& s) {
              s.put(0, 0, "X", 0x07);
              s.put(3, 0, "Y", 0x07);
@@ -128,23 +130,31 @@ TEST(TerminalPresent, BytesOfOneFrame) {
          },
          ColourDepth::sixteen, false, true, "\x1b[1;1HXbcY\x1b[56CZ"},
         {"a row that ends in normal blanks now is cleared to its end",
-         [](Screen& s) { s.put(70, 3, "abcdefghij", 0x1F); }, [](Screen& s) { s.put(70, 3, "          ", 0x07); },
-         ColourDepth::sixteen, false, true, "\x1b[4;71H\x1b[m\x1b[K"},
+         [](Screen& s) { s.put(70, 3, "abcdefghij", 0x1F); },
+         [](Screen& s) { s.put(70, 3, "          ", 0x07); }, ColourDepth::sixteen, false, true,
+         "\x1b[4;71H\x1b[m\x1b[K"},
         {"a shown cursor goes last, in its shape", nothing,
-         [](Screen& s) { s.cursor = CursorState{10, 5, 6, 7}; }, ColourDepth::sixteen, false, true,
-         "\x1b[6;11H\x1b[?12l\x1b[?25h"},
-        {"a block cursor", nothing, [](Screen& s) { s.cursor = CursorState{0, 0, 0, 7}; }, ColourDepth::sixteen,
-         false, true, "\x1b[?12l\x1b[?25h\x1b[?12;25h"},
+         [](Screen& s) {
+             s.cursor = CursorState{10, 5, 6, 7};
+         },
+         ColourDepth::sixteen, false, true, "\x1b[6;11H\x1b[?12l\x1b[?25h"},
+        {"a block cursor", nothing,
+         [](Screen& s) {
+             s.cursor = CursorState{0, 0, 0, 7};
+         },
+         ColourDepth::sixteen, false, true, "\x1b[?12l\x1b[?25h\x1b[?12;25h"},
         {"eight colours: intensity as bold", nothing, [](Screen& s) { s.put(0, 1, "Q", 0x0F); },
          ColourDepth::eight, false, true, "\x1b[2;1H\x1b[1mQ"},
-        {"sixteen colours: intensity as the bright colour", nothing, [](Screen& s) { s.put(0, 1, "Q", 0x78); },
-         ColourDepth::sixteen, false, true, "\x1b[2;1H\x1b[90;47mQ"},
+        {"sixteen colours: intensity as the bright colour", nothing,
+         [](Screen& s) { s.put(0, 1, "Q", 0x78); }, ColourDepth::sixteen, false, true,
+         "\x1b[2;1H\x1b[90;47mQ"},
         {"black and white: a background as reverse, intensity as bold", nothing,
-         [](Screen& s) { s.put(0, 1, "Qu", 0x78); }, ColourDepth::sixteen, true, true, "\x1b[2;1H\x1b[1;7mQu"},
-        {"without ECMA-48 strings the terminal's own", menu, bar_to_second, ColourDepth::sixteen, false, false,
-         "\x1b[1;2HPoem   \x1b[30m\x1b[47mTemporary vocabulary"},
-        {"without ECMA-48 strings the terminal's own reset", menu_second, bar_to_first, ColourDepth::sixteen, false,
-         false, "\x1b[1;2HPoem\x1b(B\x1b[m   Temporary vocabulary"},
+         [](Screen& s) { s.put(0, 1, "Qu", 0x78); }, ColourDepth::sixteen, true, true,
+         "\x1b[2;1H\x1b[1;7mQu"},
+        {"without ECMA-48 strings the terminal's own", menu, bar_to_second, ColourDepth::sixteen, false,
+         false, "\x1b[1;2HPoem   \x1b[30m\x1b[47mTemporary vocabulary"},
+        {"without ECMA-48 strings the terminal's own reset", menu_second, bar_to_first, ColourDepth::sixteen,
+         false, false, "\x1b[1;2HPoem\x1b(B\x1b[m   Temporary vocabulary"},
     };
     const TerminalCaps xterm = caps_of("xterm-256color");
     for (const Case& c : cases) {
@@ -157,7 +167,8 @@ TEST(TerminalPresent, BytesOfOneFrame) {
         terminal_present_frame(state, s.input(c.depth, c.monochrome), caps);
         c.change(s);
         EXPECT_EQ(terminal_present_frame(state, s.input(c.depth, c.monochrome), caps), c.expected);
-        EXPECT_EQ(terminal_present_frame(state, s.input(c.depth, c.monochrome), caps), "") << "nothing changed";
+        EXPECT_EQ(terminal_present_frame(state, s.input(c.depth, c.monochrome), caps), "")
+            << "nothing changed";
     }
 }
 
@@ -166,15 +177,18 @@ TEST(TerminalPresent, FirstFrameAndInvalidationRepaintEverything) {
     Screen s(3, 4);
     s.put(0, 0, "ab", 0x07);
     FrameState state;
-    EXPECT_EQ(terminal_present_frame(state, s.input(ColourDepth::sixteen), caps), "\x1b[?25l\x1b(B\x1b[m\x1b[H\x1b[2Jab");
+    EXPECT_EQ(terminal_present_frame(state, s.input(ColourDepth::sixteen), caps),
+              "\x1b[?25l\x1b(B\x1b[m\x1b[H\x1b[2Jab");
     terminal_invalidate(state);
-    EXPECT_EQ(terminal_present_frame(state, s.input(ColourDepth::sixteen), caps), "\x1b[?25l\x1b(B\x1b[m\x1b[H\x1b[2Jab");
+    EXPECT_EQ(terminal_present_frame(state, s.input(ColourDepth::sixteen), caps),
+              "\x1b[?25l\x1b(B\x1b[m\x1b[H\x1b[2Jab");
 }
 
 TEST(TerminalPresent, AScrolledBlockIsMovedByTheTerminal) {
     const TerminalCaps caps = caps_of("xterm-256color");
     Screen s(25, 80);
-    for (int r = 2; r < 22; ++r) s.put(1, r, "line number " + std::to_string(r) + " of the review window", 0x07);
+    for (int r = 2; r < 22; ++r)
+        s.put(1, r, "line number " + std::to_string(r) + " of the review window", 0x07);
     FrameState state;
     terminal_present_frame(state, s.input(ColourDepth::sixteen), caps);
     for (int r = 2; r < 21; ++r) {
@@ -200,7 +214,8 @@ struct RandomScreens {
 
     uint8_t attr() {
         constexpr std::array<uint8_t, 8> common = {0x07, 0x70, 0x0F, 0x78, 0x1F, 0x4E, 0x87, 0x07};
-        return between(0, 3) == 0 ? static_cast<uint8_t>(between(1, 255)) : common[static_cast<std::size_t>(between(0, 7))];
+        return between(0, 3) == 0 ? static_cast<uint8_t>(between(1, 255))
+                                  : common[static_cast<std::size_t>(between(0, 7))];
     }
 
     // One change of the kinds the toolkit makes.
@@ -219,7 +234,8 @@ struct RandomScreens {
             const int h = between(1, s.rows - row);
             const int w = between(1, s.cols - col);
             const uint8_t a = attr();
-            for (int r = row; r < row + h; ++r) s.put(col, r, std::string(static_cast<std::size_t>(w), ' '), a);
+            for (int r = row; r < row + h; ++r)
+                s.put(col, r, std::string(static_cast<std::size_t>(w), ' '), a);
         } else if (kind == 3) {  // a window's contents scrolled up or down
             const int top = between(0, s.rows - 2);
             const int bottom = between(top + 1, s.rows - 1);
@@ -241,7 +257,8 @@ struct RandomScreens {
                 }
             }
         } else if (kind == 4) {  // the cursor
-            s.cursor = CursorState{static_cast<int16_t>(between(-1, s.cols)), static_cast<int16_t>(between(-1, s.rows)),
+            s.cursor = CursorState{static_cast<int16_t>(between(-1, s.cols)),
+                                   static_cast<int16_t>(between(-1, s.rows)),
                                    static_cast<int16_t>(between(0, 3) == 0 ? 16 : between(0, 7)),
                                    static_cast<int16_t>(between(0, 7))};
         } else {  // the bottom-right corner
@@ -275,8 +292,8 @@ TEST(TerminalPresent, RandomChangesLeaveTheModelShowingTheCells) {
             const int changes = random.between(1, 6);
             for (int i = 0; i < changes; ++i) random.change(s);
             model.feed(terminal_present_frame(state, s.input(t.depth, t.monochrome), caps));
-            const std::string diff =
-                model_differences(model, s.cells, s.cols, s.rows, s.cols, s.cursor, t.depth, t.monochrome, true);
+            const std::string diff = model_differences(model, s.cells, s.cols, s.rows, s.cols, s.cursor,
+                                                       t.depth, t.monochrome, true);
             ASSERT_EQ(diff, "") << "frame " << frame;
         }
     }

@@ -10,18 +10,18 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <random>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "support/terminal_model.h"
 #include "toolkit/platform/cp437.h"
+#include "toolkit/platform/terminal_platform.h"
 #include "toolkit/platform/terminal_present.h"
 #include "toolkit/platform/terminal_terminfo.h"
-#include "toolkit/platform/terminal_platform.h"
 
 namespace {
 
@@ -522,7 +522,8 @@ TEST(TerminalSession, AStopGivesTheTerminalBackAndTheContinueRepaints) {
     EXPECT_TRUE(WIFSTOPPED(status));
     termios modes{};
     ASSERT_EQ(tcgetattr(slave, &modes), 0);
-    EXPECT_EQ(modes.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO)) << "modes given back while stopped";
+    EXPECT_EQ(modes.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO))
+        << "modes given back while stopped";
     kill(child.pid, SIGCONT);
     const std::string back = read_terminal(child.master, "Hello");
     EXPECT_NE(back.find(kEnterAlternate), std::string::npos);
