@@ -13,6 +13,8 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,73 @@ std::vector<Step> screens() {
     return steps;
 }
 
+// `sequences` random sequences of `frames` frames each, every frame a few
+// changes of the kinds the toolkit makes: text, light bars, windows opened,
+// contents scrolled, the cursor, the bottom-right cell, the video mode.
+std::vector<Step> random_screens(unsigned seed, int sequences, int frames) {
+    auto rng = std::make_shared<std::mt19937>(seed);
+    auto between = [rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(*rng); };
+    auto attr = [between]() {
+        constexpr std::array<uint8_t, 7> common = {0x07, 0x70, 0x0F, 0x78, 0x1F, 0x4E, 0x87};
+        return between(0, 3) == 0 ? static_cast<uint8_t>(between(1, 255))
+                                  : common[static_cast<std::size_t>(between(0, 6))];
+    };
+    auto change = [between, attr](Canvas& c) {
+        const int row = between(0, kRows - 1);
+        const int col = between(0, kCols - 1);
+        switch (between(0, 7)) {
+            case 0: {
+                std::string text;
+                for (int i = between(1, kCols - col); i > 0; --i) text += static_cast<char>(between(0, 255));
+                c.put(col, row, text, attr());
+                break;
+            }
+            case 1:
+                c.recolour(col, row, between(1, kCols - col), attr());
+                break;
+            case 2: {
+                const uint8_t a = attr();
+                const int w = between(1, kCols - col);
+                const int bottom = between(row, kRows - 1);
+                for (int r = row; r <= bottom; ++r)
+                    c.put(col, r, std::string(static_cast<std::size_t>(w), ' '), a);
+                break;
+            }
+            case 3: {
+                const int top = between(0, kRows - 2);
+                const int bottom = between(top + 1, kRows - 1);
+                const int left = between(0, 1) == 0 ? 0 : between(0, kCols - 2);
+                c.scroll_up(left, top, between(left, kCols - 1), bottom, between(1, bottom - top));
+                break;
+            }
+            case 4:
+                c.cursor(between(-1, kCols), between(-1, kRows), between(0, 3) == 0 ? 16 : between(0, 7),
+                         between(0, 7));
+                break;
+            case 5:
+                c.put(kCols - 1, kRows - 1, std::string(1, static_cast<char>(between(0, 255))), attr());
+                break;
+            case 6:
+                if (between(0, 5) == 0)
+                    platform_video_set_mode(c.p, static_cast<int16_t>(between(0, 1) == 0 ? 2 : 3));
+                break;
+            default:
+                if (col < kCols - 1 && row < kRows - 1)
+                    c.window(col, row, between(col + 1, kCols - 1), between(row + 1, kRows - 1), attr());
+                break;
+        }
+    };
+    std::vector<Step> steps;
+    for (int s = 0; s < sequences; ++s) {
+        for (int f = 0; f < frames; ++f) {
+            steps.push_back([change, between](Canvas& c) {
+                for (int n = between(1, 6); n > 0; --n) change(c);
+            });
+        }
+    }
+    return steps;
+}
+
 struct Snapshot {
     int mode = 3;
     CursorState cursor;
@@ -297,6 +366,21 @@ TEST(TerminalModelSession, TheProgramsScreensReachTheTerminalCellByCell) {
                           Type{"xterm-256color", ColourDepth::sixteen}}) {
         SCOPED_TRACE(t.term);
         check_screens(t.term, t.depth, screens());
+    }
+}
+
+TEST(TerminalModelSession, RandomChangesReachTheTerminalCellByCell) {
+    struct Type {
+        const char* term;
+        ColourDepth depth;
+        unsigned seed;
+    };
+    // 100 sequences of 12 frames on each type: 300 in all.
+    for (const Type& t :
+         {Type{"screen", ColourDepth::eight, 1}, Type{"tmux-256color", ColourDepth::sixteen, 2},
+          Type{"xterm-256color", ColourDepth::sixteen, 3}}) {
+        SCOPED_TRACE(t.term);
+        check_screens(t.term, t.depth, random_screens(t.seed, 100, 12));
     }
 }
 
