@@ -452,6 +452,7 @@ void terminal_platform_present(Platform& p) {
     in.cursor = p.cursor;
     in.depth = p.depth;
     in.monochrome = p.mode == 2 || p.mode == 7;
+    in.terminal_rows = lines;
     write_terminal(terminal_present_frame(p.frame, in, p.caps));
 }
 

@@ -546,7 +546,8 @@ std::string repeat_or_parameter(const std::string& one, const std::string& many,
 }
 
 // Moves the rows of `s` on the terminal and in `state`.
-void apply_scroll(FrameState& state, const Scroll& s, const TerminalCaps& caps, std::string& out) {
+void apply_scroll(FrameState& state, const Scroll& s, int terminal_rows, const TerminalCaps& caps,
+                  std::string& out) {
     const int k = s.shift > 0 ? s.shift : -s.shift;
     // The lines the terminal brings in take the current background.
     out += pen_change(state.pen_known, state.pen, TerminalPen{}, caps);
@@ -560,7 +561,8 @@ void apply_scroll(FrameState& state, const Scroll& s, const TerminalCaps& caps, 
         out += terminal_expand(caps.cup, s.top, 0);
         out += repeat_or_parameter(caps.ri, caps.rin, k);
     }
-    out += terminal_expand(caps.csr, 0, state.rows - 1);
+    // The whole terminal scrolls again, as it did before.
+    out += terminal_expand(caps.csr, 0, std::max(terminal_rows, state.rows) - 1);
     state.cursor_known = false;
 
     const std::size_t row_bytes = static_cast<std::size_t>(state.cols) * 2;
@@ -617,7 +619,7 @@ std::string terminal_present_frame(FrameState& state, const FrameInput& in, cons
                             (!caps.ri.empty() || !caps.rin.empty());
     if (can_scroll) {
         const Scroll s = find_scroll(state, in);
-        if (s.saving > 0) apply_scroll(state, s, caps, w.out);
+        if (s.saving > 0) apply_scroll(state, s, in.terminal_rows, caps, w.out);
     }
 
     for (int r = 0; r < rows; ++r) {

@@ -108,6 +108,7 @@ struct FrameInput {
     CursorState cursor;
     ColourDepth depth = ColourDepth::sixteen;
     bool monochrome = false;
+    int terminal_rows = 0;  // the terminal's own height, when taller than `rows` (0: `rows`)
 };
 
 // The bytes that bring the terminal from `state` to `in`; `state` becomes what

@@ -184,25 +184,38 @@ TEST(TerminalPresent, FirstFrameAndInvalidationRepaintEverything) {
               "\x1b[?25l\x1b(B\x1b[m\x1b[H\x1b[2Jab");
 }
 
+// The scrolling region is given back to the whole terminal afterwards, also
+// when the terminal is taller than the screen.
 TEST(TerminalPresent, AScrolledBlockIsMovedByTheTerminal) {
     const TerminalCaps caps = caps_of("xterm-256color");
-    Screen s(25, 80);
-    for (int r = 2; r < 22; ++r)
-        s.put(1, r, "line number " + std::to_string(r) + " of the review window", 0x07);
-    FrameState state;
-    terminal_present_frame(state, s.input(ColourDepth::sixteen), caps);
-    for (int r = 2; r < 21; ++r) {
-        for (int c = 0; c < 80; ++c) {
-            const std::size_t to = static_cast<std::size_t>((r * 80 + c) * 2);
-            const std::size_t from = static_cast<std::size_t>(((r + 1) * 80 + c) * 2);
-            s.cells[to] = s.cells[from];
-            s.cells[to + 1] = s.cells[from + 1];
+    struct Height {
+        int terminal_rows;
+        const char* expected;
+    };
+    for (const Height& h : {Height{0, "\x1b[3;22r\x1b[22;1H\n\x1b[1;25r\x1b[22;2Ha new line"},
+                            Height{40, "\x1b[3;22r\x1b[22;1H\n\x1b[1;40r\x1b[22;2Ha new line"}}) {
+        SCOPED_TRACE(h.terminal_rows);
+        Screen s(25, 80);
+        for (int r = 2; r < 22; ++r)
+            s.put(1, r, "line number " + std::to_string(r) + " of the review window", 0x07);
+        FrameState state;
+        FrameInput in = s.input(ColourDepth::sixteen);
+        in.terminal_rows = h.terminal_rows;
+        terminal_present_frame(state, in, caps);
+        for (int r = 2; r < 21; ++r) {
+            for (int c = 0; c < 80; ++c) {
+                const std::size_t to = static_cast<std::size_t>((r * 80 + c) * 2);
+                const std::size_t from = static_cast<std::size_t>(((r + 1) * 80 + c) * 2);
+                s.cells[to] = s.cells[from];
+                s.cells[to + 1] = s.cells[from + 1];
+            }
         }
+        s.put(0, 21, std::string(80, ' '), 0x07);
+        s.put(1, 21, "a new line", 0x07);
+        in = s.input(ColourDepth::sixteen);
+        in.terminal_rows = h.terminal_rows;
+        EXPECT_EQ(terminal_present_frame(state, in, caps), h.expected);
     }
-    s.put(0, 21, std::string(80, ' '), 0x07);
-    s.put(1, 21, "a new line", 0x07);
-    EXPECT_EQ(terminal_present_frame(state, s.input(ColourDepth::sixteen), caps),
-              "\x1b[3;22r\x1b[22;1H\n\x1b[1;25r\x1b[22;2Ha new line");
 }
 
 // --- Random sequences against the model -------------------------------------
