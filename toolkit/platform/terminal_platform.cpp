@@ -15,7 +15,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "toolkit/platform/cp437.h"
 #include "toolkit/platform/key_codes.h"
 #include "toolkit/platform/terminal_terminfo.h"
 

@@ -56,16 +56,16 @@ std::string terminal_expand(std::string_view cap, int p1, int p2) {
             continue;
         }
         // printf-like conversions: %[:][flags][width][.precision](d|o|x|X|c|s)
-        std::size_t spec_end = at;
-        if (cap[spec_end] == ':') ++spec_end;
-        while (spec_end < cap.size() &&
-               std::string_view("-+# 0123456789.").find(cap[spec_end]) != std::string_view::npos)
-            ++spec_end;
-        if (spec_end < cap.size() &&
-            std::string_view("doxXs").find(cap[spec_end]) != std::string_view::npos) {
-            const char conv = cap[spec_end];
+        std::size_t conversion_at = at;
+        if (cap[conversion_at] == ':') ++conversion_at;
+        while (conversion_at < cap.size() &&
+               std::string_view("-+# 0123456789.").find(cap[conversion_at]) != std::string_view::npos)
+            ++conversion_at;
+        if (conversion_at < cap.size() &&
+            std::string_view("doxXs").find(cap[conversion_at]) != std::string_view::npos) {
+            const char conv = cap[conversion_at];
             std::string format = "%";
-            for (std::size_t k = at; k < spec_end; ++k)
+            for (std::size_t k = at; k < conversion_at; ++k)
                 if (cap[k] != ':') format += cap[k];
             const int v = pop();
             std::array<char, 64> buf{};
@@ -76,7 +76,7 @@ std::string terminal_expand(std::string_view cap, int p1, int p2) {
                 std::snprintf(buf.data(), buf.size(), format.c_str(), v);
             }
             out += buf.data();
-            at = spec_end + 1;
+            at = conversion_at + 1;
             continue;
         }
         const char op = cap[at++];
