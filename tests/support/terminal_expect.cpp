@@ -21,7 +21,6 @@ ModelCell expected_model_cell(uint8_t byte, uint8_t attr, ColourDepth depth, boo
     const bool sixteen = depth == ColourDepth::sixteen;
     const int shown_fg = terminal[static_cast<std::size_t>(fg & 7)] + (sixteen && (fg & 8) != 0 ? 8 : 0);
     cell.attr.bold = !sixteen && (fg & 8) != 0;
-    if (shown_fg == 7 && bg == 0) return cell;  // the normal colours: the terminal's own
     cell.attr.fg = shown_fg;
     cell.attr.bg = terminal[static_cast<std::size_t>(bg)];
     return cell;
@@ -45,6 +44,11 @@ std::string model_differences(const TerminalModel& model, std::span<const uint8_
             const ModelCell want = expected_model_cell(cells[at], cells[at + 1], depth, monochrome);
             const ModelCell& got = model.grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
             if (got == want) continue;
+            // A blank shows its background only (a terminal erases in the
+            // background colour and leaves the rest as it likes).
+            if (got.glyph == " " && want.glyph == " " && !got.attr.reverse && !want.attr.reverse &&
+                got.attr.bg == want.attr.bg)
+                continue;
             if (reported++ < 5)
                 out += "row " + std::to_string(r) + " col " + std::to_string(c) + ": shows " + describe(got) +
                        ", expected " + describe(want) + "\n";

@@ -252,7 +252,7 @@ TerminalPen terminal_pen_of(uint8_t attr, ColourDepth depth, bool monochrome) {
     pen.bold = style.bold;
     pen.blink = style.blink;
     pen.reverse = style.reverse;
-    if (style.pair != 0) {
+    if (!monochrome && depth != ColourDepth::none) {
         const PairColours colours = terminal_pair_colours(style.pair, depth);
         pen.fg = colours.fg;
         pen.bg = colours.bg;
@@ -279,6 +279,17 @@ const std::array<std::string, 256>& glyphs() {
         return t;
     }();
     return table;
+}
+
+// Shown state of a cell the terminal's blanks cannot stand for: attribute 0,
+// which the toolkit never writes, so that the cell is drawn.
+constexpr uint8_t kUnknownAttr = 0x00;
+
+// Whether the blanks that clearing and scrolling make are cells of the normal
+// attribute 0x07: when the normal pen is the terminal's default, or when the
+// terminal erases in the current background colour and the pen is normal.
+bool blanks_are_normal(const TerminalPen& normal, const TerminalCaps& caps) {
+    return normal == TerminalPen{} || caps.bce;
 }
 
 // The cheapest bytes that change the terminal's attribute from `from` (or
@@ -324,7 +335,7 @@ std::string pen_change(bool known, const TerminalPen& from, const TerminalPen& t
 class FrameWriter {
   public:
     FrameWriter(FrameState& state, const FrameInput& in, const TerminalCaps& caps)
-        : state_(state), in_(in), caps_(caps) {}
+        : state_(state), in_(in), caps_(caps), normal_(terminal_pen_of(0x07, in.depth, in.monochrome)) {}
 
     std::string out;
 
@@ -378,19 +389,19 @@ class FrameWriter {
     // Clears row r from column c to its end when all of that is normal blanks
     // now and clearing costs less than writing the changed cells; true if so.
     bool clear_tail(int r, int c) {
-        if (caps_.el.empty()) return false;
+        if (caps_.el.empty() || !blanks_are_normal(normal_, caps_)) return false;
         long changed_bytes = 0;
         for (int k = c; k < in_.cols; ++k) {
             if (byte(r, k) != ' ' || attr(r, k) != 0x07) return false;
             if (changed(r, k)) changed_bytes += 1;
         }
         const std::size_t cost =
-            caps_.el.size() + pen_change(state_.pen_known, state_.pen, TerminalPen{}, caps_).size();
+            caps_.el.size() + pen_change(state_.pen_known, state_.pen, normal_, caps_).size();
         if (changed_bytes <= static_cast<long>(cost)) return false;
         move_to(r, c);
-        out += pen_change(state_.pen_known, state_.pen, TerminalPen{}, caps_);
+        out += pen_change(state_.pen_known, state_.pen, normal_, caps_);
         state_.pen_known = true;
-        state_.pen = TerminalPen{};
+        state_.pen = normal_;
         out += caps_.el;
         for (int k = c; k < in_.cols; ++k) {
             const std::size_t s = shown_index(r, k);
@@ -428,6 +439,7 @@ class FrameWriter {
     FrameState& state_;
     const FrameInput& in_;
     const TerminalCaps& caps_;
+    TerminalPen normal_;  // the pen of the normal attribute 0x07
 
     std::size_t index(int r, int c) const {
         return (static_cast<std::size_t>(r) * static_cast<std::size_t>(in_.screen_cols) +
@@ -467,7 +479,7 @@ struct Scroll {
 // The one block move worth making, if any: the longest run of rows that each
 // equal the row `shift` away in what is shown (and differ from the row in
 // place), for the shift that saves the most.
-Scroll find_scroll(const FrameState& state, const FrameInput& in) {
+Scroll find_scroll(const FrameState& state, const FrameInput& in, bool normal_blanks) {
     Scroll best;
     const int rows = state.rows;
     const int cols = state.cols;
@@ -497,7 +509,7 @@ Scroll find_scroll(const FrameState& state, const FrameInput& in) {
         long nonblank = 0;
         for (std::size_t c = 0; c < row_bytes; c += 2) {
             if (now[c] != old[c] || now[c + 1] != old[c + 1]) ++changed;
-            if (now[c] != ' ' || now[c + 1] != 0x07) ++nonblank;
+            if (!normal_blanks || now[c] != ' ' || now[c + 1] != 0x07) ++nonblank;
         }
         redraw[static_cast<std::size_t>(r)] = changed;
         filled[static_cast<std::size_t>(r)] = nonblank;
@@ -546,13 +558,17 @@ std::string repeat_or_parameter(const std::string& one, const std::string& many,
 }
 
 // Moves the rows of `s` on the terminal and in `state`.
-void apply_scroll(FrameState& state, const Scroll& s, int terminal_rows, const TerminalCaps& caps,
-                  std::string& out) {
+void apply_scroll(FrameState& state, const Scroll& s, int terminal_rows, const TerminalPen& normal,
+                  const TerminalCaps& caps, std::string& out) {
     const int k = s.shift > 0 ? s.shift : -s.shift;
-    // The lines the terminal brings in take the current background.
-    out += pen_change(state.pen_known, state.pen, TerminalPen{}, caps);
+    // The lines the terminal brings in are blanks of the normal attribute
+    // where the terminal erases in the current background; elsewhere they are
+    // drawn again.
+    const bool normal_blanks = blanks_are_normal(normal, caps);
+    const TerminalPen pen = normal_blanks ? normal : TerminalPen{};
+    out += pen_change(state.pen_known, state.pen, pen, caps);
     state.pen_known = true;
-    state.pen = TerminalPen{};
+    state.pen = pen;
     out += terminal_expand(caps.csr, s.top, s.bottom);
     if (s.shift > 0) {
         out += terminal_expand(caps.cup, s.bottom, 0);
@@ -572,7 +588,7 @@ void apply_scroll(FrameState& state, const Scroll& s, int terminal_rows, const T
     auto blank = [&](int r) {
         for (auto it = row(r); it != row(r + 1); it += 2) {
             it[0] = ' ';
-            it[1] = 0x07;
+            it[1] = normal_blanks ? 0x07 : kUnknownAttr;
         }
     };
     if (s.shift > 0) {
@@ -598,10 +614,16 @@ std::string terminal_present_frame(FrameState& state, const FrameInput& in, cons
     if (visibility == 0) set_visibility(state, 0, caps, w.out);
 
     if (!state.valid || state.rows != rows || state.cols != cols) {
+        const TerminalPen normal = terminal_pen_of(0x07, in.depth, in.monochrome);
+        const bool normal_blanks = blanks_are_normal(normal, caps);
         w.out += caps.sgr0;
-        w.out += caps.clear;
         state.pen_known = true;
         state.pen = TerminalPen{};
+        if (normal_blanks) {
+            w.out += pen_change(true, TerminalPen{}, normal, caps);
+            state.pen = normal;
+        }
+        w.out += caps.clear;
         state.cursor_known = true;
         state.cursor_row = 0;
         state.cursor_col = 0;
@@ -610,16 +632,17 @@ std::string terminal_present_frame(FrameState& state, const FrameInput& in, cons
         state.shown.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * 2, 0);
         for (std::size_t i = 0; i < state.shown.size(); i += 2) {
             state.shown[i] = ' ';
-            state.shown[i + 1] = 0x07;
+            state.shown[i + 1] = normal_blanks ? 0x07 : kUnknownAttr;
         }
         state.valid = true;
     }
 
+    const TerminalPen normal = terminal_pen_of(0x07, in.depth, in.monochrome);
     const bool can_scroll = !caps.csr.empty() && (!caps.ind.empty() || !caps.indn.empty()) &&
                             (!caps.ri.empty() || !caps.rin.empty());
     if (can_scroll) {
-        const Scroll s = find_scroll(state, in);
-        if (s.saving > 0) apply_scroll(state, s, in.terminal_rows, caps, w.out);
+        const Scroll s = find_scroll(state, in, blanks_are_normal(normal, caps));
+        if (s.saving > 0) apply_scroll(state, s, in.terminal_rows, normal, caps, w.out);
     }
 
     for (int r = 0; r < rows; ++r) {

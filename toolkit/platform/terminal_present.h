@@ -50,6 +50,7 @@ struct TerminalCaps {
     std::string rin;          // scroll down n lines
     bool auto_margin = true;  // writing the last column wraps
     bool late_wrap = true;    // ... but only at the next character
+    bool bce = false;         // clearing fills with the current background colour
     // sgr0, bold, blink, rev, setaf and setab are the ECMA-48 sequences, so
     // that one "ESC [ p ; p ... m" can change several of them at once.
     bool ecma48_sgr = false;

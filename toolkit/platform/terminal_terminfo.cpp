@@ -58,6 +58,7 @@ TerminalCaps terminal_caps_current(int colours) {
     caps.rin = capability("rin");
     caps.auto_margin = tigetflag(const_cast<char*>("am")) > 0;
     caps.late_wrap = tigetflag(const_cast<char*>("xenl")) > 0;
+    caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
     terminal_caps_detect_ecma48(caps, colours);
     return caps;
 }

@@ -119,8 +119,8 @@ TEST(TerminalPresent, BytesOfOneFrame) {
          [](Screen& s) { s.recolour(0, 0, 3, 0x70); }, ColourDepth::sixteen, false, true, "\x1b[30;47m   "},
         {"light bar move: the old bar in the normal colours, then the new bar", menu, bar_to_second,
          ColourDepth::sixteen, false, true, "\x1b[1;2HPoem   \x1b[30;47mTemporary vocabulary"},
-        {"light bar move back: the colours kept, then the short reset", menu_second, bar_to_first,
-         ColourDepth::sixteen, false, true, "\x1b[1;2HPoem\x1b[m   Temporary vocabulary"},
+        {"light bar move back: the colours kept, then the normal colours", menu_second, bar_to_first,
+         ColourDepth::sixteen, false, true, "\x1b[1;2HPoem\x1b[37;40m   Temporary vocabulary"},
         {"a short gap is written again, a long one skipped forward",
          [](Screen& s) { s.put(0, 0, "abcdef", 0x07); },
          [](Screen& s) {
@@ -130,9 +130,9 @@ TEST(TerminalPresent, BytesOfOneFrame) {
          },
          ColourDepth::sixteen, false, true, "\x1b[1;1HXbcY\x1b[56CZ"},
         {"a row that ends in normal blanks now is cleared to its end",
-         [](Screen& s) { s.put(70, 3, "abcdefghij", 0x1F); },
-         [](Screen& s) { s.put(70, 3, "          ", 0x07); }, ColourDepth::sixteen, false, true,
-         "\x1b[4;71H\x1b[m\x1b[K"},
+         [](Screen& s) { s.put(60, 3, "abcdefghijklmnopqrst", 0x1F); },
+         [](Screen& s) { s.put(60, 3, std::string(20, ' '), 0x07); }, ColourDepth::sixteen, false, true,
+         "\x1b[4;61H\x1b[37;40m\x1b[K"},
         {"a shown cursor goes last, in its shape", nothing,
          [](Screen& s) {
              s.cursor = CursorState{10, 5, 6, 7};
@@ -153,8 +153,8 @@ TEST(TerminalPresent, BytesOfOneFrame) {
          "\x1b[2;1H\x1b[1;7mQu"},
         {"without ECMA-48 strings the terminal's own", menu, bar_to_second, ColourDepth::sixteen, false,
          false, "\x1b[1;2HPoem   \x1b[30m\x1b[47mTemporary vocabulary"},
-        {"without ECMA-48 strings the terminal's own reset", menu_second, bar_to_first, ColourDepth::sixteen,
-         false, false, "\x1b[1;2HPoem\x1b(B\x1b[m   Temporary vocabulary"},
+        {"without ECMA-48 strings the terminal's own strings back", menu_second, bar_to_first,
+         ColourDepth::sixteen, false, false, "\x1b[1;2HPoem\x1b[37m\x1b[40m   Temporary vocabulary"},
     };
     const TerminalCaps xterm = caps_of("xterm-256color");
     for (const Case& c : cases) {
@@ -178,10 +178,10 @@ TEST(TerminalPresent, FirstFrameAndInvalidationRepaintEverything) {
     s.put(0, 0, "ab", 0x07);
     FrameState state;
     EXPECT_EQ(terminal_present_frame(state, s.input(ColourDepth::sixteen), caps),
-              "\x1b[?25l\x1b(B\x1b[m\x1b[H\x1b[2Jab");
+              "\x1b[?25l\x1b(B\x1b[m\x1b[37;40m\x1b[H\x1b[2Jab");
     terminal_invalidate(state);
     EXPECT_EQ(terminal_present_frame(state, s.input(ColourDepth::sixteen), caps),
-              "\x1b[?25l\x1b(B\x1b[m\x1b[H\x1b[2Jab");
+              "\x1b[?25l\x1b(B\x1b[m\x1b[37;40m\x1b[H\x1b[2Jab");
 }
 
 // The scrolling region is given back to the whole terminal afterwards, also
