@@ -366,17 +366,16 @@ class FrameWriter {
                 if (forward.size() < best.size()) best = std::move(forward);
             }
             // Writing the unchanged cells between again may be cheaper still.
+            const TerminalPen next = terminal_pen_of(attr(r, c), in_.depth, in_.monochrome);
+            const std::size_t after_move =
+                best.size() + pen_change(state_.pen_known, state_.pen, next, caps_).size();
             bool known = state_.pen_known;
             TerminalPen pen = state_.pen;
             std::size_t rewrite = 0;
-            for (int k = state_.cursor_col; k < c && rewrite <= best.size(); ++k)
-                rewrite += cost_of_cell(r, k, known, pen);
-            const TerminalPen next = terminal_pen_of(attr(r, c), in_.depth, in_.monochrome);
-            const std::size_t after_rewrite = rewrite + pen_change(known, pen, next, caps_).size();
-            const std::size_t after_move =
-                best.size() + pen_change(state_.pen_known, state_.pen, next, caps_).size();
-            if (after_rewrite <= after_move) {
-                for (int k = state_.cursor_col; k < c; ++k) put(r, k);
+            int k = state_.cursor_col;
+            for (; k < c && rewrite <= after_move; ++k) rewrite += cost_of_cell(r, k, known, pen);
+            if (k == c && rewrite + pen_change(known, pen, next, caps_).size() <= after_move) {
+                for (int gap = state_.cursor_col; gap < c; ++gap) put(r, gap);
                 return;
             }
         }

@@ -133,6 +133,17 @@ TEST(TerminalPresent, BytesOfOneFrame) {
          [](Screen& s) { s.put(60, 3, "abcdefghijklmnopqrst", 0x1F); },
          [](Screen& s) { s.put(60, 3, std::string(20, ' '), 0x07); }, ColourDepth::sixteen, false, true,
          "\x1b[4;61H\x1b[37;40m\x1b[K"},
+        {"a long gap is skipped even where the colours after it cost much",
+         [](Screen& s) {
+             s.put(0, 0, "X", 0x70);
+             s.put(1, 0, std::string(20, '-'), 0x07);
+             s.put(21, 0, "Y", 0x07);
+         },
+         [](Screen& s) {
+             s.put(0, 0, "x", 0x70);
+             s.put(21, 0, "y", 0x0F);
+         },
+         ColourDepth::eight, false, true, "\x1b[1;1H\x1b[30;47mx\x1b[20C\x1b[1;37;40my"},
         {"a shown cursor goes last, in its shape", nothing,
          [](Screen& s) {
              s.cursor = CursorState{10, 5, 6, 7};
