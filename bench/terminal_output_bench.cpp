@@ -1,5 +1,6 @@
 // What the program costs a real terminal: the program runs in a pseudo-terminal
-// of its own (TERM=xterm-256color, 80 x 25) while keys are typed on the master
+// of its own (80 x 25; TERM=xterm-256color, and screen and tmux-256color for the
+// light bar and the review) while keys are typed on the master
 // side and every byte the program writes to the terminal is counted.
 //
 // The end of the output for a key is found without timing guesses: the program
@@ -10,9 +11,9 @@
 // (wchar of /proc/<pid>/io, less what the saved-lines file grew by) has come
 // out of the master side.
 //
-// The bytes are also applied to a small model of the terminal (the sequences
-// ncurses sends for xterm-256color), so that each action's output can be
-// compared with the rows that changed on the screen. "The bytes of the rows
+// The bytes are also applied to a model of the terminal (tests/support), so
+// that each action's output can be compared with the rows that changed on the
+// screen, and with the least the changed cells can cost (minimal_bytes). "The bytes of the rows
 // that changed" are, for every row with a changed cell, one cursor
 // positioning "ESC [ row ; col H" to its first changed cell, the UTF-8 text of
 // every cell from the first to the last changed cell of the row, and, for
@@ -41,403 +42,18 @@
 #include <string_view>
 #include <vector>
 
+#include "support/terminal_model.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Grid = ModelGrid;
+using Cell = ModelCell;
+using CellAttr = ModelAttr;
+using Terminal = TerminalModel;
 
 constexpr int kRows = 25;
 constexpr int kCols = 80;
-
-// --- A model of the terminal ------------------------------------------------
-
-struct CellAttr {
-    int fg = -1;  // -1 the default colour, else 0-255
-    int bg = -1;
-    bool bold = false;
-    bool blink = false;
-    bool reverse = false;
-    bool operator==(const CellAttr&) const = default;
-};
-
-struct Cell {
-    std::string glyph = " ";
-    CellAttr attr;
-    bool operator==(const Cell&) const = default;
-};
-
-using Grid = std::array<std::array<Cell, kCols>, kRows>;
-
-// Enough of xterm for what ncurses sends it: printing with auto-margins,
-// cursor addressing and motion, erasing (with the background colour), repeat,
-// insert and delete of characters and lines, scrolling regions and SGR.
-// Everything else (modes, charsets, window operations, OSC) is skipped.
-class Terminal {
-  public:
-    Grid grid;
-    // Cells written since the last mark.
-    std::array<std::array<bool, kCols>, kRows> written{};
-
-    void mark() { written = {}; }
-
-    void feed(std::string_view bytes) {
-        for (const char ch : bytes) step(static_cast<unsigned char>(ch));
-    }
-
-    std::string row_text(int r) const {
-        std::string s;
-        for (const Cell& c : grid[static_cast<std::size_t>(r)]) s += c.glyph;
-        return s;
-    }
-    std::string text() const {
-        std::string s;
-        for (int r = 0; r < kRows; ++r) s += row_text(r) + "\n";
-        return s;
-    }
-
-  private:
-    enum class State { ground, escape, escape_skip, csi, osc, osc_escape };
-    State state_ = State::ground;
-    std::string params_;
-    std::string utf8_;
-    int utf8_left_ = 0;
-    int row_ = 0;
-    int col_ = 0;
-    bool wrap_pending_ = false;
-    bool insert_mode_ = false;
-    int top_ = 0;
-    int bottom_ = kRows - 1;
-    int saved_row_ = 0;
-    int saved_col_ = 0;
-    CellAttr attr_;
-    std::string last_glyph_ = " ";
-
-    Cell blank() const {
-        Cell c;
-        c.attr.bg = attr_.bg;  // back-colour erase
-        return c;
-    }
-
-    void clamp() {
-        row_ = std::clamp(row_, 0, kRows - 1);
-        col_ = std::clamp(col_, 0, kCols - 1);
-        wrap_pending_ = false;
-    }
-
-    void scroll_up(int top, int bottom, int n) {
-        for (int k = 0; k < n; ++k) {
-            for (int r = top; r < bottom; ++r)
-                grid[static_cast<std::size_t>(r)] = grid[static_cast<std::size_t>(r) + 1];
-            grid[static_cast<std::size_t>(bottom)].fill(blank());
-        }
-    }
-    void scroll_down(int top, int bottom, int n) {
-        for (int k = 0; k < n; ++k) {
-            for (int r = bottom; r > top; --r)
-                grid[static_cast<std::size_t>(r)] = grid[static_cast<std::size_t>(r) - 1];
-            grid[static_cast<std::size_t>(top)].fill(blank());
-        }
-    }
-
-    void line_feed() {
-        if (row_ == bottom_)
-            scroll_up(top_, bottom_, 1);
-        else if (row_ < kRows - 1)
-            ++row_;
-    }
-
-    void put(const std::string& glyph) {
-        if (wrap_pending_) {
-            col_ = 0;
-            line_feed();
-            wrap_pending_ = false;
-        }
-        auto& line = grid[static_cast<std::size_t>(row_)];
-        if (insert_mode_) {
-            for (int c = kCols - 1; c > col_; --c)
-                line[static_cast<std::size_t>(c)] = line[static_cast<std::size_t>(c) - 1];
-            for (int c = col_; c < kCols; ++c)
-                written[static_cast<std::size_t>(row_)][static_cast<std::size_t>(c)] = true;
-        }
-        line[static_cast<std::size_t>(col_)] = Cell{glyph, attr_};
-        written[static_cast<std::size_t>(row_)][static_cast<std::size_t>(col_)] = true;
-        last_glyph_ = glyph;
-        if (col_ == kCols - 1)
-            wrap_pending_ = true;
-        else
-            ++col_;
-    }
-
-    void erase(int r, int from, int to) {
-        for (int c = from; c <= to; ++c) {
-            grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = blank();
-            written[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = true;
-        }
-    }
-
-    std::vector<int> numbers() const {
-        std::vector<int> out;
-        std::string p = params_;
-        if (!p.empty() && (p[0] == '?' || p[0] == '>' || p[0] == '=')) p.erase(0, 1);
-        std::size_t at = 0;
-        for (;;) {
-            const std::size_t end = p.find_first_of(";:", at);
-            const std::string item = p.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            out.push_back(item.empty() ? -1 : std::atoi(item.c_str()));
-            if (end == std::string::npos) break;
-            at = end + 1;
-        }
-        return out;
-    }
-
-    static int arg(const std::vector<int>& v, std::size_t i, int fallback) {
-        return i < v.size() && v[i] > 0 ? v[i] : fallback;
-    }
-
-    void sgr(const std::vector<int>& v) {
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            const int n = v[i] < 0 ? 0 : v[i];
-            if (n == 0)
-                attr_ = CellAttr{};
-            else if (n == 1)
-                attr_.bold = true;
-            else if (n == 5)
-                attr_.blink = true;
-            else if (n == 7)
-                attr_.reverse = true;
-            else if (n == 22)
-                attr_.bold = false;
-            else if (n == 25)
-                attr_.blink = false;
-            else if (n == 27)
-                attr_.reverse = false;
-            else if (n >= 30 && n <= 37)
-                attr_.fg = n - 30;
-            else if (n == 39)
-                attr_.fg = -1;
-            else if (n >= 40 && n <= 47)
-                attr_.bg = n - 40;
-            else if (n == 49)
-                attr_.bg = -1;
-            else if (n >= 90 && n <= 97)
-                attr_.fg = n - 90 + 8;
-            else if (n >= 100 && n <= 107)
-                attr_.bg = n - 100 + 8;
-            else if ((n == 38 || n == 48) && i + 2 < v.size() && v[i + 1] == 5) {
-                (n == 38 ? attr_.fg : attr_.bg) = v[i + 2];
-                i += 2;
-            }
-        }
-    }
-
-    void csi(char final) {
-        const bool is_private = !params_.empty() && params_[0] == '?';
-        const std::vector<int> v = numbers();
-        const int n = arg(v, 0, 1);
-        switch (final) {
-            case 'H':
-            case 'f':
-                row_ = arg(v, 0, 1) - 1;
-                col_ = arg(v, 1, 1) - 1;
-                clamp();
-                break;
-            case 'A':
-                row_ = std::max(row_ - n, 0);
-                clamp();
-                break;
-            case 'B':
-            case 'e':
-                row_ += n;
-                clamp();
-                break;
-            case 'C':
-            case 'a':
-                col_ += n;
-                clamp();
-                break;
-            case 'D':
-                col_ -= n;
-                clamp();
-                break;
-            case 'G':
-            case '`':
-                col_ = n - 1;
-                clamp();
-                break;
-            case 'd':
-                row_ = n - 1;
-                clamp();
-                break;
-            case 'J': {
-                const int mode = std::max(v[0], 0);
-                if (mode == 0) {
-                    erase(row_, col_, kCols - 1);
-                    for (int r = row_ + 1; r < kRows; ++r) erase(r, 0, kCols - 1);
-                } else if (mode == 1) {
-                    for (int r = 0; r < row_; ++r) erase(r, 0, kCols - 1);
-                    erase(row_, 0, col_);
-                } else {
-                    for (int r = 0; r < kRows; ++r) erase(r, 0, kCols - 1);
-                }
-                break;
-            }
-            case 'K': {
-                const int mode = std::max(v[0], 0);
-                if (mode == 0)
-                    erase(row_, col_, kCols - 1);
-                else if (mode == 1)
-                    erase(row_, 0, col_);
-                else
-                    erase(row_, 0, kCols - 1);
-                break;
-            }
-            case 'X':
-                erase(row_, col_, std::min(col_ + n - 1, kCols - 1));
-                break;
-            case 'b':
-                for (int k = 0; k < n; ++k) put(last_glyph_);
-                break;
-            case '@': {
-                auto& line = grid[static_cast<std::size_t>(row_)];
-                for (int c = kCols - 1; c >= col_; --c)
-                    line[static_cast<std::size_t>(c)] =
-                        c - n >= col_ ? line[static_cast<std::size_t>(c - n)] : blank();
-                for (int c = col_; c < kCols; ++c)
-                    written[static_cast<std::size_t>(row_)][static_cast<std::size_t>(c)] = true;
-                break;
-            }
-            case 'P': {
-                auto& line = grid[static_cast<std::size_t>(row_)];
-                for (int c = col_; c < kCols; ++c)
-                    line[static_cast<std::size_t>(c)] =
-                        c + n < kCols ? line[static_cast<std::size_t>(c + n)] : blank();
-                for (int c = col_; c < kCols; ++c)
-                    written[static_cast<std::size_t>(row_)][static_cast<std::size_t>(c)] = true;
-                break;
-            }
-            case 'L':
-                if (row_ >= top_ && row_ <= bottom_) scroll_down(row_, bottom_, n);
-                break;
-            case 'M':
-                if (row_ >= top_ && row_ <= bottom_) scroll_up(row_, bottom_, n);
-                break;
-            case 'S':
-                scroll_up(top_, bottom_, n);
-                break;
-            case 'T':
-                if (!is_private) scroll_down(top_, bottom_, n);
-                break;
-            case 'r':
-                top_ = arg(v, 0, 1) - 1;
-                bottom_ = arg(v, 1, kRows) - 1;
-                row_ = 0;
-                col_ = 0;
-                clamp();
-                break;
-            case 'm':
-                sgr(v);
-                break;
-            case 'h':
-                if (!is_private && v[0] == 4) insert_mode_ = true;
-                break;
-            case 'l':
-                if (!is_private && v[0] == 4) insert_mode_ = false;
-                break;
-            case 's':
-                saved_row_ = row_;
-                saved_col_ = col_;
-                break;
-            case 'u':
-                row_ = saved_row_;
-                col_ = saved_col_;
-                clamp();
-                break;
-            default:
-                break;  // modes, window operations and the like change no cell
-        }
-    }
-
-    void step(unsigned char b) {
-        switch (state_) {
-            case State::ground:
-                if (utf8_left_ > 0 && (b & 0xC0) == 0x80) {
-                    utf8_ += static_cast<char>(b);
-                    if (--utf8_left_ == 0) put(utf8_);
-                    return;
-                }
-                utf8_left_ = 0;
-                if (b == 0x1B) {
-                    state_ = State::escape;
-                } else if (b == '\r') {
-                    col_ = 0;
-                    wrap_pending_ = false;
-                } else if (b == '\n' || b == 0x0B || b == 0x0C) {
-                    line_feed();
-                    wrap_pending_ = false;
-                } else if (b == '\b') {
-                    col_ = std::max(col_ - 1, 0);
-                    wrap_pending_ = false;
-                } else if (b == '\t') {
-                    col_ = std::min((col_ / 8 + 1) * 8, kCols - 1);
-                } else if (b < 0x20 || b == 0x7F) {
-                    // bell and other controls: no cell
-                } else if (b < 0x80) {
-                    put(std::string(1, static_cast<char>(b)));
-                } else {
-                    utf8_ = std::string(1, static_cast<char>(b));
-                    utf8_left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-                }
-                return;
-            case State::escape:
-                state_ = State::ground;
-                if (b == '[') {
-                    params_.clear();
-                    state_ = State::csi;
-                } else if (b == ']') {
-                    state_ = State::osc;
-                } else if (b == '(' || b == ')' || b == '*' || b == '+' || b == '#') {
-                    state_ = State::escape_skip;
-                } else if (b == '7') {
-                    saved_row_ = row_;
-                    saved_col_ = col_;
-                } else if (b == '8') {
-                    row_ = saved_row_;
-                    col_ = saved_col_;
-                    clamp();
-                } else if (b == 'M') {
-                    if (row_ == top_)
-                        scroll_down(top_, bottom_, 1);
-                    else
-                        row_ = std::max(row_ - 1, 0);
-                } else if (b == 'E') {
-                    col_ = 0;
-                    line_feed();
-                } else if (b == 'D') {
-                    line_feed();
-                }
-                return;
-            case State::escape_skip:
-                state_ = State::ground;
-                return;
-            case State::csi:
-                if (b >= 0x40 && b <= 0x7E) {
-                    csi(static_cast<char>(b));
-                    state_ = State::ground;
-                } else {
-                    params_ += static_cast<char>(b);
-                }
-                return;
-            case State::osc:
-                if (b == 0x07)
-                    state_ = State::ground;
-                else if (b == 0x1B)
-                    state_ = State::osc_escape;
-                return;
-            case State::osc_escape:
-                state_ = b == '\\' ? State::ground : State::osc;
-                return;
-        }
-    }
-};
 
 // --- What an action changed -------------------------------------------------
 
@@ -471,12 +87,45 @@ struct Change {
     std::size_t rows_sent = 0;       // rows the output wrote into
     std::size_t cells_sent = 0;      // cells the output wrote (changed or not)
     std::size_t idle_rows_sent = 0;  // rows written into although none of their cells changed
+    std::size_t min_bytes = 0;       // the least the changed cells can cost, as defined below
     double seconds = 0;              // from the key to the last byte of the answer
 };
 
-Change compare(const Grid& before, const Terminal& after, std::size_t bytes_sent) {
+// The least the changed cells can cost: for every run of changed cells on a
+// row one cursor positioning "ESC [ row ; col H" to its first cell, then the
+// UTF-8 text of the run, and an SGR sequence from scratch wherever the
+// attribute differs from the one in effect (the terminal's attribute before
+// the action, then that of the last cell written).
+std::size_t minimal_bytes(const Grid& before, const Terminal& after, CellAttr pen) {
+    std::size_t total = 0;
+    for (int r = 0; r < kRows; ++r) {
+        const auto& b = before[static_cast<std::size_t>(r)];
+        const auto& a = after.grid[static_cast<std::size_t>(r)];
+        bool in_run = false;
+        for (int c = 0; c < kCols; ++c) {
+            const Cell& cell = a[static_cast<std::size_t>(c)];
+            if (b[static_cast<std::size_t>(c)] == cell) {
+                in_run = false;
+                continue;
+            }
+            if (!in_run)
+                total += ("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H").size();
+            in_run = true;
+            if (!(cell.attr == pen)) {
+                pen = cell.attr;
+                total += sgr_from_scratch(cell.attr).size();
+            }
+            total += cell.glyph.size();
+        }
+    }
+    return total;
+}
+
+Change compare(const Grid& before, const CellAttr& pen_before, const Terminal& after,
+               std::size_t bytes_sent) {
     Change ch;
     ch.bytes_sent = bytes_sent;
+    ch.min_bytes = minimal_bytes(before, after, pen_before);
     for (int r = 0; r < kRows; ++r) {
         const auto& b = before[static_cast<std::size_t>(r)];
         const auto& a = after.grid[static_cast<std::size_t>(r)];
@@ -580,8 +229,9 @@ void dump(std::string_view keys, std::string_view bytes, const Change& ch) {
         }
         return out;
     };
-    std::fprintf(stderr, "keys %s: %zu bytes, %zu rows changed, %zu row bytes\n%s\n", visible(keys).c_str(),
-                 ch.bytes_sent, ch.changed_rows, ch.row_bytes, visible(bytes).c_str());
+    std::fprintf(stderr, "keys %s: %zu bytes, %zu rows changed, %zu row bytes, %zu minimal bytes\n%s\n",
+                 visible(keys).c_str(), ch.bytes_sent, ch.changed_rows, ch.row_bytes, ch.min_bytes,
+                 visible(bytes).c_str());
 }
 
 class Session {
@@ -593,7 +243,8 @@ class Session {
     rusage usage{};
     int status = 0;
 
-    explicit Session(const std::filesystem::path& dir) : saved_file_(dir / "poem0.txt") {
+    explicit Session(const std::filesystem::path& dir, const char* term_type = "xterm-256color")
+        : term(kRows, kCols), saved_file_(dir / "poem0.txt") {
         saved_at_start_ = saved_bytes();
         winsize size{};
         size.ws_row = kRows;
@@ -603,7 +254,7 @@ class Session {
         if (pid_ < 0) throw std::runtime_error("forkpty failed");
         if (pid_ == 0) {
             if (chdir(dir.c_str()) != 0) _exit(127);
-            setenv("TERM", "xterm-256color", 1);
+            setenv("TERM", term_type, 1);
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, STDERR_FILENO);
             execl(VERSIFIER_BINARY, VERSIFIER_BINARY, static_cast<char*>(nullptr));
@@ -627,6 +278,7 @@ class Session {
     // Types `keys` and waits for the whole answer; what the answer changed.
     Change act(std::string_view keys) {
         const Grid before = term.grid;
+        const CellAttr pen_before = term.pen();
         term.mark();
         const std::size_t from = all_output.size();
         const long long consumed = proc_io(pid_).rchar + static_cast<long long>(keys.size());
@@ -634,7 +286,7 @@ class Session {
         if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
             throw std::runtime_error("typing failed");
         const Clock::time_point last = settle(consumed);
-        Change ch = compare(before, term, all_output.size() - from);
+        Change ch = compare(before, pen_before, term, all_output.size() - from);
         if (std::getenv("TERMCOST_DUMP") != nullptr)
             dump(keys, std::string_view(all_output).substr(from), ch);
         ch.seconds = std::max(0.0, std::chrono::duration<double>(last - start).count());
@@ -751,6 +403,8 @@ struct Totals {
     double rows_sent = 0;
     std::size_t idle_rows_sent = 0;
     double worst_ratio = 0;  // bytes sent / bytes of the rows that changed
+    double min_bytes = 0;
+    double worst_min_ratio = 0;  // bytes sent / the least the changed cells can cost
 
     void add(const Change& c) {
         ++n;
@@ -760,6 +414,10 @@ struct Totals {
         changed_rows += static_cast<double>(c.changed_rows);
         rows_sent += static_cast<double>(c.rows_sent);
         idle_rows_sent += c.idle_rows_sent;
+        min_bytes += static_cast<double>(c.min_bytes);
+        if (c.min_bytes > 0)
+            worst_min_ratio = std::max(worst_min_ratio,
+                                       static_cast<double>(c.bytes_sent) / static_cast<double>(c.min_bytes));
         if (c.row_bytes > 0)
             worst_ratio =
                 std::max(worst_ratio, static_cast<double>(c.bytes_sent) / static_cast<double>(c.row_bytes));
@@ -771,6 +429,9 @@ struct Totals {
         state.counters["bytes_max"] = static_cast<double>(max_bytes);
         state.counters["row_bytes"] = row_bytes / k;
         state.counters["worst_ratio"] = worst_ratio;
+        state.counters["min_bytes"] = min_bytes / k;
+        state.counters["min_ratio"] = min_bytes > 0 ? bytes / min_bytes : 0;
+        state.counters["worst_min_ratio"] = worst_min_ratio;
         state.counters["rows_changed"] = changed_rows / k;
         state.counters["rows_sent"] = rows_sent / k;
         state.counters["idle_rows_sent"] = static_cast<double>(idle_rows_sent);
@@ -827,9 +488,16 @@ void BM_FirstScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstScreen)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_MainMenuBarMove_body(benchmark::State& state) {
+// The goal for the light bar and the review: at most 1.25 times the least the
+// changed cells can cost (minimal_bytes).
+void label_min_ratio(benchmark::State& state, const Totals& totals, const std::string& before) {
+    state.SetLabel(before + (totals.worst_min_ratio <= 1.25 ? "goal <= 1.25 x minimal: met"
+                                                            : "goal <= 1.25 x minimal: MISSED"));
+}
+
+void BM_MainMenuBarMove_body(benchmark::State& state, const char* term_type) {
     WorkDir dir;
-    Session s(dir.path);
+    Session s(dir.path, term_type);
     to_main_menu(s);
     Totals totals;
     for (auto _ : state) {
@@ -839,12 +507,24 @@ void BM_MainMenuBarMove_body(benchmark::State& state) {
         totals.add(c);
     }
     totals.report(state);
-    state.SetLabel(totals.max_bytes <= 300 ? "goal <= 300 bytes: met" : "goal <= 300 bytes: MISSED");
+    label_min_ratio(state, totals,
+                    totals.max_bytes <= 300 ? "goal <= 300 bytes: met; " : "goal <= 300 bytes: MISSED; ");
 }
-void BM_MainMenuBarMove(benchmark::State& state) {
-    guarded(state, BM_MainMenuBarMove_body);
+void BM_MainMenuBarMove(benchmark::State& state, const char* term_type) {
+    guarded(state, [term_type](benchmark::State& st) { BM_MainMenuBarMove_body(st, term_type); });
 }
-BENCHMARK(BM_MainMenuBarMove)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MainMenuBarMove, screen, "screen")
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MainMenuBarMove, tmux_256color, "tmux-256color")
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MainMenuBarMove, xterm_256color, "xterm-256color")
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Presses Down in review windows (starting new runs as needed) until one Down
 // of the wanted kind happens: within the page (only attributes change) or a
@@ -873,9 +553,9 @@ Change review_down(Session& s, bool want_scroll) {
     throw std::runtime_error("no Down of the wanted kind");
 }
 
-void review_benchmark(benchmark::State& state, bool scroll) {
+void review_benchmark(benchmark::State& state, bool scroll, const char* term_type) {
     WorkDir dir;
-    Session s(dir.path);
+    Session s(dir.path, term_type);
     to_main_menu(s);
     start_review(s);
     Totals totals;
@@ -886,19 +566,27 @@ void review_benchmark(benchmark::State& state, bool scroll) {
     }
     totals.report(state);
     if (scroll)
-        state.SetLabel(totals.worst_ratio <= 1.25 ? "goal <= rows changed + 25%: met"
-                                                  : "goal <= rows changed + 25%: MISSED");
+        label_min_ratio(state, totals,
+                        totals.worst_ratio <= 1.25 ? "goal <= rows changed + 25%: met; "
+                                                   : "goal <= rows changed + 25%: MISSED; ");
+    else
+        label_min_ratio(state, totals, "");
 }
 
-void BM_ReviewDownWithinPage(benchmark::State& state) {
-    guarded(state, [](benchmark::State& st) { review_benchmark(st, false); });
+void BM_ReviewDownWithinPage(benchmark::State& state, const char* term_type) {
+    guarded(state, [term_type](benchmark::State& st) { review_benchmark(st, false, term_type); });
 }
-BENCHMARK(BM_ReviewDownWithinPage)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-void BM_ReviewDownScroll(benchmark::State& state) {
-    guarded(state, [](benchmark::State& st) { review_benchmark(st, true); });
+void BM_ReviewDownScroll(benchmark::State& state, const char* term_type) {
+    guarded(state, [term_type](benchmark::State& st) { review_benchmark(st, true, term_type); });
 }
-BENCHMARK(BM_ReviewDownScroll)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+#define VERSIFIER_REVIEW_BENCH(name, id, term_type) \
+    BENCHMARK_CAPTURE(name, id, term_type)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond)
+VERSIFIER_REVIEW_BENCH(BM_ReviewDownWithinPage, screen, "screen");
+VERSIFIER_REVIEW_BENCH(BM_ReviewDownWithinPage, tmux_256color, "tmux-256color");
+VERSIFIER_REVIEW_BENCH(BM_ReviewDownWithinPage, xterm_256color, "xterm-256color");
+VERSIFIER_REVIEW_BENCH(BM_ReviewDownScroll, screen, "screen");
+VERSIFIER_REVIEW_BENCH(BM_ReviewDownScroll, tmux_256color, "tmux-256color");
+VERSIFIER_REVIEW_BENCH(BM_ReviewDownScroll, xterm_256color, "xterm-256color");
 
 void editor_benchmark(benchmark::State& state, bool open) {
     WorkDir dir;

@@ -16,6 +16,7 @@ packages=(
     libclang-rt-14-dev
     pkg-config
     libncurses-dev
+    ncurses-base
     libgtest-dev
     libbenchmark-dev
     tmux

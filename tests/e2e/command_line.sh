@@ -57,4 +57,18 @@ keys Escape
 wait_for "Make some lines"
 keys Escape
 expect_eq "$(wait_exit)" 0 "exit status after Esc"
+stop_program
+
+# B: black and white: no colour anywhere, so the light bar that is found lit
+# is lit in reverse video.
+start_program "$DIR" B
+wait_for "Use defaults"
+wait_lit 2 "Use defaults"
+colours=$(tmux -L "$SOCKET" capture-pane -e -p | grep -cE $'\e\[([0-9;]*;)?(3[0-7]|4[0-7]|9[0-7]|10[0-7])(;[0-9;]*)?m' || true)
+expect_eq "$colours" 0 "rows with colours in black and white"
+keys Escape
+wait_for "Make some lines"
+wait_lit 2 "Poem"
+keys Escape
+expect_eq "$(wait_exit)" 0 "exit status after Esc"
 echo "ok"

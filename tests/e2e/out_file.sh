@@ -19,9 +19,15 @@ keys P
 wait_for "Number of lines to write?"
 keys 3 Enter
 wait_for "Use arrows then <Enter> to select and save line"
+wait_lit 5 "$(review_line 0 | head -n 1)"
 keys Down
 second=$(review_line 1)
 [ -n "$second" ] || fail "no second line shown"
+# The selection, in the highlight colours, moved to the second line.
+second_row=$((5 + $(review_line 0 | wc -l)))
+wait_lit "$second_row" "$(printf '%s
+' "$second" | head -n 1)"
+expect_eq "$(lit_text 5)" "" "the first line is no longer selected"
 keys Enter
 # Enter leaves the screen as it is; the save is in the file at once.
 for _ in $(seq 1 200); do [ -s "$DIR/mine.txt" ] && break; sleep 0.05; done

@@ -10,6 +10,7 @@ expect_row 2 "$(menu_row "Use defaults   Other Files")"
 expect_row 3 "$(menu_row "Use the default word files")"
 expect_row 4 "$MENU_BOTTOM"
 expect_row 5 ""
+wait_lit 2 "Use defaults"
 
 keys Enter
 wait_for "Make some lines using present vocabulary"
@@ -18,11 +19,15 @@ expect_row 2 "$(menu_row "Poem   Temporary vocabulary   Out file   Quit")"
 expect_row 3 "$(menu_row "Make some lines using present vocabulary")"
 expect_row 4 "$MENU_BOTTOM"
 expect_row 10 ""  # "Loading vocabulary..." is gone
+wait_lit 2 "Poem"
 
+# The light bar moves with its colours: only the current caption is lit.
 keys Right
 wait_for "Add/Delete temporary vocabulary"
+wait_lit 2 "Temporary vocabulary"
 keys Left
 wait_for "Make some lines using present vocabulary"
+wait_lit 2 "Poem"
 
 keys P
 wait_for "Number of lines to write?"
@@ -41,6 +46,8 @@ expect_eq "$(review_line_count)" 5 "five lines shown"
 shown=$(review_pieces)
 pieces=$(printf '%s\n' "$shown" | wc -l)
 expect_row $((5 + pieces)) "│$(repeat ' ' 70)│"
+# The first line is the selected one, in the highlight colours.
+wait_lit 5 "$(review_line 0 | head -n 1)"
 
 keys A
 wait_for "Make some lines using present vocabulary"

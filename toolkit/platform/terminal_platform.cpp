@@ -3,6 +3,8 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,7 +15,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "toolkit/platform/cp437.h"
 #include "toolkit/platform/key_codes.h"
 #include "toolkit/platform/terminal_terminfo.h"
 
@@ -23,34 +24,69 @@ namespace {
 //
 // A signal handler can reach no Platform, so the little it needs to put the
 // terminal right is kept here, prepared while the terminal is opened: the
-// terminal modes from before, and the escape sequences that leave the
-// alternate screen and reset attributes, keypad and cursor. Only
-// async-signal-safe calls use it.
+// terminal modes from before and the program's own, the escape sequences that
+// leave the alternate screen and reset attributes, keypad and cursor, and the
+// ones that take the terminal again after a stop. Only async-signal-safe calls
+// use it.
 struct EmergencyRestore {
     volatile std::sig_atomic_t armed = 0;
+    volatile std::sig_atomic_t repaint = 0;  // set when the program continues after a stop
     int fd = -1;
     termios modes{};
+    termios program_modes{};  // taken at a stop, given back on continuing
     std::array<char, 512> sequence{};
     std::size_t length = 0;
+    std::array<char, 512> resume{};
+    std::size_t resume_length = 0;
 };
 
 EmergencyRestore emergency;
 
-// The first three end the program; the others are crashes.
-constexpr std::array<int, 7> kHandledSignals = {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// The stack the crash handlers run on: a stack overflow leaves no room on the
+// program's own.
+constexpr std::size_t kSignalStackBytes = 64 * 1024;
+alignas(16) std::array<std::byte, kSignalStackBytes> signal_stack;
 
-void emergency_restore() {
-    if (emergency.armed == 0) return;
-    emergency.armed = 0;
+struct SignalKind {
+    int number;
+    HandledSignal::Kind kind;
+};
+constexpr std::array<SignalKind, 8> kHandledSignals = {{
+    {SIGTERM, HandledSignal::Kind::ends},
+    {SIGHUP, HandledSignal::Kind::ends},
+    {SIGINT, HandledSignal::Kind::ends},
+    {SIGTSTP, HandledSignal::Kind::stops},
+    {SIGSEGV, HandledSignal::Kind::crash},
+    {SIGABRT, HandledSignal::Kind::crash},
+    {SIGBUS, HandledSignal::Kind::crash},
+    {SIGFPE, HandledSignal::Kind::crash},
+}};
+
+// The signals held back while the terminal is written to.
+sigset_t writing_mask() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const SignalKind& s : kHandledSignals)
+        if (s.kind != HandledSignal::Kind::crash) sigaddset(&set, s.number);
+    return set;
+}
+
+void write_fully(int fd, const char* data, std::size_t length) {
     std::size_t done = 0;
-    while (done < emergency.length) {
-        const ssize_t n = ::write(emergency.fd, emergency.sequence.data() + done, emergency.length - done);
+    while (done < length) {
+        const ssize_t n = ::write(fd, data + done, length - done);
         if (n <= 0) {
             if (n < 0 && errno == EINTR) continue;
             break;
         }
         done += static_cast<std::size_t>(n);
     }
+}
+
+void emergency_restore() {
+    if (emergency.armed == 0) return;
+    emergency.armed = 0;
+    write_fully(emergency.fd, emergency.sequence.data(), emergency.length);
     ::tcsetattr(emergency.fd, TCSADRAIN, &emergency.modes);
 }
 
@@ -63,17 +99,62 @@ extern "C" void on_fatal_signal(int sig) {
     errno = saved_errno;
 }
 
+// Stop: give the terminal back, stop, and on continuing take it again; the
+// next presentation repaints the whole screen.
+extern "C" void on_stop_signal(int sig) {
+    const int saved_errno = errno;
+    if (emergency.armed != 0) {
+        ::tcgetattr(emergency.fd, &emergency.program_modes);
+        write_fully(emergency.fd, emergency.sequence.data(), emergency.length);
+        ::tcsetattr(emergency.fd, TCSADRAIN, &emergency.modes);
+    }
+    struct sigaction stop {};
+    struct sigaction ours {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(sig, &stop, &ours);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigset_t before;
+    sigprocmask(SIG_UNBLOCK, &only, &before);
+    std::raise(sig);  // stops here until continued
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(sig, &ours, nullptr);
+    if (emergency.armed != 0) {
+        ::tcsetattr(emergency.fd, TCSADRAIN, &emergency.program_modes);
+        write_fully(emergency.fd, emergency.resume.data(), emergency.resume_length);
+        emergency.repaint = 1;
+    }
+    errno = saved_errno;
+}
+
 extern "C" void on_exit_restore() {
     emergency_restore();
 }
 
-void append_capability(const char* name) {
+void append(std::array<char, 512>& to, std::size_t& length, const std::string& value) {
+    if (length + value.size() > to.size()) return;
+    std::memcpy(to.data() + length, value.data(), value.size());
+    length += value.size();
+}
+
+std::string capability(const char* name) {
     const char* value = tigetstr(const_cast<char*>(name));
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
-    const std::size_t n = std::strlen(value);
-    if (emergency.length + n > emergency.sequence.size()) return;
-    std::memcpy(emergency.sequence.data() + emergency.length, value, n);
-    emergency.length += n;
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    return value;
+}
+
+// Writes bytes to the terminal with the ending and stopping signals held back,
+// so that a signal never finds an escape sequence half-written; a signal that
+// came meanwhile is handled as soon as the bytes are out.
+void write_terminal(std::string_view bytes) {
+    if (bytes.empty()) return;
+    const sigset_t mask = writing_mask();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &mask, &before);
+    write_fully(STDOUT_FILENO, bytes.data(), bytes.size());
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 // The library draws its glyphs through the character type of the locale; the
@@ -100,37 +181,61 @@ void define_common_keys() {
     }
 }
 
-void set_cursor_visibility(Platform& p, int visibility) {
-    if (visibility == p.shown_cursor_visibility) return;
-    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
-    p.shown_cursor_visibility = visibility;
-}
-
 std::size_t screen_bytes(const Platform& p) {
     if (p.rows <= 0 || p.cols <= 0) return 0;
     return std::min(static_cast<std::size_t>(p.rows) * static_cast<std::size_t>(p.cols) * 2,
                     PLATFORM_CELL_BYTES);
 }
 
-void set_style(cchar_t& cell, uint8_t byte, uint8_t attr, const Platform& p) {
-    const CellStyle style = terminal_cell_style(attr, p.depth, p.mode == 2 || p.mode == 7);
-    attr_t attrs = A_NORMAL;
-    if (style.bold) attrs |= A_BOLD;
-    if (style.blink) attrs |= A_BLINK;
-    if (style.reverse) attrs |= A_REVERSE;
-    const std::array<wchar_t, 2> text = {static_cast<wchar_t>(cp437_to_unicode(byte)), L'\0'};
-    setcchar(&cell, text.data(), attrs, style.pair, nullptr);
+void install_signal_handlers(Platform& p) {
+    stack_t stack{};
+    stack.ss_sp = signal_stack.data();
+    stack.ss_size = signal_stack.size();
+    stack.ss_flags = 0;
+    sigaltstack(&stack, nullptr);
+    for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+        HandledSignal& slot = p.signals[i];
+        slot.number = kHandledSignals[i].number;
+        slot.kind = kHandledSignals[i].kind;
+        sigaction(slot.number, nullptr, &slot.previous);
+        // A signal the program was started to ignore (nohup) stays ignored.
+        slot.installed = !(slot.previous.sa_handler == SIG_IGN && slot.kind != HandledSignal::Kind::crash);
+        if (!slot.installed) continue;
+        struct sigaction action {};
+        sigemptyset(&action.sa_mask);
+        if (slot.kind == HandledSignal::Kind::stops) {
+            action.sa_handler = on_stop_signal;  // no SA_RESTART: the key read comes back to repaint
+        } else {
+            action.sa_handler = on_fatal_signal;
+            if (slot.kind == HandledSignal::Kind::crash) action.sa_flags = SA_ONSTACK;
+        }
+        sigaction(slot.number, &action, nullptr);
+    }
+}
+
+void remove_signal_handlers(Platform& p) {
+    for (HandledSignal& slot : p.signals) {
+        if (slot.installed) sigaction(slot.number, &slot.previous, nullptr);
+        slot.installed = false;
+    }
 }
 
 // The report that came right after an Esc, when it is already there: the
 // library hands out an Esc once the Esc delay has passed without the rest of a
 // known sequence, keeping what did come. Nothing when no report is waiting.
-std::optional<LibraryReport> report_after_esc() {
-    nodelay(stdscr, TRUE);
+std::optional<LibraryReport> report_after_esc(Platform& p) {
+    nodelay(p.input, TRUE);
     wint_t value = 0;
-    const int status = wget_wch(stdscr, &value);
+    const int status = wget_wch(p.input, &value);
     if (status == ERR) return std::nullopt;
     return LibraryReport{status == KEY_CODE_YES, static_cast<uint32_t>(value)};
+}
+
+// Whether standard input reports a hang-up or an error.
+bool terminal_hung_up() {
+    pollfd pfd{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&pfd, 1, 0) <= 0) return false;
+    return (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 // Reads keys from the terminal until one means something to the program, and
@@ -138,6 +243,7 @@ std::optional<LibraryReport> report_after_esc() {
 // False when nothing was queued.
 bool fetch_key(Platform& p, bool wait) {
     if (!p.open || p.input_ended) return false;
+    int spurious = 0;
     for (;;) {
         terminal_platform_present(p);
         LibraryReport report;
@@ -145,13 +251,20 @@ bool fetch_key(Platform& p, bool wait) {
             report = *p.report_ahead;
             p.report_ahead.reset();
         } else {
-            nodelay(stdscr, wait ? FALSE : TRUE);
+            nodelay(p.input, wait ? FALSE : TRUE);
             wint_t value = 0;
             errno = 0;
-            const int status = wget_wch(stdscr, &value);
+            const int status = wget_wch(p.input, &value);
             if (status == ERR) {
                 if (!wait) return false;
-                if (errno == EINTR) continue;
+                // Interrupted, or back from a stop (the read failed then too).
+                if (errno == EINTR || emergency.repaint != 0) {
+                    spurious = 0;
+                    continue;
+                }
+                // After an interrupted read the library may fail once more
+                // without reading; the terminal is gone only when it says so.
+                if (++spurious < 3 && !terminal_hung_up()) continue;
                 p.input_ended = true;  // end of file or a read error: the terminal is gone
                 return false;
             }
@@ -161,7 +274,7 @@ bool fetch_key(Platform& p, bool wait) {
         if (!report.function_key && report.value == keys::ESC) {
             // Esc and a letter within the Esc delay is Alt and that letter;
             // anything else after it is the next key.
-            if (const std::optional<LibraryReport> next = report_after_esc()) {
+            if (const std::optional<LibraryReport> next = report_after_esc(p)) {
                 if (const std::optional<DecodedKey> alt =
                         terminal_decode_alt(next->function_key, next->value)) {
                     key = *alt;
@@ -174,13 +287,11 @@ bool fetch_key(Platform& p, bool wait) {
             case KeyKind::ignored:
                 continue;
             case KeyKind::resize:
-                p.repaint_all = true;
-                continue;
+                continue;  // the presentation finds the new size itself
             case KeyKind::repaint:
                 // Whatever else wrote to the terminal goes: the next
                 // presentation clears it and draws every cell again.
-                p.repaint_all = true;
-                clearok(curscr, TRUE);
+                terminal_invalidate(p.frame);
                 continue;
             case KeyKind::code:
                 p.pending_keys.push_back(key.value);
@@ -233,127 +344,115 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
     auto p = std::make_unique<Platform>();
 
     // Our handlers go in first: the library leaves signals alone that already
-    // have a handler (it still handles SIGWINCH and SIGTSTP itself).
+    // have a handler (it still handles SIGWINCH itself). What the library sends
+    // while it sets the terminal up is written with the signals held back too.
     emergency.fd = STDOUT_FILENO;
     emergency.modes = modes;
     emergency.length = 0;
-    struct sigaction action {};
-    action.sa_handler = on_fatal_signal;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-        sigaction(kHandledSignals[i], nullptr, &p->previous_actions[i]);
-        // A signal the program was started to ignore (nohup) stays ignored.
-        if (p->previous_actions[i].sa_handler == SIG_IGN && i < 3) continue;
-        sigaction(kHandledSignals[i], &action, nullptr);
-    }
-    auto unhook = [&p]() {
-        for (std::size_t i = 0; i < kHandledSignals.size(); ++i)
-            sigaction(kHandledSignals[i], &p->previous_actions[i], nullptr);
-    };
+    emergency.resume_length = 0;
+    emergency.repaint = 0;
+    install_signal_handlers(*p);
+    const sigset_t mask = writing_mask();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &mask, &before);
 
     choose_utf8_locale();
     p->terminal = newterm(term, stdout, stdin);
     if (p->terminal == nullptr) {
-        unhook();
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        remove_signal_handlers(*p);
         return fail("the terminal type \"" + std::string(term) + "\" is not known");
     }
     set_term(p->terminal);
-
-    append_capability("sgr0");
-    append_capability("cnorm");
-    append_capability("rmkx");
-    append_capability("rmcup");
-    static bool exit_hook_installed = false;
-    if (!exit_hook_installed) exit_hook_installed = std::atexit(on_exit_restore) == 0;
-    emergency.armed = 1;
-    p->open = true;
 
     cbreak();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    scrollok(stdscr, FALSE);
-    leaveok(stdscr, FALSE);
     set_escdelay(25);
+    p->input = newpad(1, 1);
+    keypad(p->input, TRUE);
     define_common_keys();
 
+    int colours = 0;
     if (has_colors()) {
         start_color();
         p->depth = terminal_colour_depth(true, COLORS, COLOR_PAIRS);
-        if (p->depth != ColourDepth::none) {
-            assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-            for (int pair = 1; pair < terminal_pair_count(p->depth); ++pair) {
-                const PairColours colours = terminal_pair_colours(static_cast<int16_t>(pair), p->depth);
-                init_pair(static_cast<short>(pair), colours.fg, colours.bg);
-            }
-        }
+        colours = p->depth == ColourDepth::sixteen ? 16 : p->depth == ColourDepth::eight ? 8 : 0;
     }
-    bkgdset(' ' | COLOR_PAIR(0));
-    erase();
+    p->caps = terminal_caps_current(colours);
+
+    for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"})
+        append(emergency.sequence, emergency.length, capability(name));
+    for (const char* name : {"smcup", "smkx"})
+        append(emergency.resume, emergency.resume_length, capability(name));
+
+    static bool exit_hook_installed = false;
+    if (!exit_hook_installed) exit_hook_installed = std::atexit(on_exit_restore) == 0;
+    emergency.armed = 1;
+    p->open = true;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     return p;
 }
 
 void terminal_platform_close(Platform& p) {
     if (!p.open) return;
+    const sigset_t mask = writing_mask();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &mask, &before);
     p.open = false;
+    // The library does not know the attributes and cursor the back end left.
+    std::string reset = p.caps.sgr0 + p.caps.cnorm;
+    write_fully(STDOUT_FILENO, reset.data(), reset.size());
+    delwin(p.input);
+    p.input = nullptr;
     endwin();
     delscreen(p.terminal);
     p.terminal = nullptr;
     emergency.armed = 0;
-    for (std::size_t i = 0; i < kHandledSignals.size(); ++i)
-        sigaction(kHandledSignals[i], &p.previous_actions[i], nullptr);
     std::fflush(stdout);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    remove_signal_handlers(p);
+}
+
+void terminal_platform_invalidate(Platform& p) {
+    terminal_invalidate(p.frame);
 }
 
 void terminal_platform_present(Platform& p) {
     if (!p.open) return;
-    const std::size_t bytes = screen_bytes(p);
-    if (p.shown.size() != bytes) {
-        p.shown.assign(bytes, 0);
-        p.repaint_all = true;
+    if (emergency.repaint != 0) {
+        emergency.repaint = 0;
+        terminal_invalidate(p.frame);
     }
+    const std::size_t bytes = screen_bytes(p);
+    // The size is asked of the terminal itself: the library learns of a
+    // change only when it refreshes, which it never does here.
     int lines = 0;
     int columns = 0;
-    getmaxyx(stdscr, lines, columns);
-    const int rows = bytes == 0 ? 0 : std::min<int>(p.rows, lines);
-    const int cols = bytes == 0 ? 0 : std::min<int>(p.cols, columns);
-    if (p.repaint_all) erase();
-
-    std::vector<cchar_t> run(static_cast<std::size_t>(std::max(cols, 0)));
-    for (int r = 0; r < rows; ++r) {
-        const std::size_t row_start = static_cast<std::size_t>(r) * static_cast<std::size_t>(p.cols) * 2;
-        int c = 0;
-        while (c < cols) {
-            auto changed = [&](int col) {
-                const std::size_t at = row_start + static_cast<std::size_t>(col) * 2;
-                return p.repaint_all || p.cells[at] != p.shown[at] || p.cells[at + 1] != p.shown[at + 1];
-            };
-            if (!changed(c)) {
-                ++c;
-                continue;
-            }
-            const int first = c;
-            std::size_t n = 0;
-            while (c < cols && changed(c)) {
-                const std::size_t at = row_start + static_cast<std::size_t>(c) * 2;
-                set_style(run[n++], p.cells[at], p.cells[at + 1], p);
-                p.shown[at] = p.cells[at];
-                p.shown[at + 1] = p.cells[at + 1];
-                ++c;
-            }
-            mvwadd_wchnstr(stdscr, r, first, run.data(), static_cast<int>(n));
-        }
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        lines = size.ws_row;
+        columns = size.ws_col;
+    } else {
+        getmaxyx(stdscr, lines, columns);
     }
-    p.repaint_all = false;
-
-    const bool on_screen =
-        p.cursor.col >= 0 && p.cursor.row >= 0 && p.cursor.col < cols && p.cursor.row < rows;
-    const int visibility = on_screen ? terminal_cursor_visibility(p.cursor.start, p.cursor.end) : 0;
-    set_cursor_visibility(p, visibility);
-    if (on_screen) wmove(stdscr, p.cursor.row, p.cursor.col);
-    wnoutrefresh(stdscr);
-    doupdate();
+    // A terminal that changed size may have moved or dropped what it showed.
+    if (lines != p.terminal_lines || columns != p.terminal_cols) {
+        p.terminal_lines = lines;
+        p.terminal_cols = columns;
+        terminal_invalidate(p.frame);
+    }
+    FrameInput in;
+    in.cells = std::span<const uint8_t>(p.cells.data(), std::max<std::size_t>(bytes, 0));
+    in.screen_cols = p.cols;
+    in.rows = bytes == 0 ? 0 : std::min<int>(p.rows, lines);
+    in.cols = bytes == 0 ? 0 : std::min<int>(p.cols, columns);
+    in.cursor = p.cursor;
+    in.depth = p.depth;
+    in.monochrome = p.mode == 2 || p.mode == 7;
+    in.terminal_rows = lines;
+    write_terminal(terminal_present_frame(p.frame, in, p.caps));
 }
 
 // --- Video ------------------------------------------------------------------
@@ -363,7 +462,7 @@ VideoModePage platform_video_get_mode(Platform& p) {
 }
 
 void platform_video_set_mode(Platform& p, int16_t mode) {
-    if (mode != p.mode) p.repaint_all = true;
+    if (mode != p.mode) terminal_invalidate(p.frame);
     p.mode = mode;
 }
 
@@ -382,7 +481,7 @@ std::span<uint8_t> platform_video_shadow_query(Platform&, std::span<uint8_t> cur
 void platform_video_set_size(Platform& p, int16_t rows, int16_t cols) {
     p.rows = rows;
     p.cols = cols;
-    p.repaint_all = true;
+    terminal_invalidate(p.frame);
 }
 
 int16_t platform_video_rows(Platform& p) {
@@ -444,5 +543,5 @@ void platform_console_clear(Platform& p) {
 }
 
 void platform_bell(Platform& p) {
-    if (p.open) beep();
+    if (p.open) write_terminal(p.caps.bel.empty() ? std::string_view("\a") : std::string_view(p.caps.bel));
 }

@@ -4,10 +4,20 @@
 // into key codes and scan codes. The terminal is brought up to date only when
 // the program is about to wait for a key, and then only where cells changed.
 //
+// The library is used for the terminal database, the terminal modes and the
+// keys; the picture is written by the back end itself: terminal_present.h
+// computes the bytes of each frame, and they are written with SIGINT, SIGTERM,
+// SIGHUP and SIGTSTP blocked, so that no signal lands inside an unfinished
+// escape sequence.
+//
 // The terminal runs on the alternate screen and is given back (modes, cursor,
 // normal screen) by terminal_platform_close, by the Platform's destructor, at
 // exit, and on SIGTERM, SIGHUP, SIGINT and the crash signals (SIGSEGV, SIGABRT,
-// SIGBUS, SIGFPE), which are then raised again with their default action.
+// SIGBUS, SIGFPE), which are then raised again with their default action. The
+// crash signals are handled on a stack of their own, so that a stack overflow
+// still gives the terminal back. SIGTSTP gives the terminal back while the
+// program is stopped and takes it again, repainted, when it continues. A
+// signal the program was started to ignore (SIGHUP under nohup) stays ignored.
 #pragma once
 
 #include <array>
@@ -21,20 +31,31 @@
 
 #include "toolkit/platform/platform.h"
 #include "toolkit/platform/terminal_mapping.h"
+#include "toolkit/platform/terminal_present.h"
 
-struct screen;  // the terminal library's SCREEN
+struct screen;   // the terminal library's SCREEN
+struct _win_st;  // the terminal library's WINDOW
+
+// One signal the back end handles, with the handler it found there.
+struct HandledSignal {
+    int number = 0;
+    enum class Kind { ends, stops, crash } kind = Kind::ends;
+    bool installed = false;  // false: left as it was (it was being ignored)
+    struct sigaction previous {};
+};
 
 struct Platform {
     std::vector<uint8_t> cells = std::vector<uint8_t>(PLATFORM_CELL_BYTES);
-    // What the terminal was last given: the presented rows x cols of `cells`.
-    std::vector<uint8_t> shown;
-    bool repaint_all = true;  // next presentation redraws every visible cell
+    // What the terminal shows, and what it can do.
+    FrameState frame;
+    TerminalCaps caps;
+    int terminal_lines = -1;  // the terminal's size at the last presentation
+    int terminal_cols = -1;
 
     int16_t rows = 25;
     int16_t cols = 80;
     int16_t mode = 3;
     CursorState cursor;
-    int shown_cursor_visibility = -1;  // as last given to the terminal; -1 unknown
 
     uint8_t cga_mode_select = 0x29;  // the BIOS value for 80-column colour text
     bool cga_retrace = false;
@@ -49,8 +70,9 @@ struct Platform {
 
     ColourDepth depth = ColourDepth::none;
     screen* terminal = nullptr;
+    _win_st* input = nullptr;  // keys are read through a pad, which the library never refreshes
     bool open = false;
-    std::array<struct sigaction, 7> previous_actions{};
+    std::array<HandledSignal, 8> signals{};
 
     Platform();
     ~Platform();
@@ -71,3 +93,7 @@ void terminal_platform_close(Platform& p);
 // Brings the terminal up to date with the cell memory and the cursor now;
 // platform_key_read and platform_key_waiting do this before they look for keys.
 void terminal_platform_present(Platform& p);
+
+// Forgets what the terminal shows, so that the next presentation clears it and
+// draws every cell again (a repaint on request).
+void terminal_platform_invalidate(Platform& p);

@@ -9,3 +9,14 @@ enum class TerminalTypeLookup {
 };
 
 TerminalTypeLookup terminal_type_lookup(const char* term, int fd);
+
+struct TerminalCaps;
+
+// The capabilities of the terminal the library has set up (after newterm).
+// `colours` is the number of colours the presentation uses (0 for none).
+TerminalCaps terminal_caps_current(int colours);
+
+// The capabilities of a terminal type looked up in the database, without
+// touching any terminal (for tests); false when the type is unknown. The
+// presentation's colour count is the type's own.
+bool terminal_caps_lookup(const char* term, TerminalCaps& caps, int& colours);

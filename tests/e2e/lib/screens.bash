@@ -55,3 +55,43 @@ wait_row() {
     done
     fail "row $row never showed [$want]"
 }
+
+# The characters of row $1 (1-based) shown in the highlight colours (black on
+# light grey, or reverse video), trailing blanks dropped, read from the pane
+# with its colours (capture-pane -e): the light bar of a menu, the selected
+# line of the review.
+lit_text() {
+    tmux -L "$SOCKET" capture-pane -e -p | python3 -c '
+import re, sys
+want = int(sys.argv[1])
+fg, bg, rev, out = None, None, False, ""
+for number, line in enumerate(sys.stdin.read().split("\n"), start=1):
+    for m in re.finditer(r"\x1b\[([0-9;]*)m|(.)", line):
+        if m.group(2) is None:
+            codes = [int(c) if c else 0 for c in m.group(1).split(";")]
+            i = 0
+            while i < len(codes):
+                c = codes[i]
+                if c == 0: fg, bg, rev = None, None, False
+                elif c == 7: rev = True
+                elif c == 27: rev = False
+                elif 30 <= c <= 37 or 90 <= c <= 97: fg = c
+                elif c == 39: fg = None
+                elif 40 <= c <= 47 or 100 <= c <= 107: bg = c
+                elif c == 49: bg = None
+                elif c in (38, 48): i += 2
+                i += 1
+        elif number == want and ((bg == 47 and fg in (30, 90)) or rev):
+            out += m.group(2)
+print(out.rstrip(" "))' "$1"
+}
+
+# Waits (up to 10 s) until the highlighted text of row $1 reads $2.
+wait_lit() {
+    local row=$1 want=$2
+    for _ in $(seq 1 200); do
+        [ "$(lit_text "$row")" == "$want" ] && return 0
+        sleep 0.05
+    done
+    fail "row $row never showed [$want] in the highlight colours (shows [$(lit_text "$row")])"
+}

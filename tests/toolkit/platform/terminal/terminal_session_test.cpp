@@ -13,11 +13,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "support/terminal_model.h"
 #include "toolkit/platform/cp437.h"
 #include "toolkit/platform/terminal_platform.h"
+#include "toolkit/platform/terminal_present.h"
+#include "toolkit/platform/terminal_terminfo.h"
 
 namespace {
 
@@ -201,7 +205,7 @@ TEST(TerminalSession, PresentsGlyphsAndColoursThenOnlyWhatChanged) {
     first += read_terminal(child.master, "", 300);
     EXPECT_NE(first.find(kEnterAlternate), std::string::npos);
     EXPECT_NE(first.find(cp437_to_utf8(control_bytes)), std::string::npos);
-    EXPECT_NE(first.find("\x1b[97m\x1b[44mHello" + cp437_to_utf8("\xC9\xCD\xBB")), std::string::npos);
+    EXPECT_NE(first.find("\x1b[97;44mHello" + cp437_to_utf8("\xC9\xCD\xBB")), std::string::npos);
     EXPECT_EQ(first.find('\x07'), std::string::npos);  // 0x07 is a glyph, never the bell
 
     (void)!write(go[1], "g", 1);
@@ -445,6 +449,134 @@ TEST(TerminalSession, ASmallerTerminalShowsWhatFitsAndTheWholeReturns) {
     EXPECT_EQ(next_result(child.results), 'c');
     const int status = finish(child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(TerminalSession, AHangupIgnoredAtStartStaysIgnored) {
+    Child child = spawn(
+        "xterm-256color", 25, 80,
+        [](int results) {
+            auto p = terminal_platform_open(nullptr);
+            if (!p) return 1;
+            report(results, platform_key_read(*p));
+            report(results, platform_key_read(*p));
+            terminal_platform_close(*p);
+            struct sigaction now {};
+            sigaction(SIGHUP, nullptr, &now);
+            report(results, now.sa_handler == SIG_IGN ? 1 : 0);
+            return 0;
+        },
+        /*ignore_hangup=*/true);
+    read_terminal(child.master, kEnterAlternate);
+    type(child, "a");
+    EXPECT_EQ(next_result(child.results), 'a');
+    kill(child.pid, SIGHUP);
+    type(child, "b");
+    EXPECT_EQ(next_result(child.results), 'b') << "the hangup ended the program";
+    EXPECT_EQ(next_result(child.results), 1) << "the hangup is ignored again after the close";
+    const int status = finish(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Deeper than any stack; the array keeps each frame real.
+volatile int overflow_depth = 1 << 30;
+int overflow(int depth) {
+    if (depth >= overflow_depth) return 0;
+    std::array<volatile char, 1024> frame{};
+    frame[static_cast<std::size_t>(depth) % frame.size()] = static_cast<char>(depth);
+    return overflow(depth + 1) + frame[0];
+}
+
+TEST(TerminalSession, AStackOverflowStillGivesTheTerminalBack) {
+    Child child = spawn("xterm-256color", 25, 80, [](int) {
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        platform_key_read(*p);
+        return overflow(0);
+    });
+    read_terminal(child.master, kEnterAlternate);
+    type(child, "k");
+    const std::string out = read_terminal(child.master, kLeaveAlternate, 10000);
+    EXPECT_NE(out.find(kLeaveAlternate), std::string::npos);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    child.pid = -1;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+    finish(child);
+}
+
+TEST(TerminalSession, AStopGivesTheTerminalBackAndTheContinueRepaints) {
+    Child child = spawn("xterm-256color", 25, 80, [](int results) {
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        put(*p, 3, 4, "Hello", 0x1F);
+        report(results, platform_key_read(*p));
+        report(results, platform_key_read(*p));
+        return 0;
+    });
+    EXPECT_NE(read_terminal(child.master, "Hello").find("Hello"), std::string::npos);
+    const int slave = open(child.slave_name.c_str(), O_RDWR | O_NOCTTY);
+    kill(child.pid, SIGTSTP);
+    EXPECT_NE(read_terminal(child.master, kLeaveAlternate).find(kLeaveAlternate), std::string::npos);
+    int status = 0;
+    EXPECT_EQ(waitpid(child.pid, &status, WUNTRACED), child.pid);
+    EXPECT_TRUE(WIFSTOPPED(status));
+    termios modes{};
+    ASSERT_EQ(tcgetattr(slave, &modes), 0);
+    EXPECT_EQ(modes.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO))
+        << "modes given back while stopped";
+    kill(child.pid, SIGCONT);
+    const std::string back = read_terminal(child.master, "Hello");
+    EXPECT_NE(back.find(kEnterAlternate), std::string::npos);
+    EXPECT_NE(back.find("Hello"), std::string::npos) << "the screen is repainted";
+    ASSERT_EQ(tcgetattr(slave, &modes), 0);
+    EXPECT_EQ(modes.c_lflag & (ICANON | ECHO), 0u) << "the program's modes again";
+    type(child, "ab");
+    EXPECT_EQ(next_result(child.results), 'a');
+    EXPECT_EQ(next_result(child.results), 'b');
+    close(slave);
+    status = finish(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// SIGTERM at random moments while the screen is redrawn without pause: each
+// time the terminal gets the restoring sequence after whole escape sequences
+// only, never inside one.
+TEST(TerminalSession, ASignalNeverLandsInsideAnEscapeSequence) {
+    TerminalCaps caps;
+    int colours = 0;
+    ASSERT_TRUE(terminal_caps_lookup("xterm-256color", caps, colours));
+    const std::string restore = caps.sgr0 + caps.cnorm + "\x1b[?1l\x1b>" + kLeaveAlternate;
+    std::mt19937 rng(7);
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Child child = spawn("xterm-256color", 25, 80, [](int results) {
+            auto p = terminal_platform_open(nullptr);
+            if (!p) return 1;
+            report(results, 1);
+            for (uint8_t k = 0;; ++k) {
+                const auto cells = platform_video_cells(*p);
+                for (std::size_t i = 0; i < 25 * 80 * 2; i += 2) {
+                    cells[i] = static_cast<uint8_t>(0xB0 + (i / 2 + k) % 40);  // three-byte glyphs
+                    cells[i + 1] = static_cast<uint8_t>(1 + (i / 2 + k) % 127);
+                }
+                terminal_platform_present(*p);
+            }
+        });
+        EXPECT_EQ(next_result(child.results), 1);
+        std::string out = read_terminal(child.master, "", std::uniform_int_distribution<int>(1, 40)(rng));
+        kill(child.pid, SIGTERM);
+        out += read_terminal(child.master, kLeaveAlternate, 5000);
+        const std::size_t at = out.rfind(restore);
+        ASSERT_NE(at, std::string::npos) << "no restoring sequence";
+        TerminalModel model(25, 80);
+        model.feed(std::string_view(out).substr(0, at));
+        EXPECT_TRUE(model.in_ground_state()) << "the signal came inside a sequence after " << at << " bytes";
+        int status = 0;
+        waitpid(child.pid, &status, 0);
+        child.pid = -1;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        finish(child);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include "support/terminal_expect.h"
+
+#include <array>
+
+#include "toolkit/platform/cp437.h"
+
+ModelCell expected_model_cell(uint8_t byte, uint8_t attr, ColourDepth depth, bool monochrome) {
+    ModelCell cell;
+    const char b = static_cast<char>(byte);
+    cell.glyph = cp437_to_utf8(std::string_view(&b, 1));
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;
+    cell.attr.blink = (attr & 0x80) != 0;
+    if (monochrome || depth == ColourDepth::none) {
+        cell.attr.reverse = bg != 0;
+        cell.attr.bold = (fg & 8) != 0;
+        return cell;
+    }
+    // PC colour bits (blue 1, green 2, red 4) to the terminal's (red 1, green 2, blue 4).
+    constexpr std::array<int, 8> terminal = {0, 4, 2, 6, 1, 5, 3, 7};
+    const bool sixteen = depth == ColourDepth::sixteen;
+    const int shown_fg = terminal[static_cast<std::size_t>(fg & 7)] + (sixteen && (fg & 8) != 0 ? 8 : 0);
+    cell.attr.bold = !sixteen && (fg & 8) != 0;
+    cell.attr.fg = shown_fg;
+    cell.attr.bg = terminal[static_cast<std::size_t>(bg)];
+    return cell;
+}
+
+std::string model_differences(const TerminalModel& model, std::span<const uint8_t> cells, int screen_cols,
+                              int rows, int cols, const CursorState& cursor, ColourDepth depth,
+                              bool monochrome, bool block_cursor) {
+    std::string out;
+    int reported = 0;
+    auto describe = [](const ModelCell& c) {
+        return "'" + c.glyph + "' fg " + std::to_string(c.attr.fg) + " bg " + std::to_string(c.attr.bg) +
+               (c.attr.bold ? " bold" : "") + (c.attr.blink ? " blink" : "") +
+               (c.attr.reverse ? " reverse" : "");
+    };
+    for (int r = 0; r < rows && r < model.rows(); ++r) {
+        for (int c = 0; c < cols && c < model.cols(); ++c) {
+            const std::size_t at = (static_cast<std::size_t>(r) * static_cast<std::size_t>(screen_cols) +
+                                    static_cast<std::size_t>(c)) *
+                                   2;
+            const ModelCell want = expected_model_cell(cells[at], cells[at + 1], depth, monochrome);
+            const ModelCell& got = model.grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            if (got == want) continue;
+            // A blank shows its background only (a terminal erases in the
+            // background colour and leaves the rest as it likes).
+            if (got.glyph == " " && want.glyph == " " && !got.attr.reverse && !want.attr.reverse &&
+                got.attr.bg == want.attr.bg)
+                continue;
+            if (reported++ < 5)
+                out += "row " + std::to_string(r) + " col " + std::to_string(c) + ": shows " + describe(got) +
+                       ", expected " + describe(want) + "\n";
+        }
+    }
+    if (reported > 5) out += std::to_string(reported - 5) + " more cells differ\n";
+    const bool on_screen = cursor.col >= 0 && cursor.row >= 0 && cursor.col < cols && cursor.row < rows;
+    const bool visible = on_screen && cursor.start < 16 && cursor.start <= cursor.end;
+    if (model.cursor_visible() != visible)
+        out += std::string("cursor ") + (model.cursor_visible() ? "shown" : "hidden") + ", expected " +
+               (visible ? "shown" : "hidden") + "\n";
+    if (visible) {
+        if (model.cursor_row() != cursor.row || model.cursor_col() != cursor.col)
+            out += "cursor at row " + std::to_string(model.cursor_row()) + " col " +
+                   std::to_string(model.cursor_col()) + ", expected row " + std::to_string(cursor.row) +
+                   " col " + std::to_string(cursor.col) + "\n";
+        const bool block = block_cursor && cursor.start == 0;
+        if (model.cursor_block() != block)
+            out += std::string("cursor ") + (model.cursor_block() ? "a block" : "an underline") +
+                   ", expected " + (block ? "a block" : "an underline") + "\n";
+    }
+    if (!model.in_ground_state()) out += "the terminal is inside an escape sequence\n";
+    return out;
+}

@@ -1,0 +1,117 @@
+// Presenting the cell screen on a terminal, as a pure step: from the cells the
+// terminal shows, the cells now, the cursor and the terminal's capabilities to
+// the exact bytes that bring the terminal up to date. Nothing here touches a
+// terminal; the back end writes the bytes.
+//
+// Rows that moved up or down as a block (a window's contents scrolled) are
+// moved by the terminal itself, in a scrolling region, when that is cheaper
+// than drawing them. Then, per run of changed cells on a row, the output is
+// one cursor move (or, where cheaper, a forward move or the unchanged cells
+// between two runs written again), an attribute change only where the
+// attribute changes, and the cells' UTF-8 text; a row that ends in normal
+// blanks is cleared to its end instead where that is cheaper. The cursor is placed last,
+// and only when it is shown.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/platform/platform.h"
+#include "toolkit/platform/terminal_mapping.h"
+
+// What the presentation needs of a terminal, taken once from the terminal
+// database: the strings as the database gives them ("" when the terminal has
+// none; the parameterised ones are expanded by terminal_expand) and a few
+// numbers and flags.
+struct TerminalCaps {
+    std::string cup;    // cursor to (row, column)
+    std::string cuf;    // cursor forward n columns
+    std::string clear;  // clear the screen, cursor home
+    std::string sgr0;   // all attributes off
+    std::string bold;
+    std::string blink;
+    std::string rev;
+    std::string setaf;  // foreground colour n
+    std::string setab;  // background colour n
+    std::string civis;  // cursor hidden
+    std::string cnorm;  // cursor normal
+    std::string cvvis;  // cursor very visible (the block)
+    std::string smam;   // automatic margins on
+    std::string rmam;   // automatic margins off
+    std::string bel;
+    std::string el;           // clear to the end of the line
+    std::string csr;          // scrolling region to rows (top, bottom)
+    std::string ind;          // scroll up one line (at the region's bottom)
+    std::string indn;         // scroll up n lines
+    std::string ri;           // scroll down one line (at the region's top)
+    std::string rin;          // scroll down n lines
+    bool auto_margin = true;  // writing the last column wraps
+    bool late_wrap = true;    // ... but only at the next character
+    bool bce = false;         // clearing fills with the current background colour
+    // sgr0, bold, blink, rev, setaf and setab are the ECMA-48 sequences, so
+    // that one "ESC [ p ; p ... m" can change several of them at once.
+    bool ecma48_sgr = false;
+};
+
+// Fills in `ecma48_sgr` from the strings (for a record built by hand or from
+// the database).
+void terminal_caps_detect_ecma48(TerminalCaps& caps, int colours);
+
+// Expands a parameterised terminfo string with up to two parameters (the
+// %-escapes of terminfo: %p %d %c %s %i %{n} %'c %+ %- %* %/ %m %& %| %^ %= %<
+// %> %! %~ %A %O %P %g %? %t %e %; %%).
+std::string terminal_expand(std::string_view cap, int p1 = 0, int p2 = 0);
+
+// How one cell is drawn on the terminal: colours in the terminal's numbers
+// (-1 the terminal's default colour) and the three style flags.
+struct TerminalPen {
+    int fg = -1;
+    int bg = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    friend bool operator==(const TerminalPen&, const TerminalPen&) = default;
+};
+
+// The pen of PC attribute `attr` as the back end shows it: colour pair 0
+// (white on black) in the terminal's default colours, every other pair in its
+// own colours.
+TerminalPen terminal_pen_of(uint8_t attr, ColourDepth depth, bool monochrome);
+
+// What the terminal shows, as far as the presentation knows it.
+struct FrameState {
+    bool valid = false;  // false: the next frame clears the screen and draws every cell
+    int rows = 0;        // the part of the screen shown
+    int cols = 0;
+    std::vector<uint8_t> shown;  // rows x cols cells, character then attribute
+    bool pen_known = false;      // the terminal's current attribute is `pen`
+    TerminalPen pen;
+    bool cursor_known = false;  // the terminal's cursor is at (cursor_row, cursor_col)
+    int cursor_row = 0;
+    int cursor_col = 0;
+    int visibility = -1;  // as terminal_cursor_visibility numbers it; -1 unknown
+};
+
+// Forgets what the terminal shows: the next frame repaints everything (after a
+// resize, after the program was stopped and continued, or on request).
+void terminal_invalidate(FrameState& state);
+
+// One frame: the screen is `screen_cols` cells a row in `cells`; its top-left
+// `rows` x `cols` cells are shown.
+struct FrameInput {
+    std::span<const uint8_t> cells;
+    int screen_cols = 80;
+    int rows = 25;
+    int cols = 80;
+    CursorState cursor;
+    ColourDepth depth = ColourDepth::sixteen;
+    bool monochrome = false;
+    int terminal_rows = 0;  // the terminal's own height, when taller than `rows` (0: `rows`)
+};
+
+// The bytes that bring the terminal from `state` to `in`; `state` becomes what
+// the terminal shows after them.
+std::string terminal_present_frame(FrameState& state, const FrameInput& in, const TerminalCaps& caps);
