@@ -7,7 +7,6 @@ source "$(dirname "$0")/lib/common.bash"
 
 make_vocabulary "$WORK/v"
 
-tmux_value() { tmux -L "$SOCKET" display -p "$1"; }
 
 for round in $(seq 1 50); do
     rm -f "$WORK/status"
@@ -29,12 +28,7 @@ for round in $(seq 1 50); do
     status=$(wait_exit)
     expect_eq "$status" 143 "round $round: exit status after SIGTERM"
     for _ in $(seq 1 200); do screen_text | grep -qF "after the signal" && break; sleep 0.05; done
-    expect_eq "$(tmux_value '#{alternate_on}')" 0 "round $round: alternate screen left"
-    expect_eq "$(tmux_value '#{cursor_flag}')" 1 "round $round: cursor shown"
-    expect_eq "$(tmux_value '#{keypad_cursor_flag}')" 0 "round $round: keypad mode reset"
-    modes=$(stty -F "$tty" -a)
-    grep -qE '(^|[[:space:]])icanon([[:space:]]|$)' <<<"$modes" || fail "round $round: canonical input not restored"
-    grep -qE '(^|[[:space:]])echo([[:space:]]|$)' <<<"$modes" || fail "round $round: echo not restored"
+    expect_terminal_restored "$tty" "in round $round"
     # The shell's text after the program: whole, and with no attribute left on.
     after=$(tmux -L "$SOCKET" capture-pane -e -p | grep -F "after the signal" || true)
     expect_eq "$after" "after the signal" "round $round: the text after the signal"

@@ -6,8 +6,6 @@ source "$(dirname "$0")/lib/screens.bash"
 
 make_vocabulary "$WORK/v"
 
-tmux_value() { tmux -L "$SOCKET" display -p "$1"; }
-
 for signal in TERM HUP; do
     rm -f "$WORK/v/poem0.txt"
     start_program "$WORK/v"
@@ -40,12 +38,7 @@ for signal in TERM HUP; do
     expected=$((128 + $(kill -l "$signal")))
     expect_eq "$status" "$expected" "exit status after SIG$signal"
 
-    expect_eq "$(tmux_value '#{alternate_on}')" 0 "alternate screen left after SIG$signal"
-    expect_eq "$(tmux_value '#{cursor_flag}')" 1 "cursor shown after SIG$signal"
-    expect_eq "$(tmux_value '#{keypad_cursor_flag}')" 0 "keypad mode reset after SIG$signal"
-    modes=$(stty -F "$tty" -a)
-    grep -qE '(^|[[:space:]])icanon([[:space:]]|$)' <<<"$modes" || fail "canonical input not restored after SIG$signal: $modes"
-    grep -qE '(^|[[:space:]])echo([[:space:]]|$)' <<<"$modes" || fail "echo not restored after SIG$signal: $modes"
+    expect_terminal_restored "$tty" "after SIG$signal"
 
     # The file holds exactly the two lines saved, each piece shown on the screen.
     while IFS= read -r line; do

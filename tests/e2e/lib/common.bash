@@ -84,3 +84,19 @@ wait_exit() {
 expect_eq() {
     [ "$1" == "$2" ] || fail "expected [$2], got [$1] ($3)"
 }
+
+# One of the pane's values (a tmux format such as '#{pane_tty}').
+tmux_value() { tmux -L "$SOCKET" display -p "$1"; }
+
+# The terminal of tty $1 is given back as it was before the program: normal
+# screen, cursor shown, keypad mode off, canonical input with echo. $2 says
+# when, for the messages.
+expect_terminal_restored() {
+    local tty=$1 when=$2 modes
+    expect_eq "$(tmux_value '#{alternate_on}')" 0 "alternate screen left $when"
+    expect_eq "$(tmux_value '#{cursor_flag}')" 1 "cursor shown $when"
+    expect_eq "$(tmux_value '#{keypad_cursor_flag}')" 0 "keypad mode reset $when"
+    modes=$(stty -F "$tty" -a)
+    grep -qE '(^|[[:space:]])icanon([[:space:]]|$)' <<<"$modes" || fail "canonical input not restored $when: $modes"
+    grep -qE '(^|[[:space:]])echo([[:space:]]|$)' <<<"$modes" || fail "echo not restored $when: $modes"
+}
