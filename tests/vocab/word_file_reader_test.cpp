@@ -158,7 +158,7 @@ TEST(WordFileReader, NotesWhereEachWordStoodAndWhatTheReadingMet) {
 // rest of the file can still be read.
 TEST(WordFileReader, LoadWordsStopsAfterFiveHundredWordsAndLeavesTheRest) {
     std::string bytes;
-    for (int i = 0; i < 502; ++i) bytes += "w" + std::to_string(i) + "\n";
+    for (int i = 0; i < 502; ++i) bytes.append("w").append(std::to_string(i)).append("\n");
     WordFile file = stream_of(bytes);
     WordStream stream{file.get()};
     Category cat;
