@@ -46,13 +46,15 @@ struct Canvas {
     }
     // A bordered window: frame and blank interior, as the window stack draws it.
     void window(int left, int top, int right, int bottom, uint8_t attr) {
-        put(left, top, "\xDA" + std::string(static_cast<std::size_t>(right - left - 1), '\xC4') + "\xBF",
-            attr);
-        for (int r = top + 1; r < bottom; ++r)
-            put(left, r, "\xB3" + std::string(static_cast<std::size_t>(right - left - 1), ' ') + "\xB3",
-                attr);
-        put(left, bottom, "\xC0" + std::string(static_cast<std::size_t>(right - left - 1), '\xC4') + "\xD9",
-            attr);
+        const auto row = [&](char first, char fill, char last) {
+            std::string text(static_cast<std::size_t>(right - left + 1), fill);
+            text.front() = first;
+            text.back() = last;
+            return text;
+        };
+        put(left, top, row('\xDA', '\xC4', '\xBF'), attr);
+        for (int r = top + 1; r < bottom; ++r) put(left, r, row('\xB3', ' ', '\xB3'), attr);
+        put(left, bottom, row('\xC0', '\xC4', '\xD9'), attr);
     }
     // The interior rows top..bottom (columns left..right) moved up n rows.
     void scroll_up(int left, int top, int right, int bottom, int n) {
