@@ -61,6 +61,10 @@ Child spawn(const char* term, int rows, int cols, const std::function<int(int re
     EXPECT_EQ(pipe(pipe_fds), 0);
     child.pid = fork();
     if (child.pid == 0) {
+        // A process group of its own, whose parent is in the same session: a
+        // group that is not orphaned, so a stop signal does stop it, however
+        // the tests themselves were started.
+        setpgid(0, 0);
         close(pipe_fds[0]);
         close(child.master);
         const int slave = open(child.slave_name.c_str(), O_RDWR | O_NOCTTY);
@@ -72,6 +76,7 @@ Child spawn(const char* term, int rows, int cols, const std::function<int(int re
         if (ignore_hangup) std::signal(SIGHUP, SIG_IGN);
         _exit(body(pipe_fds[1]));
     }
+    setpgid(child.pid, child.pid);
     close(pipe_fds[1]);
     child.results = pipe_fds[0];
     return child;
