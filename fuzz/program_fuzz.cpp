@@ -6,8 +6,9 @@
 // the text of the line inputs). With the mouse on, a byte 0xFF and three more
 // are a mouse event instead: the action (the low seven bits modulo 5: press,
 // release, double click, wheel up, wheel down; bit 7 typed ahead), the column
-// and the row (0-based; off the screen it is dropped). The program must not crash, leak or write past the screen, the
-// window stack must be whole at every key read, and every run must end.
+// and the row (0-based; off the screen it is dropped). The program must not
+// crash, leak or write past the screen, the window stack must be whole at
+// every key read, and every run must end.
 //
 // The program only ever writes its output file, under a name typed at "Out
 // file": it runs in a scratch directory of its own, and the harness never

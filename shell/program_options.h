@@ -15,7 +15,8 @@ inline constexpr int USAGE_STATUS = 2;
 
 // The usage line that follows a bad argument.
 inline constexpr std::string_view USAGE_LINE =
-    "usage: versifier [--words DIR] [--no-mouse] [R=n C=n B N S=n O=n], or versifier --print N [--seed S] [--words DIR]";
+    "usage: versifier [--words DIR] [--no-mouse] [R=n C=n B N S=n O=n], or versifier --print N [--seed S] "
+    "[--words DIR]";
 
 struct ProgramOptions {
     std::string word_folder;                       // "" for the current directory

@@ -73,7 +73,8 @@ uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_
             if (!cell || win_width < 1) continue;
             // The field's cells, counted from its first one, run on over the
             // row ends as the text does.
-            const long offset = static_cast<long>(cell->row - start_row) * win_width + (cell->col - start_col);
+            const long offset =
+                static_cast<long>(cell->row - start_row) * win_width + (cell->col - start_col);
             const bool in_field = offset >= 0 && offset < std::max<long>(width, 1);
             if (!in_field) {
                 if (leaves_on && leaves_on(*cell)) {
@@ -88,7 +89,8 @@ uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_
             const std::size_t at = std::min(static_cast<std::size_t>(offset), whole.size());
             left = whole.substr(0, at);
             right = whole.substr(at);
-            const long place = static_cast<long>(start_row - 1) * win_width + (start_col - 1) + static_cast<long>(at);
+            const long place =
+                static_cast<long>(start_row - 1) * win_width + (start_col - 1) + static_cast<long>(at);
             col = static_cast<int16_t>(place % win_width + 1);
             row = static_cast<int16_t>(place / win_width + 1);
             win_goto(tk, col, row);

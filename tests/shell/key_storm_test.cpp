@@ -34,13 +34,15 @@ constexpr std::size_t SESSION_KEYS = 4'000;
 // Where the storm's clicks land: the menu's caption row now and then, else
 // anywhere on the 80 x 25 screen or just off it (dropped by the seam).
 MouseEvent random_mouse_event(std::mt19937& rng) {
-    static constexpr MouseAction kActions[] = {MouseAction::press, MouseAction::press, MouseAction::release,
-                                               MouseAction::double_click, MouseAction::wheel_up,
-                                               MouseAction::wheel_down};
+    static constexpr MouseAction kActions[] = {MouseAction::press,    MouseAction::press,
+                                               MouseAction::release,  MouseAction::double_click,
+                                               MouseAction::wheel_up, MouseAction::wheel_down};
     std::uniform_int_distribution<int> percent(0, 99);
-    const MouseAction action = kActions[std::uniform_int_distribution<std::size_t>(0, std::size(kActions) - 1)(rng)];
+    const MouseAction action =
+        kActions[std::uniform_int_distribution<std::size_t>(0, std::size(kActions) - 1)(rng)];
     const auto col = static_cast<int16_t>(std::uniform_int_distribution<int>(-1, 80)(rng));
-    const auto row = static_cast<int16_t>(percent(rng) < 30 ? 1 : std::uniform_int_distribution<int>(-1, 25)(rng));
+    const auto row =
+        static_cast<int16_t>(percent(rng) < 30 ? 1 : std::uniform_int_distribution<int>(-1, 25)(rng));
     return MouseEvent{action, col, row};
 }
 
@@ -169,8 +171,9 @@ TEST_P(KeyStorm, RandomKeysKeepTheWindowStackWhole) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "key storm, seed " << GetParam() << ": " << keys_read << " keys read in " << sessions
-              << " sessions (" << quits << " quit, " << quits_by_click << " of them by click, " << escapes << " left with Esc), " << output_bytes
-              << " bytes saved (at most " << largest_output << " in one session), " << seconds << " s\n";
+              << " sessions (" << quits << " quit, " << quits_by_click << " of them by click, " << escapes
+              << " left with Esc), " << output_bytes << " bytes saved (at most " << largest_output
+              << " in one session), " << seconds << " s\n";
     RecordProperty("keys_read", static_cast<int>(keys_read));
     // The storm ends sessions both ways.
     EXPECT_GT(quits, 0u);

@@ -105,7 +105,8 @@ inline HarnessRun run_program_on_keys(std::span<const std::string_view> args,
     p.mode = machine.start_mode;
     p.has_ega = machine.has_ega;
     p.multitasking_host = machine.multitasking_host;
-    for (const ScriptedKey& k : keys) p.keys.push_back(ScriptedKey{sanitize_key(k.byte), k.typed_ahead, k.mouse});
+    for (const ScriptedKey& k : keys)
+        p.keys.push_back(ScriptedKey{sanitize_key(k.byte), k.typed_ahead, k.mouse});
     auto session = std::make_unique<Session>();
     session_init(*session, p);
     session->poem.clock = [] { return std::time_t{20240611}; };

@@ -218,8 +218,8 @@ TEST_F(FormTest, AClickInAnotherFieldLeavesTheFieldAsDownWouldAndGoesThere) {
         std::array<std::string, 3> buffers;
         std::vector<int16_t> checked;
     } cases[] = {
-        {"ab<click 38,3>x<esc>", {"ab", "", "x"}, {0}},          // WORD checked, then NOTE
-        {"ab<click 40,3>x<esc>", {"ab", "", "x"}, {0}},          // NOTE's last cell
+        {"ab<click 38,3>x<esc>", {"ab", "", "x"}, {0}},  // WORD checked, then NOTE
+        {"ab<click 40,3>x<esc>", {"ab", "", "x"}, {0}},  // NOTE's last cell
         {"<click 13,5>x<click 9,3>y<esc>", {"y", "x", ""}, {0, 1}},
         {"<down><click 36,3><click 11,5>z<esc>", {"", "z", ""}, {0, 1, 2}},
     };
@@ -254,9 +254,9 @@ TEST_F(FormTest, AClickInTheCurrentFieldPutsTheCursorOnThatCharacter) {
         {"<click 9,3>X<esc>", "Xbcdef", 10},
         {"<click 18,3>X<esc>", "abcdefX", 16},  // past the text: just after it
         {"<end><click 10,3><del><esc>", "acdef", 10},
-        {"<click 4,3>X<esc>", "Xbcdef", 10},    // the label: nothing
-        {"<click 19,3>X<esc>", "Xbcdef", 10},   // just after the field: nothing
-        {"<click 12,1>X<esc>", "Xbcdef", 10},   // the frame: nothing
+        {"<click 4,3>X<esc>", "Xbcdef", 10},   // the label: nothing
+        {"<click 19,3>X<esc>", "Xbcdef", 10},  // just after the field: nothing
+        {"<click 12,1>X<esc>", "Xbcdef", 10},  // the frame: nothing
         {"<wheeldown 12,3>X<esc>", "Xbcdef", 10},
     };
     for (const auto& c : cases) {

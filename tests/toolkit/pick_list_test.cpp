@@ -247,12 +247,12 @@ TEST_F(PickList, ClicksOffTheRowsDoNothing) {
     numbered(13);
     open(20);
     const char* scripts[] = {
-        "<click 5,18>",        // below the last item
-        "<click 4,8>",         // the frame
-        "<click 25,8>",        // the frame on the right
-        "<click 50,8>",        // outside the window
-        "<click 5,2>",         // above it
-        "<release 5,8>",       // a release alone
+        "<click 5,18>",   // below the last item
+        "<click 4,8>",    // the frame
+        "<click 25,8>",   // the frame on the right
+        "<click 50,8>",   // outside the window
+        "<click 5,2>",    // above it
+        "<release 5,8>",  // a release alone
     };
     for (const char* script : scripts) {
         SCOPED_TRACE(script);

@@ -268,23 +268,23 @@ TEST_F(Menu, AClickOnACaptionChoosesItAndAClickElsewhereDoesNothing) {
         const char* script;
         int16_t result;
     } cases[] = {
-        {"<click 2,2>", 10},           // the first cell of "Poem"
-        {"<click 5,2>", 10},           // its last cell
-        {"<click 9,2>", 11},           // "Temporary vocabulary", first cell
-        {"<click 28,2>", 11},          // and last
-        {"<click 32,2>", 12},          //
-        {"<click 46,2>", 13},          // the last cell of "Quit"
-        {"<dbl 43,2>", 13},            // a double click is a click too
-        {"<right><press 2,2>", 10},    // the bar goes where the click is
-        {"<click 6,2><esc>", 0},       // between two captions
-        {"<click 47,2><esc>", 0},      // after the last
-        {"<click 2,3><esc>", 0},       // the help row
-        {"<click 1,2><esc>", 0},       // the frame
-        {"<click 2,1><esc>", 0},       // the frame above the captions
-        {"<click 2,10><esc>", 0},      // outside the window
-        {"<release 2,2><esc>", 0},     // a release alone chooses nothing
+        {"<click 2,2>", 10},         // the first cell of "Poem"
+        {"<click 5,2>", 10},         // its last cell
+        {"<click 9,2>", 11},         // "Temporary vocabulary", first cell
+        {"<click 28,2>", 11},        // and last
+        {"<click 32,2>", 12},        //
+        {"<click 46,2>", 13},        // the last cell of "Quit"
+        {"<dbl 43,2>", 13},          // a double click is a click too
+        {"<right><press 2,2>", 10},  // the bar goes where the click is
+        {"<click 6,2><esc>", 0},     // between two captions
+        {"<click 47,2><esc>", 0},    // after the last
+        {"<click 2,3><esc>", 0},     // the help row
+        {"<click 1,2><esc>", 0},     // the frame
+        {"<click 2,1><esc>", 0},     // the frame above the captions
+        {"<click 2,10><esc>", 0},    // outside the window
+        {"<release 2,2><esc>", 0},   // a release alone chooses nothing
         {"<wheelup 2,2><wheeldown 2,2><esc>", 0},
-        {"<click 2,2>q", 10},          // keys after a click are read after it
+        {"<click 2,2>q", 10},  // keys after a click are read after it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

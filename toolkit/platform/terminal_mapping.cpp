@@ -254,7 +254,8 @@ MouseDecode decode_sgr(std::span<const uint32_t> s) {
         if ((c != 'M' && c != 'm') || !fields || (*fields)[1] < 1 || (*fields)[2] < 1) return dropped(length);
         const std::optional<MouseAction> action = button_action((*fields)[0], c == 'm');
         if (!action) return dropped(length);
-        return MouseDecode{MouseSequence::complete, length, MouseReport{*action, (*fields)[1] - 1, (*fields)[2] - 1}};
+        return MouseDecode{MouseSequence::complete, length,
+                           MouseReport{*action, (*fields)[1] - 1, (*fields)[2] - 1}};
     }
     if (s.size() >= MOUSE_SEQUENCE_MAX) return dropped(s.size());
     return MouseDecode{MouseSequence::incomplete, 0, std::nullopt};
@@ -285,7 +286,8 @@ MouseDecode terminal_decode_mouse(std::span<const uint32_t> after_esc) {
     return MouseDecode{};
 }
 
-MouseAction terminal_click_action(ClickHistory& history, MouseAction action, int col, int row, int64_t now_ms) {
+MouseAction terminal_click_action(ClickHistory& history, MouseAction action, int col, int row,
+                                  int64_t now_ms) {
     if (action != MouseAction::press) return action;
     const bool twice = history.have_press && history.col == col && history.row == row &&
                        now_ms >= history.at_ms && now_ms - history.at_ms <= DOUBLE_CLICK_MS;

@@ -165,7 +165,8 @@ struct ClickHistory {
 // What a report of `action` at (col, row) at time now_ms is: a press on the
 // cell of the press before it, within DOUBLE_CLICK_MS, is a double click (and
 // the next press starts afresh); everything else is as reported.
-MouseAction terminal_click_action(ClickHistory& history, MouseAction action, int col, int row, int64_t now_ms);
+MouseAction terminal_click_action(ClickHistory& history, MouseAction action, int col, int row,
+                                  int64_t now_ms);
 
 // The sequences that turn button and wheel reports on (press and release,
 // SGR encoding where the terminal has it) and off again.

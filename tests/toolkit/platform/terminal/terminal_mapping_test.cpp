@@ -263,7 +263,8 @@ std::vector<uint32_t> chars_of(std::string_view text) {
 
 // A report in the old encoding: "[M" and the three values, each plus 32.
 std::vector<uint32_t> old_report(int b, int col, int row) {
-    return {'[', 'M', static_cast<uint32_t>(32 + b), static_cast<uint32_t>(32 + col), static_cast<uint32_t>(32 + row)};
+    return {'[', 'M', static_cast<uint32_t>(32 + b), static_cast<uint32_t>(32 + col),
+            static_cast<uint32_t>(32 + row)};
 }
 
 MouseDecode event(std::size_t length, MouseAction action, int col, int row) {

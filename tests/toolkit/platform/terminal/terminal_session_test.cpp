@@ -650,9 +650,13 @@ TEST(TerminalSession, MouseReportsArriveAsEventsAndNeverAsKeys) {
         {"\x1b[M\x60\x23\x24", mouse_result(A::wheel_up, 2, 3), "the old encoding"},
         {"\x1b[<0;81;3M\x1b[<0;3;26M", {}, "outside the cell screen"},
         {"\x1b[<2;3;3M\x1b[<35;3;3M", {}, "the right button and motion"},
-        {"\x1b[<0;1;2X" "a", {'a'}, "malformed, then a key"},
+        {"\x1b[<0;1;2X"
+         "a",
+         {'a'},
+         "malformed, then a key"},
         {"a\x1b[<16;9;9Mb", {'a', PLATFORM_INPUT_MOUSE, static_cast<int>(A::press), 8, 8, 'b'}, "in order"},
-        {"\x1b[A\x1b[<64;1;1M", {0, 0x48, PLATFORM_INPUT_MOUSE, static_cast<int>(A::wheel_up), 0, 0},
+        {"\x1b[A\x1b[<64;1;1M",
+         {0, 0x48, PLATFORM_INPUT_MOUSE, static_cast<int>(A::wheel_up), 0, 0},
          "a key, then a report"},
     };
     for (const auto& c : cases) {
@@ -670,9 +674,9 @@ TEST(TerminalSession, MouseReportsArriveAsEventsAndNeverAsKeys) {
     {
         SCOPED_TRACE("a double click");
         EXPECT_EQ(results_for(child, "\x1b[<0;30;4M\x1b[<0;30;4m\x1b[<0;30;4M"),
-                  (std::vector<int>{PLATFORM_INPUT_MOUSE, static_cast<int>(A::press), 29, 3, PLATFORM_INPUT_MOUSE,
-                                    static_cast<int>(A::release), 29, 3, PLATFORM_INPUT_MOUSE,
-                                    static_cast<int>(A::double_click), 29, 3}));
+                  (std::vector<int>{PLATFORM_INPUT_MOUSE, static_cast<int>(A::press), 29, 3,
+                                    PLATFORM_INPUT_MOUSE, static_cast<int>(A::release), 29, 3,
+                                    PLATFORM_INPUT_MOUSE, static_cast<int>(A::double_click), 29, 3}));
     }
     {
         SCOPED_TRACE("Esc and [ with nothing after them are keys, as before");
