@@ -725,3 +725,34 @@ TEST(TerminalSession, ASignalTurnsMouseReportsOffWithTheRest) {
         finish(child);
     }
 }
+
+TEST(TerminalSession, AStopTurnsMouseReportsOffAndTheContinueOnAgain) {
+    Child child = spawn("xterm-256color", 25, 80, [](int results) {
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        platform_mouse_enable(*p, true);
+        put(*p, 3, 4, "Hello", 0x1F);
+        MouseEvent event;
+        report(results, platform_input_read(*p, event));
+        report(results, event.col);
+        return 0;
+    });
+    read_terminal(child.master, "Hello");
+    kill(child.pid, SIGTSTP);
+    const std::string stopped = read_terminal(child.master, kLeaveAlternate);
+    const std::size_t off = stopped.find(kMouseOff);
+    ASSERT_NE(off, std::string::npos);
+    EXPECT_LT(off, stopped.find(kLeaveAlternate));
+    int status = 0;
+    EXPECT_EQ(waitpid(child.pid, &status, WUNTRACED), child.pid);
+    EXPECT_TRUE(WIFSTOPPED(status));
+    kill(child.pid, SIGCONT);
+    const std::string back = read_terminal(child.master, "Hello");
+    EXPECT_NE(back.find(kMouseOn), std::string::npos);
+    EXPECT_LT(back.find(kEnterAlternate), back.find(kMouseOn));
+    type(child, "\x1b[<0;7;2M");
+    EXPECT_EQ(next_result(child.results), PLATFORM_INPUT_MOUSE);
+    EXPECT_EQ(next_result(child.results), 6);
+    status = finish(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
