@@ -85,7 +85,7 @@ void check_places(std::string_view bytes, const std::vector<std::string>& words)
     std::vector<StoredWordPlace> places;
     load_words(stream, category, &places);
     std::fclose(file);
-    check(category.words == words, "noting the places changed the words");
+    check(category.words.to_vector() == words, "noting the places changed the words");
     check(places.size() == words.size(), "not one place a word");
     int last_line = 1;
     const int lines = 1 + static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
