@@ -96,19 +96,21 @@ bool type_ahead(Toolkit& tk, PickState& st, char key) {
 }
 
 // What a mouse event does, as the key that does the same: the wheel is Up or
-// Down; a click on a row lights that row and is Enter on it. Nothing for a
-// release, whose press already acted; a click off the rows only empties the
-// type-ahead prefix, as a key without a meaning would.
+// Down; a press on a row lights that row and is Enter on it. Nothing for a
+// release, whose press already acted, nor for the second press of a double
+// click (the first chose already; it must not reach the window the choice
+// opened); a press off the rows only empties the type-ahead prefix, as a key
+// without a meaning would.
 std::optional<Keystroke> mouse_as_key(Toolkit& tk, PickState& st, const MouseEvent& event) {
     switch (event.action) {
         case MouseAction::release:
+        case MouseAction::double_click:
             return std::nullopt;
         case MouseAction::wheel_up:
             return Keystroke{keys::EXTENDED, scans::UP};
         case MouseAction::wheel_down:
             return Keystroke{keys::EXTENDED, scans::DOWN};
         case MouseAction::press:
-        case MouseAction::double_click:
             break;
     }
     st.prefix.clear();

@@ -28,11 +28,13 @@ void draw_bar(Toolkit& tk, std::span<const MenuItem> table, int16_t count, int16
     }
 }
 
-// The caption under a click on the menu's first row, as draw_bar lays the
-// captions out; nothing for a click elsewhere.
+// The caption under a press on the menu's first row, as draw_bar lays the
+// captions out; nothing for a press elsewhere. The second press of a double
+// click is passed over: the first one chose already, and it must not reach a
+// window that the choice opened.
 std::optional<int16_t> caption_at(const Toolkit& tk, std::span<const MenuItem> table, int16_t count,
                                   const MouseEvent& event) {
-    if (!is_click(event)) return std::nullopt;
+    if (event.action != MouseAction::press) return std::nullopt;
     const std::optional<WindowCell> cell = mouse_in_current_window(tk, event);
     if (!cell || cell->row != 1) return std::nullopt;
     int col = 1;

@@ -232,7 +232,7 @@ TEST_F(PickList, AClickOnARowLightsAndChoosesIt) {
     } cases[] = {
         {"<click 5,5>", 0, 0},
         {"<click 24,8>", 3, 0},         // the last column of the interior
-        {"<dbl 10,24>", 19, 0},         // the bottom row
+        {"<press 10,24>", 19, 0},       // the bottom row
         {"<pgdn><click 6,6>", 21, 20},  // rows count from the page shown
         {"<down><down><click 6,5>", 0, 0},
     };
@@ -253,6 +253,7 @@ TEST_F(PickList, ClicksOffTheRowsDoNothing) {
         "<click 50,8>",   // outside the window
         "<click 5,2>",    // above it
         "<release 5,8>",  // a release alone
+        "<dbl 5,8>",      // the second press of a double click alone
     };
     for (const char* script : scripts) {
         SCOPED_TRACE(script);

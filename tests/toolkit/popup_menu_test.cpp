@@ -274,7 +274,8 @@ TEST_F(Menu, AClickOnACaptionChoosesItAndAClickElsewhereDoesNothing) {
         {"<click 28,2>", 11},        // and last
         {"<click 32,2>", 12},        //
         {"<click 46,2>", 13},        // the last cell of "Quit"
-        {"<dbl 43,2>", 13},          // a double click is a click too
+        {"<press 43,2><dbl 43,2>", 13},  // a double click chooses once, by its first press
+        {"<dbl 43,2><esc>", 0},          // its second press alone is passed over
         {"<right><press 2,2>", 10},  // the bar goes where the click is
         {"<click 6,2><esc>", 0},     // between two captions
         {"<click 47,2><esc>", 0},    // after the last

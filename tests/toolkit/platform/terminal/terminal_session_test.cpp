@@ -672,6 +672,12 @@ TEST(TerminalSession, MouseReportsArriveAsEventsAndNeverAsKeys) {
         EXPECT_EQ(results_for(child, "M"), mouse_result(A::press, 11, 6));
     }
     {
+        SCOPED_TRACE("the old encoding with a byte above 127, which UTF-8 input cannot carry");
+        type(child, "\x1b[M \xa0!");
+        usleep(300'000);
+        EXPECT_EQ(results_for(child, "z"), (std::vector<int>{'z'}));
+    }
+    {
         SCOPED_TRACE("a double click");
         EXPECT_EQ(results_for(child, "\x1b[<0;30;4M\x1b[<0;30;4m\x1b[<0;30;4M"),
                   (std::vector<int>{PLATFORM_INPUT_MOUSE, static_cast<int>(A::press), 29, 3,
