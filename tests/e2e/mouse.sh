@@ -20,6 +20,9 @@ expect_eq "$(pane_flag mouse_sgr_flag)" 1 "the SGR encoding asked for"
 
 click 3 2  # "Use defaults"
 wait_for "Make some lines using present vocabulary"
+# On the same cell within 400 ms it would be the second press of a double
+# click, which a menu passes over.
+sleep 0.5
 click 3 2  # "Poem"
 wait_for "Number of lines to write?"
 keys 3 Enter
