@@ -1,10 +1,14 @@
 // Fuzz target: the whole interactive program on the in-memory back end, the
 // input driving it. The first byte sets up the simulated adapter and says how
 // many options follow (bits 0-1 the start mode 3, 2, 7 or 0; bit 2 no EGA;
-// bit 3 a multitasking host; bits 4-5 the option count), each option up to a
-// line feed; every byte after them is a keystroke (and so also the text of the
-// line inputs). The program must not crash, leak or write past the screen, the
-// window stack must be whole at every key read, and every run must end.
+// bit 3 a multitasking host; bits 4-5 the option count; bit 6 the mouse), each
+// option up to a line feed; every byte after them is a keystroke (and so also
+// the text of the line inputs). With the mouse on, a byte 0xFF and three more
+// are a mouse event instead: the action (the low seven bits modulo 5: press,
+// release, double click, wheel up, wheel down; bit 7 typed ahead), the column
+// and the row (0-based; off the screen it is dropped). The program must not
+// crash, leak or write past the screen, the window stack must be whole at
+// every key read, and every run must end.
 //
 // The program only ever writes its output file, under a name typed at "Out
 // file": it runs in a scratch directory of its own, and the harness never
@@ -17,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -25,6 +30,9 @@
 #include "support/program_harness.h"
 
 namespace {
+
+// With the mouse on, this byte and the three after it are a mouse event.
+constexpr uint8_t kMouseLead = 0xFF;
 
 const std::filesystem::path& scratch_directory() {
     static const std::filesystem::path dir = [] {
@@ -53,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     HarnessMachine machine;
     std::vector<std::string_view> args;
+    bool mouse = false;
     if (!bytes.empty()) {
         const auto setup = static_cast<uint8_t>(bytes.front());
         bytes.remove_prefix(1);
@@ -60,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         machine.start_mode = kModes[setup & 3];
         machine.has_ega = (setup & 4) == 0;
         machine.multitasking_host = (setup & 8) != 0;
+        mouse = (setup & 0x40) != 0;
         for (int n = (setup >> 4) & 3; n > 0 && !bytes.empty(); --n) {
             const std::size_t end = std::min(bytes.find('\n'), bytes.size());
             args.push_back(bytes.substr(0, end));
@@ -68,7 +78,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     std::vector<ScriptedKey> keys;
     keys.reserve(bytes.size());
-    for (char c : bytes) keys.push_back(ScriptedKey{static_cast<uint8_t>(c), false});
+    while (!bytes.empty()) {
+        const auto byte = static_cast<uint8_t>(bytes.front());
+        bytes.remove_prefix(1);
+        if (!mouse || byte != kMouseLead || bytes.size() < 3) {
+            keys.push_back(ScriptedKey{byte, false});
+            continue;
+        }
+        static constexpr MouseAction kActions[] = {MouseAction::press, MouseAction::release,
+                                                   MouseAction::double_click, MouseAction::wheel_up,
+                                                   MouseAction::wheel_down};
+        const auto how = static_cast<uint8_t>(bytes[0]);
+        const MouseEvent event{kActions[(how & 0x7F) % std::size(kActions)], static_cast<uint8_t>(bytes[1]),
+                               static_cast<uint8_t>(bytes[2])};
+        keys.push_back(ScriptedKey{0, (how & 0x80) != 0, event});
+        bytes.remove_prefix(3);
+    }
 
     // In the scratch directory for the run only: the fuzzer itself reads and
     // writes its corpus by paths relative to where it was started.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/c_file.h"
@@ -102,6 +103,17 @@ int fit_lines(const PoemLayout& layout, int first, int last, int rows, int width
     return shown;
 }
 
+// The line drawn on row `row` of the window (1-based), the lines from first to
+// last_shown being on the page; -1 for a row below them.
+int line_at_row(const PoemLayout& layout, int first, int last_shown, int width, int row) {
+    int next_row = 1;
+    for (int line = first; line <= last_shown; ++line) {
+        next_row += rows_of(layout, line, width);
+        if (row < next_row) return line;
+    }
+    return -1;
+}
+
 // Rings the bell for a save while saving is disabled; true when it did.
 bool refuse_when_disabled(Toolkit& tk, const std::FILE* file) {
     if (file != nullptr) return false;
@@ -195,7 +207,30 @@ void review_lines(Toolkit& tk, std::FILE* file, const PoemLayout& layout) {
             draw_lines(tk, layout, first, last_shown, selected);
             full_redraw = false;
         }
-        auto [key, scan] = read_key(tk);
+        const Input input = read_input(tk);
+        auto [key, scan] = input.key;
+        if (input.mouse) {
+            if (last < 0) continue;
+            const MouseEvent& event = *input.mouse;
+            if (event.action == MouseAction::wheel_up || event.action == MouseAction::wheel_down) {
+                scan = event.action == MouseAction::wheel_up ? scans::UP : scans::DOWN;
+            } else if (is_click(event)) {
+                // A click selects the line under it, the page staying as it
+                // is; a double click saves it too, as Enter does.
+                const std::optional<WindowCell> cell = mouse_in_current_window(tk, event);
+                const int line = cell ? line_at_row(layout, first, last_shown, width, cell->row) : -1;
+                if (line < 0) continue;
+                if (line != selected) {
+                    selected = line;
+                    win_clear(tk);
+                    draw_lines_offscreen(tk, layout, first, last_shown, selected);
+                }
+                if (event.action != MouseAction::double_click) continue;
+                key = keys::ENTER;
+            } else {
+                continue;
+            }
+        }
 
         if (key == 'A' || key == 'a') {
             if (refuse_when_disabled(tk, file)) break;

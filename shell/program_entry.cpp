@@ -39,5 +39,6 @@ int16_t versifier_run(Session& session, std::span<const std::string_view> args) 
     if (!options) program_exit(USAGE_STATUS, "versifier: " + problem + "\n");
     session.vocab.word_folder = options->word_folder;
     program_start(session, options->screen_options);
+    platform_mouse_enable(*session.tk.platform, options->mouse);
     return run_shell(session);
 }

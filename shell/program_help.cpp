@@ -1,7 +1,7 @@
 #include "shell/program_help.h"
 
 std::string_view program_usage() {
-    return R"(Usage: versifier [--words DIR] [OPTION]...
+    return R"(Usage: versifier [--words DIR] [--no-mouse] [OPTION]...
        versifier --print N [--seed S] [--words DIR]
        versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]
        versifier --help | --version
@@ -24,12 +24,23 @@ Keys
                Backspace, Delete, Insert toggles insert mode; Enter on the last
                field, PgUp or PgDn store the words, Esc abandons them.
 
+Mouse (where the terminal reports it; the keys work as ever)
+  Menus        a click on a caption chooses it.
+  Poem         a click selects a line, a double click saves it, the wheel
+               moves through the lines.
+  Lists        a click chooses a row, the wheel moves the bar.
+  Editor       a click in a field goes to it (after the same check as Down),
+               a click in the current field puts the cursor there.
+  Holding Shift while dragging selects text in most terminals; --no-mouse
+  leaves the mouse to the terminal altogether.
+
 Options (the first letter names the option, in either case; the second
 character is skipped; up to four digits follow, so R=43 sets 43 rows)
   R=n   screen rows (default 25)        C=n   screen columns (default 80)
   B     black-and-white display         N     no snow guard
   S=n   video segment (recorded only)   O=n   video offset (recorded only)
   --words DIR   read the word files from DIR, and list DIR in "Other Files"
+  --no-mouse    leave the mouse to the terminal (text selection)
 
 Word files (whitespace-separated words; an underscore stands for a blank;
 a run of more than 29 characters is cut into words of 29; at most 500 words

@@ -67,6 +67,11 @@ std::optional<ProgramOptions> parse_program_options(std::span<const std::string_
         const LongOption option = split_long_option(arg);
         const std::string_view name = option.name;
         if (name == "--seed") return refuse("--seed goes with --print N");
+        if (name == "--no-mouse") {
+            if (option.value) return refuse("--no-mouse takes no value");
+            options.mouse = false;
+            continue;
+        }
         if (name != "--words") return refuse("unknown option '" + std::string(name) + "'");
         if (have_folder) return refuse("--words given twice");
         const std::optional<std::string_view> value = long_option_value(option, args, k);

@@ -15,15 +15,17 @@ inline constexpr int USAGE_STATUS = 2;
 
 // The usage line that follows a bad argument.
 inline constexpr std::string_view USAGE_LINE =
-    "usage: versifier [--words DIR] [R=n C=n B N S=n O=n], or versifier --print N [--seed S] [--words DIR]";
+    "usage: versifier [--words DIR] [--no-mouse] [R=n C=n B N S=n O=n], or versifier --print N [--seed S] "
+    "[--words DIR]";
 
 struct ProgramOptions {
     std::string word_folder;                       // "" for the current directory
     std::vector<std::string_view> screen_options;  // the one-letter options, in order
+    bool mouse = true;                             // false with --no-mouse
 };
 
 // Splits the interactive program's arguments into `--words DIR` (also
-// "--words=DIR", at most once) and the one-letter options, which keep their
+// "--words=DIR", at most once), `--no-mouse` (no value) and the one-letter options, which keep their
 // order and meaning. Any other argument beginning with "--" is refused, and so
 // is a word folder that word_folder_problem finds fault with: then it returns
 // nothing and sets `problem` to one line (without "versifier: " and line end).

@@ -57,7 +57,20 @@ int16_t form_run(Toolkit& tk, std::span<FormField> table, const FormCheck& check
         cfg.cur_attr = attr;
         win_goto(tk, field_column(f), f.row);
         std::string& text = buffer_of(f);
-        const uint8_t code = field_edit(tk, text, f.width, 0, attr);
+        // A click on another field leaves this one as Down would, for that field.
+        std::size_t clicked = current;
+        const FieldLeave leaves_on = [&](WindowCell cell) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const FormField& other = table[i];
+                if (i != current && cell.row == other.row && cell.col >= field_column(other) &&
+                    cell.col < field_column(other) + other.width) {
+                    clicked = i;
+                    return true;
+                }
+            }
+            return false;
+        };
+        const uint8_t code = field_edit(tk, text, f.width, 0, attr, leaves_on);
 
         if (code != keys::ESC) {
             const uint8_t kept = cfg.cur_attr;
@@ -80,6 +93,7 @@ int16_t form_run(Toolkit& tk, std::span<FormField> table, const FormCheck& check
         long next = static_cast<long>(current);
         if (code == scans::UP) --next;
         if (code == scans::DOWN || code == keys::ENTER) ++next;
+        if (code == FIELD_CLICKED) next = static_cast<long>(clicked);
 
         if (code == keys::ESC || code == scans::PGUP || code == scans::PGDN ||
             (code == keys::ENTER && next == static_cast<long>(count))) {

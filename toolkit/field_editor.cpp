@@ -1,6 +1,7 @@
 #include "toolkit/field_editor.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "toolkit/keyboard.h"
@@ -34,7 +35,8 @@ void field_paint(Toolkit& tk, int16_t column, int16_t row, int16_t width, uint8_
     tk.cfg.cur_attr = kept;
 }
 
-uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_pos, uint8_t attr) {
+uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_pos, uint8_t attr,
+                   const FieldLeave& leaves_on) {
     ScreenConfig& cfg = tk.cfg;
     const uint8_t kept_attr = cfg.cur_attr;
     cfg.cur_attr = attr;
@@ -64,7 +66,37 @@ uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_
     uint8_t code = keys::ESC;
     for (;;) {
         const bool right_was_empty = right.empty();
-        auto [key, scan] = read_key(tk);
+        const Input input = read_input(tk);
+        if (input.mouse) {
+            if (!is_click(*input.mouse)) continue;
+            const std::optional<WindowCell> cell = mouse_in_current_window(tk, *input.mouse);
+            if (!cell || win_width < 1) continue;
+            // The field's cells, counted from its first one, run on over the
+            // row ends as the text does.
+            const long offset =
+                static_cast<long>(cell->row - start_row) * win_width + (cell->col - start_col);
+            const bool in_field = offset >= 0 && offset < std::max<long>(width, 1);
+            if (!in_field) {
+                if (leaves_on && leaves_on(*cell)) {
+                    if (!right_was_empty) text_trim_right(right);
+                    code = FIELD_CLICKED;
+                    break;
+                }
+                continue;
+            }
+            if (!right_was_empty) text_trim_right(right);
+            std::string whole = left + right;
+            const std::size_t at = std::min(static_cast<std::size_t>(offset), whole.size());
+            left = whole.substr(0, at);
+            right = whole.substr(at);
+            const long place =
+                static_cast<long>(start_row - 1) * win_width + (start_col - 1) + static_cast<long>(at);
+            col = static_cast<int16_t>(place % win_width + 1);
+            row = static_cast<int16_t>(place / win_width + 1);
+            win_goto(tk, col, row);
+            continue;
+        }
+        auto [key, scan] = input.key;
         // Key codes from 0x80 up count as negative, so never as printable.
         const bool printable = key >= 0x20 && key <= 0x7F;
 

@@ -3,15 +3,28 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "toolkit/keyboard.h"
 #include "toolkit/screen_config.h"
 
 inline constexpr int16_t MAX_FIELD_TEXT = 255;
 
-// Exit keys: 72 Up, 80 Down, 73 PgUp, 81 PgDn, 13 Enter, 27 Esc. `text` always
-// receives the edited text (at most `width` characters).
-uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_pos, uint8_t attr);
+// What field_edit returns when a click that `leaves_on` accepted ended the edit.
+inline constexpr uint8_t FIELD_CLICKED = 0xFF;
+
+// Asked for every click in the current window outside the field being edited:
+// true when that click ends the edit (a click on another field of a form).
+using FieldLeave = std::function<bool(WindowCell cell)>;
+
+// Exit keys: 72 Up, 80 Down, 73 PgUp, 81 PgDn, 13 Enter, 27 Esc; FIELD_CLICKED
+// for a click that `leaves_on` accepted. A click inside the field puts the
+// cursor on the character under it (at most just after the text); other mouse
+// events do nothing. `text` always receives the edited text (at most `width`
+// characters).
+uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_pos, uint8_t attr,
+                   const FieldLeave& leaves_on = {});
 
 // Writes `width` blanks (at most 499) in attr at (column, row) of the current
 // window without moving the cursor; cur_attr is unchanged afterwards.

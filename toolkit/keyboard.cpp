@@ -1,5 +1,8 @@
 #include "toolkit/keyboard.h"
 
+#include "toolkit/cell_access.h"
+#include "toolkit/window_stack.h"
+
 Keystroke read_key(Toolkit& tk) {
     const int first = platform_key_read(*tk.platform);
     if (first == PLATFORM_INPUT_ENDED) return {keys::ESC, 0};
@@ -8,6 +11,42 @@ Keystroke read_key(Toolkit& tk) {
     const int second = platform_key_read(*tk.platform);
     if (second == PLATFORM_INPUT_ENDED) return {keys::ESC, 0};
     return {keys::EXTENDED, static_cast<uint8_t>(second)};
+}
+
+Input read_input(Toolkit& tk) {
+    MouseEvent mouse;
+    const int first = platform_input_read(*tk.platform, mouse);
+    if (first == PLATFORM_INPUT_MOUSE) return Input{{}, mouse};
+    if (first == PLATFORM_INPUT_ENDED) return Input{{keys::ESC, 0}, std::nullopt};
+    if (first != keys::EXTENDED) return Input{{static_cast<uint8_t>(first), 0}, std::nullopt};
+    const int second = platform_key_read(*tk.platform);
+    if (second == PLATFORM_INPUT_ENDED) return Input{{keys::ESC, 0}, std::nullopt};
+    return Input{{keys::EXTENDED, static_cast<uint8_t>(second)}, std::nullopt};
+}
+
+std::optional<WindowCell> mouse_in_current_window(const Toolkit& tk, const MouseEvent& event) {
+    const ScreenConfig& cfg = tk.cfg;
+    const int col = event.col + 1;  // 1-based absolute, as the windows keep it
+    const int row = event.row + 1;
+    if (col < cfg.view_left || col > cfg.view_right || row < cfg.view_top || row > cfg.view_bottom)
+        return std::nullopt;
+    const int16_t place = win_stack_find(tk, cfg.cur_window);
+    if (place == NO_WINDOW) return std::nullopt;
+    for (int i = place + 1; i <= cfg.top_index && i < WINDOW_SLOTS; ++i) {
+        const int16_t id = cfg.z_order[static_cast<std::size_t>(i)];
+        if (id < 0 || id >= WINDOW_SLOTS) continue;
+        const Window& w = tk.windows[static_cast<std::size_t>(id)];
+        const int frame = w.bordered ? 1 : 0;
+        if (col >= w.left - frame && col <= w.right + frame && row >= w.top - frame &&
+            row <= w.bottom + frame)
+            return std::nullopt;
+    }
+    return WindowCell{static_cast<int16_t>(col - cfg.view_left + 1),
+                      static_cast<int16_t>(row - cfg.view_top + 1)};
+}
+
+bool is_click(const MouseEvent& event) {
+    return event.action == MouseAction::press || event.action == MouseAction::double_click;
 }
 
 void toolkit_beep(Toolkit& tk) {

@@ -1,6 +1,7 @@
 #include "toolkit/pick_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "toolkit/keyboard.h"
@@ -94,6 +95,37 @@ bool type_ahead(Toolkit& tk, PickState& st, char key) {
     return false;
 }
 
+// What a mouse event does, as the key that does the same: the wheel is Up or
+// Down; a press on a row lights that row and is Enter on it. Nothing for a
+// release, whose press already acted, nor for the second press of a double
+// click (the first chose already; it must not reach the window the choice
+// opened); a press off the rows only empties the type-ahead prefix, as a key
+// without a meaning would.
+std::optional<Keystroke> mouse_as_key(Toolkit& tk, PickState& st, const MouseEvent& event) {
+    switch (event.action) {
+        case MouseAction::release:
+        case MouseAction::double_click:
+            return std::nullopt;
+        case MouseAction::wheel_up:
+            return Keystroke{keys::EXTENDED, scans::UP};
+        case MouseAction::wheel_down:
+            return Keystroke{keys::EXTENDED, scans::DOWN};
+        case MouseAction::press:
+            break;
+    }
+    st.prefix.clear();
+    const std::optional<WindowCell> cell = mouse_in_current_window(tk, event);
+    if (!cell) return std::nullopt;
+    const int index = st.top_item + cell->row - 1;
+    if (cell->row > st.page || index > st.last) return std::nullopt;
+    if (index != st.sel) {
+        paint_row(tk, st, st.sel, false);
+        st.sel = index;
+        paint_row(tk, st, st.sel, true);
+    }
+    return Keystroke{keys::ENTER, 0};
+}
+
 }  // namespace
 
 int16_t pick_list(Toolkit& tk, std::span<const std::string_view> items) {
@@ -118,7 +150,14 @@ int16_t pick_list(Toolkit& tk, std::span<const std::string_view> items) {
             redraw = false;
         }
 
-        auto [key, scan] = read_key(tk);
+        const Input input = read_input(tk);
+        auto [key, scan] = input.key;
+        if (input.mouse) {
+            const std::optional<Keystroke> as_key = mouse_as_key(tk, st, *input.mouse);
+            if (!as_key) continue;
+            key = as_key->key;
+            scan = as_key->scan;
+        }
 
         if (key >= 0x20 && key <= 0x7E) {
             redraw = type_ahead(tk, st, static_cast<char>(key));

@@ -1,5 +1,7 @@
 #include "toolkit/popup_menu.h"
 
+#include <optional>
+
 #include "toolkit/keyboard.h"
 #include "toolkit/screen_output.h"
 #include "toolkit/window_stack.h"
@@ -24,6 +26,24 @@ void draw_bar(Toolkit& tk, std::span<const MenuItem> table, int16_t count, int16
         col = static_cast<int16_t>(col +
                                    static_cast<int16_t>(table[static_cast<std::size_t>(i)].text.size()) + 3);
     }
+}
+
+// The caption under a press on the menu's first row, as draw_bar lays the
+// captions out; nothing for a press elsewhere. The second press of a double
+// click is passed over: the first one chose already, and it must not reach a
+// window that the choice opened.
+std::optional<int16_t> caption_at(const Toolkit& tk, std::span<const MenuItem> table, int16_t count,
+                                  const MouseEvent& event) {
+    if (event.action != MouseAction::press) return std::nullopt;
+    const std::optional<WindowCell> cell = mouse_in_current_window(tk, event);
+    if (!cell || cell->row != 1) return std::nullopt;
+    int col = 1;
+    for (int16_t i = 0; i < count; ++i) {
+        const auto width = static_cast<int>(table[static_cast<std::size_t>(i)].text.size());
+        if (cell->col >= col && cell->col < col + width) return i;
+        col += width + 3;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -59,7 +79,8 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
             win_activate(tk, entry_window);
             win_clear_eol(tk, 1, 1);
             chosen = false;
-            if (platform_key_waiting(*tk.platform)) read_key(tk);  // a key typed ahead is dropped
+            // A key or mouse event that came while the action ran is dropped.
+            if (platform_key_waiting(*tk.platform)) read_input(tk);
             if (result != MENU_CONTINUE) {
                 cfg.caps_emphasis = entry_caps;
                 return result;
@@ -67,7 +88,15 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
             continue;
         }
 
-        auto [key, scan] = read_key(tk);
+        const Input input = read_input(tk);
+        if (input.mouse) {
+            if (const std::optional<int16_t> hit = caption_at(tk, table, count, *input.mouse)) {
+                current = *hit;
+                chosen = true;
+            }
+            continue;
+        }
+        auto [key, scan] = input.key;
         if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
 
         if (scan == scans::RIGHT) ++current;

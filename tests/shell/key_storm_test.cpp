@@ -1,12 +1,15 @@
-// A storm of random keys through the whole program on the in-memory back end:
-// at least a million keys read, printable, control and extended, from a fixed
-// seed, with the window stack's invariants checked at every key read.
+// A storm of random keys and mouse events through the whole program on the
+// in-memory back end: at least a million of them read, printable, control and
+// extended keys, clicks, releases, double clicks and wheel turns, from a fixed
+// seed, with the window stack's invariants checked at every read.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <span>
 #include <string_view>
@@ -28,9 +31,24 @@ constexpr std::size_t SHARD_KEYS = STORM_KEYS / STORM_SHARDS;
 // goes on with the keys it left.
 constexpr std::size_t SESSION_KEYS = 4'000;
 
+// Where the storm's clicks land: the menu's caption row now and then, else
+// anywhere on the 80 x 25 screen or just off it (dropped by the seam).
+MouseEvent random_mouse_event(std::mt19937& rng) {
+    static constexpr MouseAction kActions[] = {MouseAction::press,    MouseAction::press,
+                                               MouseAction::release,  MouseAction::double_click,
+                                               MouseAction::wheel_up, MouseAction::wheel_down};
+    std::uniform_int_distribution<int> percent(0, 99);
+    const MouseAction action =
+        kActions[std::uniform_int_distribution<std::size_t>(0, std::size(kActions) - 1)(rng)];
+    const auto col = static_cast<int16_t>(std::uniform_int_distribution<int>(-1, 80)(rng));
+    const auto row =
+        static_cast<int16_t>(percent(rng) < 30 ? 1 : std::uniform_int_distribution<int>(-1, 25)(rng));
+    return MouseEvent{action, col, row};
+}
+
 // One keystroke in the storm's mix: mostly printable characters, Enter and
 // the editing and moving keys, now and then another control byte, a byte above
-// 127, an unknown extended key or Esc.
+// 127, an unknown extended key or Esc; and, one time in ten, a mouse event.
 void add_random_key(std::mt19937& rng, std::vector<ScriptedKey>& keys) {
     static constexpr uint8_t kScans[] = {scans::HOME, scans::UP,   scans::PGUP, scans::LEFT,   scans::RIGHT,
                                          scans::END,  scans::DOWN, scans::PGDN, scans::INSERT, scans::DELETE};
@@ -38,6 +56,10 @@ void add_random_key(std::mt19937& rng, std::vector<ScriptedKey>& keys) {
     std::uniform_int_distribution<int> any_byte(0, 255);
     const bool ahead = percent(rng) < 10;
     auto push = [&](int byte) { keys.push_back(ScriptedKey{static_cast<uint8_t>(byte), ahead}); };
+    if (percent(rng) < 10) {
+        keys.push_back(ScriptedKey{0, ahead, random_mouse_event(rng)});
+        return;
+    }
     const int kind = percent(rng);
     if (kind < 40) {
         push(std::uniform_int_distribution<int>(0x20, 0x7E)(rng));
@@ -59,18 +81,38 @@ void add_random_key(std::mt19937& rng, std::vector<ScriptedKey>& keys) {
     }
 }
 
-// The last keystroke a session read, its bytes taken from the start of the
-// session as the program reads them: a byte, or 0 and a scan code.
-Keystroke last_keystroke(std::span<const ScriptedKey> read) {
-    Keystroke last;
+// The last input a session read, taken from the start of the session as the
+// program reads it: a byte, 0 and a scan code, or a mouse event.
+struct LastInput {
+    Keystroke key;
+    std::optional<MouseEvent> mouse;
+};
+LastInput last_input(std::span<const ScriptedKey> read) {
+    LastInput last;
     for (std::size_t i = 0; i < read.size(); ++i) {
-        if (read[i].byte == keys::EXTENDED && i + 1 < read.size()) {
-            last = {keys::EXTENDED, read[++i].byte};
+        if (read[i].mouse) {
+            last = {{}, read[i].mouse};
+        } else if (read[i].byte == keys::EXTENDED && i + 1 < read.size() && !read[i + 1].mouse) {
+            last = {{keys::EXTENDED, read[++i].byte}, std::nullopt};
         } else {
-            last = {read[i].byte, 0};
+            last = {{read[i].byte, 0}, std::nullopt};
         }
     }
     return last;
+}
+
+// A click on "Quit" of the main menu (screen columns 43-46 of row 2).
+bool clicks_quit(const std::optional<MouseEvent>& mouse) {
+    return mouse && (mouse->action == MouseAction::press || mouse->action == MouseAction::double_click) &&
+           mouse->row == 1 && mouse->col >= 42 && mouse->col <= 45;
+}
+
+std::string described(const LastInput& last) {
+    if (last.mouse) {
+        return "mouse event " + std::to_string(static_cast<int>(last.mouse->action)) + " at " +
+               std::to_string(last.mouse->col) + "," + std::to_string(last.mouse->row);
+    }
+    return "key " + std::to_string(last.key.key) + "/" + std::to_string(last.key.scan);
 }
 
 // How a session ended must follow from its keys: "Quit" is chosen with its
@@ -78,15 +120,16 @@ Keystroke last_keystroke(std::span<const ScriptedKey> read) {
 // have run out. Returns what is wrong, "" when nothing is.
 std::string ending_problem(const HarnessRun& run, std::span<const ScriptedKey> read) {
     if (run.exited) return "ended through program_exit, status " + std::to_string(run.exit_status);
-    const Keystroke last = last_keystroke(read);
+    const LastInput last = last_input(read);
+    const bool by_key = !last.mouse;
     if (run.result == MAIN_MENU_QUIT) {
-        if (last.key == 'q' || last.key == 'Q' || last.key == keys::ENTER) return "";
-        return "quit after key " + std::to_string(last.key) + "/" + std::to_string(last.scan);
+        if (by_key && (last.key.key == 'q' || last.key.key == 'Q' || last.key.key == keys::ENTER)) return "";
+        if (clicks_quit(last.mouse)) return "";
+        return "quit after " + described(last);
     }
     if (run.result == MENU_ESCAPED) {
-        if (run.keys_left == 0 || last.key == keys::ESC) return "";
-        return "left the main menu after key " + std::to_string(last.key) + "/" + std::to_string(last.scan) +
-               " with keys to spare";
+        if (run.keys_left == 0 || (by_key && last.key.key == keys::ESC)) return "";
+        return "left the main menu after " + described(last) + " with keys to spare";
     }
     return "main menu result " + std::to_string(run.result);
 }
@@ -102,6 +145,7 @@ TEST_P(KeyStorm, RandomKeysKeepTheWindowStackWhole) {
     std::size_t keys_read = 0;
     std::size_t sessions = 0;
     std::size_t quits = 0;
+    std::size_t quits_by_click = 0;
     std::size_t escapes = 0;
     std::uintmax_t output_bytes = 0;
     std::uintmax_t largest_output = 0;
@@ -118,6 +162,7 @@ TEST_P(KeyStorm, RandomKeysKeepTheWindowStackWhole) {
         EXPECT_EQ(ending_problem(run, offered.first(read)), "")
             << "session " << sessions << ", keys from " << keys_read;
         if (run.result == MAIN_MENU_QUIT) ++quits;
+        if (run.result == MAIN_MENU_QUIT && last_input(offered.first(read)).mouse) ++quits_by_click;
         if (run.result == MENU_ESCAPED && !run.exited) ++escapes;
         keys_read += read;
         const std::uintmax_t written = reset_workspace(dir.path);
@@ -126,14 +171,17 @@ TEST_P(KeyStorm, RandomKeysKeepTheWindowStackWhole) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "key storm, seed " << GetParam() << ": " << keys_read << " keys read in " << sessions
-              << " sessions (" << quits << " quit, " << escapes << " left with Esc), " << output_bytes
-              << " bytes saved (at most " << largest_output << " in one session), " << seconds << " s\n";
+              << " sessions (" << quits << " quit, " << quits_by_click << " of them by click, " << escapes
+              << " left with Esc), " << output_bytes << " bytes saved (at most " << largest_output
+              << " in one session), " << seconds << " s\n";
     RecordProperty("keys_read", static_cast<int>(keys_read));
     // The storm ends sessions both ways.
     EXPECT_GT(quits, 0u);
     EXPECT_GT(escapes, 0u);
     // The storm reaches the review window and saves lines there.
     EXPECT_GT(output_bytes, 0u);
+    // Clicks on "Quit" end sessions too.
+    EXPECT_GT(quits_by_click, 0u);
     // Every session leaves the directory as it found it.
     EXPECT_EQ(reset_workspace(dir.path), 0u);
 }

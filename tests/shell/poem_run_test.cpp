@@ -517,3 +517,59 @@ TEST(PoemCount, TheClockSeedsEveryRun) {
 }
 
 }  // namespace
+
+// --- The mouse: the review window's interior is screen columns 2-71, rows 5-24 ---
+
+TEST(ReviewMouse, AClickSelectsTheLineUnderItAndTheSamePageStays) {
+    Review r(lines_of(8, two_pieces));
+    // Each index is that of the screen read after the click before it.
+    const std::size_t start = r.type("<click 10,9>");  // interior row 5: line 2's first row
+    const std::size_t on_2 = r.type("<click 40,12>");  // interior row 8: line 3's second row
+    const std::size_t on_3 = r.type("<click 3,5>");    // line 0, left of its text
+    const std::size_t on_0 = r.type("<enter><esc>");
+    r.go();
+    r.expect_page(start, 0, 7, 0, "at the start");
+    r.expect_page(on_2, 0, 7, 2, "after the click on line 2");
+    r.expect_page(on_3, 0, 7, 3, "after the click on line 3");
+    r.expect_page(on_0, 0, 7, 0, "after the click on line 0");
+    EXPECT_EQ(r.file(), r.saved({0}));
+}
+
+TEST(ReviewMouse, ADoubleClickSavesTheLineUnderIt) {
+    Review r(lines_of(6, one_piece));
+    const std::size_t on_4 = r.type("<click 20,9><dbl 20,9>");
+    r.type("<dbl 20,6><esc>");
+    r.go();
+    r.expect_page(on_4 + 4, 0, 5, 4, "after the double click");
+    EXPECT_EQ(r.file(), r.saved({4, 1}));
+}
+
+TEST(ReviewMouse, ClicksOffTheLinesDoNothing) {
+    Review r(lines_of(6, one_piece));
+    // Below the last line, on the frame, outside the window, a release alone.
+    const std::size_t start = r.type("<click 10,11><dbl 10,11><click 1,6><dbl 72,6><dbl 75,6><dbl 10,4>");
+    const std::size_t later = r.type("<release 10,6><dbl 10,25><enter><esc>");
+    r.go();
+    r.expect_page(start, 0, 5, 0, "at the start");
+    r.expect_page(later, 0, 5, 0, "after the clicks");
+    EXPECT_EQ(r.file(), r.saved({0}));
+}
+
+TEST(ReviewMouse, TheWheelMovesTheSelectionAsUpAndDownDo) {
+    // The same moves by key and by wheel give the same screens and saves.
+    const auto run = [](const std::string& down, const std::string& up) {
+        Review r(lines_of(20, two_pieces));
+        std::string script;
+        for (int i = 0; i < 12; ++i) script += down;
+        script += "<enter>";
+        for (int i = 0; i < 5; ++i) script += up;
+        const std::size_t last = r.type(script + "<enter><esc>");
+        r.go();
+        return std::make_pair(memory_recorded_text(r.s.p, last), r.file());
+    };
+    const auto by_keys = run("<down>", "<up>");
+    const auto by_wheel = run("<wheeldown 30,10>", "<wheelup 30,10>");
+    EXPECT_EQ(by_wheel.first, by_keys.first);
+    EXPECT_EQ(by_wheel.second, by_keys.second);
+    EXPECT_FALSE(by_keys.second.empty());
+}

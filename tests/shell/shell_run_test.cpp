@@ -402,3 +402,35 @@ TEST(ShellRun, OutFileWithAnEmptyNameDisablesSaving) {
 }
 
 }  // namespace
+
+// The whole program by mouse: "Use defaults", "Poem", a double click on the
+// second line saves it, Esc, and a click on "Quit". With --no-mouse the same
+// events do nothing: the script runs out in the start-up menu's place.
+TEST(ShellRun, TheMouseChoosesSelectsAndSavesAndNoMouseLeavesItAlone) {
+    const std::time_t seed = 77;
+    std::unique_ptr<ExpectedPoem> poem;
+    {
+        ShellRun probe;
+        poem = expected_poem(probe.dir, seed, 3);
+    }
+    const int line1_row = 5 + poem->layout.piece_count[0];  // screen row of line 1
+    const std::string script = "<click 3,2><click 2,2>3<enter><dbl 10," + std::to_string(line1_row) +
+                               "><esc><click 44,2>";
+
+    ShellRun with_mouse(true, seed);
+    with_mouse.type(script);
+    with_mouse.run();
+    EXPECT_EQ(with_mouse.status, 1);  // "Quit"
+    EXPECT_EQ(with_mouse.output_file(), saved_bytes(poem->layout, {1}));
+    EXPECT_EQ(with_mouse.p().keys.size(), 1u);  // the release of the click that chose "Quit"
+
+    ShellRun without(true, seed);
+    without.type(script);
+    without.run({"--no-mouse"});
+    // The clicks went, "3" chose nothing and Enter chose "Use defaults"; the
+    // main menu then read Esc and the program ended with status 0.
+    EXPECT_EQ(without.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(without.dir.path / "poem0.txt"));
+    ASSERT_FALSE(without.p().screens_at_reads.empty());
+    EXPECT_EQ(without.text_at(without.p().screens_at_reads.size() - 1, 2, 2, 4), "Poem");
+}

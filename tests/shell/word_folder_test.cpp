@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -148,6 +149,8 @@ TEST(ProgramOptions, WordsBesideTheOneLetterOptions) {
         {{"R=30", "--words=" + d, "c:60"}, d, {"R=30", "c:60"}},
         // A value that looks like an option is the folder's name.
         {{"--words", d + "/", "N"}, d + "/", {"N"}},
+        {{"--no-mouse", "R=30"}, "", {"R=30"}},
+        {{"B", "--no-mouse", "--no-mouse", "--words", d}, d, {"B"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
@@ -158,6 +161,8 @@ TEST(ProgramOptions, WordsBesideTheOneLetterOptions) {
         EXPECT_EQ(options->word_folder, c.folder);
         const std::vector<std::string> screen(options->screen_options.begin(), options->screen_options.end());
         EXPECT_EQ(screen, c.screen);
+        const bool no_mouse = std::find(c.args.begin(), c.args.end(), "--no-mouse") != c.args.end();
+        EXPECT_EQ(options->mouse, !no_mouse);
     }
 }
 
@@ -177,6 +182,8 @@ TEST(ProgramOptions, RefusedArgumentsAndFolders) {
         {{"--seed", "3"}, "--seed goes with --print N" + usage},
         {{"--bogus", "R=30"}, "unknown option '--bogus'" + usage},
         {{"--"}, "unknown option '--'" + usage},
+        {{"--no-mouse=yes"}, "--no-mouse takes no value" + usage},
+        {{"--no-mouses"}, "unknown option '--no-mouses'" + usage},
         {{"--words", missing}, "cannot use word folder " + missing + ": No such file or directory"},
         {{"--words", file, "R=30"}, "cannot use word folder " + file + ": Not a directory"},
         {{"--words="}, "cannot use word folder : No such file or directory"},

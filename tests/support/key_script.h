@@ -4,10 +4,42 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "toolkit/keyboard.h"
 #include "toolkit/platform/memory_platform.h"
+
+// Mouse events by name, at a screen cell (1-based, as the snapshots count):
+// <click C,R> (a press and a release), <press C,R>, <release C,R>, <dbl C,R>
+// (a double click and its release), <wheelup C,R>, <wheeldown C,R>. False when
+// name is not one of them.
+inline bool script_named_mouse(Platform& p, std::string_view name, bool typed_ahead) {
+    const std::size_t blank = name.find(' ');
+    const std::size_t comma = name.find(',');
+    if (blank == std::string_view::npos || comma == std::string_view::npos || comma < blank) return false;
+    const std::string_view what = name.substr(0, blank);
+    const int col = std::stoi(std::string(name.substr(blank + 1, comma - blank - 1)));
+    const int row = std::stoi(std::string(name.substr(comma + 1)));
+    auto add = [&](MouseAction action) { memory_script_mouse(p, action, col, row, typed_ahead); };
+    if (what == "click") {
+        memory_script_click(p, col, row, typed_ahead);
+    } else if (what == "press") {
+        add(MouseAction::press);
+    } else if (what == "release") {
+        add(MouseAction::release);
+    } else if (what == "dbl") {
+        add(MouseAction::double_click);
+        add(MouseAction::release);
+    } else if (what == "wheelup") {
+        add(MouseAction::wheel_up);
+    } else if (what == "wheeldown") {
+        add(MouseAction::wheel_down);
+    } else {
+        return false;
+    }
+    return true;
+}
 
 // Plain characters stand for themselves, and names in angle brackets for the
 // other keys: <up> <down> <left> <right> <home> <end> <pgup> <pgdn> <ins>
@@ -41,6 +73,10 @@ inline void script_named_keys(Platform& p, std::string_view script, bool typed_a
         const std::size_t close = script.find('>', i);
         ASSERT_NE(close, std::string_view::npos) << script;
         const std::string_view name = script.substr(i + 1, close - i - 1);
+        if (script_named_mouse(p, name, typed_ahead)) {
+            i = close + 1;
+            continue;
+        }
         bool known = false;
         for (const Named& n : names) {
             if (n.name != name) continue;

@@ -91,8 +91,8 @@ struct HarnessRun {
 // within a few reads; this many means it is not.
 inline constexpr std::size_t HARNESS_READS_AFTER_END = 1000;
 
-// Runs versifier_run with these options over the scripted keys (each one
-// passed through sanitize_key) in the current directory, which must hold the
+// Runs versifier_run with these options over the scripted keys and mouse
+// events (each key passed through sanitize_key) in the current directory, which must hold the
 // harness vocabulary; checks the window stack and the drawing state at every
 // key read and the cell memory beyond the screen every 1024 reads and at the
 // end. Stops at the first problem.
@@ -105,7 +105,8 @@ inline HarnessRun run_program_on_keys(std::span<const std::string_view> args,
     p.mode = machine.start_mode;
     p.has_ega = machine.has_ega;
     p.multitasking_host = machine.multitasking_host;
-    for (const ScriptedKey& k : keys) p.keys.push_back(ScriptedKey{sanitize_key(k.byte), k.typed_ahead});
+    for (const ScriptedKey& k : keys)
+        p.keys.push_back(ScriptedKey{sanitize_key(k.byte), k.typed_ahead, k.mouse});
     auto session = std::make_unique<Session>();
     session_init(*session, p);
     session->poem.clock = [] { return std::time_t{20240611}; };

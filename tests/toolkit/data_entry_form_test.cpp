@@ -206,3 +206,68 @@ TEST_F(FormTest, TableWithoutFieldsReturnsOneAndDrawsNothing) {
     EXPECT_EQ(form_run(tk, std::span<FormField>(), form.check()), 1);
     EXPECT_EQ(p().keys.size(), 4u);
 }
+
+// --- The mouse ---------------------------------------------------------------
+//
+// Fields on the screen: WORD columns 9-18 of row 3, CHANCE 11-13 of row 5,
+// NOTE 36-40 of row 3.
+
+TEST_F(FormTest, AClickInAnotherFieldLeavesTheFieldAsDownWouldAndGoesThere) {
+    const struct {
+        const char* script;
+        std::array<std::string, 3> buffers;
+        std::vector<int16_t> checked;
+    } cases[] = {
+        {"ab<click 38,3>x<esc>", {"ab", "", "x"}, {0}},  // WORD checked, then NOTE
+        {"ab<click 40,3>x<esc>", {"ab", "", "x"}, {0}},  // NOTE's last cell
+        {"<click 13,5>x<click 9,3>y<esc>", {"y", "x", ""}, {0, 1}},
+        {"<down><click 36,3><click 11,5>z<esc>", {"", "z", ""}, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        form.buffers = {"", "", ""};
+        form.calls.clear();
+        p().keys.clear();
+        EXPECT_EQ(run(c.script), FORM_ESC);
+        EXPECT_EQ(form.buffers, c.buffers);
+        EXPECT_EQ(form.indices(), c.checked);
+    }
+}
+
+TEST_F(FormTest, AClickedAwayFieldThatIsRefusedStaysWithTheBeep) {
+    form.answers = {1};
+    EXPECT_EQ(run("bad<click 38,3>x<esc>"), FORM_ESC);
+    EXPECT_EQ(p().bell_count, 1);
+    // Edited again from its first column: the "x" went over the "b".
+    EXPECT_EQ(form.buffers[0], "xad");
+    EXPECT_EQ(form.buffers[2], "");
+    EXPECT_EQ(form.indices(), (std::vector<int16_t>{0}));
+}
+
+TEST_F(FormTest, AClickInTheCurrentFieldPutsTheCursorOnThatCharacter) {
+    const struct {
+        const char* script;
+        std::string word;
+        int cursor_col;  // where the cursor stood at the last key read
+    } cases[] = {
+        {"<click 12,3>X<esc>", "abcXef", 13},
+        {"<click 9,3>X<esc>", "Xbcdef", 10},
+        {"<click 18,3>X<esc>", "abcdefX", 16},  // past the text: just after it
+        {"<end><click 10,3><del><esc>", "acdef", 10},
+        {"<click 4,3>X<esc>", "Xbcdef", 10},   // the label: nothing
+        {"<click 19,3>X<esc>", "Xbcdef", 10},  // just after the field: nothing
+        {"<click 12,1>X<esc>", "Xbcdef", 10},  // the frame: nothing
+        {"<wheeldown 12,3>X<esc>", "Xbcdef", 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        form.buffers = {"abcdef", "", ""};
+        p().keys.clear();
+        p().cursor_at_reads.clear();
+        EXPECT_EQ(run(c.script), FORM_ESC);
+        EXPECT_EQ(form.buffers[0], c.word);
+        ASSERT_FALSE(p().cursor_at_reads.empty());
+        EXPECT_EQ(p().cursor_at_reads.back().col + 1, c.cursor_col);
+        EXPECT_EQ(p().cursor_at_reads.back().row + 1, 3);
+    }
+}

@@ -219,3 +219,71 @@ TEST_F(PickList, ClearsTheWindowAndDrawsOnlyInIt) {
     EXPECT_EQ(text(4, 4, 22), "┌────────────────────┐");
     EXPECT_EQ(text(1, 7, 3), "###");
 }
+
+// --- The mouse ---------------------------------------------------------------
+
+TEST_F(PickList, AClickOnARowLightsAndChoosesIt) {
+    numbered(30);
+    open(20);
+    const struct {
+        const char* script;
+        int16_t result;
+        int top;  // the page shown at the end
+    } cases[] = {
+        {"<click 5,5>", 0, 0},
+        {"<click 24,8>", 3, 0},         // the last column of the interior
+        {"<press 10,24>", 19, 0},       // the bottom row
+        {"<pgdn><click 6,6>", 21, 20},  // rows count from the page shown
+        {"<down><down><click 6,5>", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(run(c.script), c.result);
+        expect_page(c.top, c.result, c.script);
+    }
+}
+
+TEST_F(PickList, ClicksOffTheRowsDoNothing) {
+    numbered(13);
+    open(20);
+    const char* scripts[] = {
+        "<click 5,18>",   // below the last item
+        "<click 4,8>",    // the frame
+        "<click 25,8>",   // the frame on the right
+        "<click 50,8>",   // outside the window
+        "<click 5,2>",    // above it
+        "<release 5,8>",  // a release alone
+        "<dbl 5,8>",      // the second press of a double click alone
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(run(std::string(script) + "<down><enter>"), 1);
+    }
+}
+
+TEST_F(PickList, TheWheelMovesTheBarAsUpAndDownDo) {
+    numbered(30);
+    open(20);
+    // Down to the bottom row, then one more scrolls the list up by one.
+    std::string wheel;
+    for (int i = 0; i < 21; ++i) wheel += "<wheeldown 10,10>";
+    EXPECT_EQ(run(wheel + "<esc>"), PICK_NONE);
+    expect_page(2, 21, "21 down");
+    // Up at the top row scrolls down; at item 0 it does nothing.
+    EXPECT_EQ(run("<wheeldown 10,10><wheelup 10,10><wheelup 10,10><enter>"), 0);
+    expect_page(0, 0, "up at the top");
+    // The wheel needs no place on the list: anywhere on the screen will do.
+    EXPECT_EQ(run("<wheeldown 70,1><wheeldown 70,1><enter>"), 2);
+}
+
+TEST_F(PickList, TheMouseEmptiesTheTypeAheadPrefix) {
+    set_items({"apple", "apricot", "banana", "avocado"});
+    open(20);
+    // "ap" keeps apple; after the wheel "a" starts a new search (apple), where
+    // "apa" would have found nothing and left apricot lit.
+    EXPECT_EQ(run("ap<wheeldown 10,10>a<enter>"), 0);
+    EXPECT_EQ(run("ap<down>a<enter>"), 0);
+    // A click off the rows empties it too.
+    EXPECT_EQ(run("ap<click 50,8>r<enter>"), 0);  // "r" begins nothing: apple stays
+    EXPECT_EQ(run("apr<enter>"), 1);
+}

@@ -260,3 +260,87 @@ TEST_F(Menu, DiscardTakesAWholeExtendedKeystroke) {
     EXPECT_EQ(actions_run, 1);
     EXPECT_TRUE(p().keys.empty());
 }
+
+// --- The mouse ---------------------------------------------------------------
+
+TEST_F(Menu, AClickOnACaptionChoosesItAndAClickElsewhereDoesNothing) {
+    const struct {
+        const char* script;
+        int16_t result;
+    } cases[] = {
+        {"<click 2,2>", 10},         // the first cell of "Poem"
+        {"<click 5,2>", 10},         // its last cell
+        {"<click 9,2>", 11},         // "Temporary vocabulary", first cell
+        {"<click 28,2>", 11},        // and last
+        {"<click 32,2>", 12},        //
+        {"<click 46,2>", 13},        // the last cell of "Quit"
+        {"<press 43,2><dbl 43,2>", 13},  // a double click chooses once, by its first press
+        {"<dbl 43,2><esc>", 0},          // its second press alone is passed over
+        {"<right><press 2,2>", 10},  // the bar goes where the click is
+        {"<click 6,2><esc>", 0},     // between two captions
+        {"<click 47,2><esc>", 0},    // after the last
+        {"<click 2,3><esc>", 0},     // the help row
+        {"<click 1,2><esc>", 0},     // the frame
+        {"<click 2,1><esc>", 0},     // the frame above the captions
+        {"<click 2,10><esc>", 0},    // outside the window
+        {"<release 2,2><esc>", 0},   // a release alone chooses nothing
+        {"<wheelup 2,2><wheeldown 2,2><esc>", 0},
+        {"<click 2,2>q", 10},  // keys after a click are read after it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        p().keys.clear();
+        type(c.script);
+        EXPECT_EQ(run(plain_main()), c.result);
+    }
+}
+
+TEST_F(Menu, AClickedCaptionIsLitWhileItsActionRuns) {
+    std::vector<MenuItem> table = plain_main();
+    table[1].action = recording_action(7);
+    type("<press 20,2>");
+    EXPECT_EQ(run(table), 7);
+    ASSERT_EQ(actions_run, 1);
+    // As after Enter on it: lit, the capitals not bright while the action runs.
+    EXPECT_EQ(bar_during_action[0], "Poem   Temporary vocabulary   Out file   Quit ");
+    EXPECT_EQ(attrs_during_action[0], attr_run(NORMAL, 7) + attr_run(LIT, 20) + attr_run(NORMAL, 19));
+}
+
+TEST_F(Menu, AMouseEventWaitingAfterAnActionIsDiscardedAsAKeyWouldBe) {
+    std::vector<MenuItem> table = plain_main();
+    table[0].action = recording_action(MENU_CONTINUE);
+    // The press on "Quit" was already waiting when the action returned: it goes.
+    type("p");
+    type("<press 43,2>", true);
+    type("<esc>");
+    EXPECT_EQ(run(table), 0);
+    EXPECT_EQ(actions_run, 1);
+    // Not typed ahead, it is read and chooses "Quit".
+    p().keys.clear();
+    type("p<press 43,2>");
+    EXPECT_EQ(run(table), 13);
+    EXPECT_EQ(actions_run, 2);
+    // One event is one keystroke: a waiting release goes, the key after it stays.
+    p().keys.clear();
+    type("p");
+    type("<release 9,2>q", true);
+    EXPECT_EQ(run(table), 13);
+}
+
+TEST_F(Menu, ACaptionOfAWindowThatIsNotCurrentDoesNothing) {
+    // An action runs a second menu in a window of its own; a click on the
+    // first menu's "Quit" reaches neither menu.
+    std::vector<MenuItem> inner = {{"Yes", "", {}, 21}, {"No", "", {}, 22}, {"", "", {}, 0}};
+    std::vector<int16_t> inner_results;
+    std::vector<MenuItem> table = plain_main();
+    table[0].action = [&]() -> int16_t {
+        const int16_t id = win_open(tk, 10, 10, 30, 2, BORDER_SINGLE, "", NORMAL, NORMAL);
+        inner_results.push_back(menu_run(tk, inner, NORMAL, LIT));
+        win_close(tk, id);
+        return MENU_CONTINUE;
+    };
+    type("p<click 43,2><click 11,10>");  // "Yes" is at screen column 10, row 10
+    type("p<click 43,2><esc><esc>");
+    EXPECT_EQ(run(table), 0);
+    EXPECT_EQ(inner_results, (std::vector<int16_t>{21, 0}));
+}

@@ -24,6 +24,17 @@ bool cell_offset(Platform& p, int col, int row, std::size_t& offset) {
     return true;
 }
 
+// Drops the scripted mouse events at the front that the seam does not deliver:
+// all of them while the mouse is off, and those outside the screen.
+void drop_undeliverable_mouse(Platform& p) {
+    while (!p.keys.empty() && p.keys.front().mouse) {
+        const MouseEvent& event = *p.keys.front().mouse;
+        const bool on_screen = event.col >= 0 && event.row >= 0 && event.col < p.cols && event.row < p.rows;
+        if (p.mouse_on && on_screen) return;
+        p.keys.pop_front();
+    }
+}
+
 }  // namespace
 
 // --- platform.h ----------------------------------------------------------------
@@ -97,7 +108,7 @@ void platform_cga_write_mode_select(Platform& p, uint8_t value) {
     p.cga_events.push_back(CgaEvent{CgaEvent::Kind::write, false, value, memory_cells_hash(p)});
 }
 
-int platform_key_read(Platform& p) {
+int platform_input_read(Platform& p, MouseEvent& mouse) {
     if (p.on_key_read) p.on_key_read();
     p.cursor_at_reads.push_back(p.cursor);
     if (p.record_screens) {
@@ -105,14 +116,30 @@ int platform_key_read(Platform& p) {
         const auto bytes = static_cast<std::size_t>(p.rows) * static_cast<std::size_t>(p.cols) * 2;
         p.screens_at_reads.emplace_back(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(bytes));
     }
+    drop_undeliverable_mouse(p);
     if (p.keys.empty()) return PLATFORM_INPUT_ENDED;
-    uint8_t byte = p.keys.front().byte;
+    const ScriptedKey next = p.keys.front();
     p.keys.pop_front();
-    return byte;
+    if (!next.mouse) return next.byte;
+    mouse = *next.mouse;
+    return PLATFORM_INPUT_MOUSE;
+}
+
+int platform_key_read(Platform& p) {
+    MouseEvent passed_over;
+    for (;;) {
+        const int input = platform_input_read(p, passed_over);
+        if (input != PLATFORM_INPUT_MOUSE) return input;
+    }
 }
 
 bool platform_key_waiting(Platform& p) {
+    drop_undeliverable_mouse(p);
     return !p.keys.empty() && p.keys.front().typed_ahead;
+}
+
+void platform_mouse_enable(Platform& p, bool on) {
+    p.mouse_on = on;
 }
 
 void platform_console_clear(Platform& p) {
@@ -144,6 +171,16 @@ void memory_script_extended(Platform& p, uint8_t scan, bool typed_ahead) {
 void memory_script_line(Platform& p, std::string_view line) {
     memory_script_keys(p, line);
     p.keys.push_back(ScriptedKey{keys::ENTER, false});
+}
+
+void memory_script_mouse(Platform& p, MouseAction action, int col, int row, bool typed_ahead) {
+    const auto at = [](int v) { return static_cast<int16_t>(std::clamp(v - 1, -1, 32767)); };
+    p.keys.push_back(ScriptedKey{0, typed_ahead, MouseEvent{action, at(col), at(row)}});
+}
+
+void memory_script_click(Platform& p, int col, int row, bool typed_ahead) {
+    memory_script_mouse(p, MouseAction::press, col, row, typed_ahead);
+    memory_script_mouse(p, MouseAction::release, col, row, typed_ahead);
 }
 
 std::span<uint8_t> memory_shown_cells(Platform& p) {

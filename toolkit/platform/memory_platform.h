@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ struct ScriptedKey {
     uint8_t byte = 0;
     // Typed ahead: platform_key_waiting answers true while this key is next.
     bool typed_ahead = false;
+    // A mouse event instead of a key byte (byte then unused).
+    std::optional<MouseEvent> mouse = std::nullopt;
 };
 
 // One observation of the simulated CGA ports, in the order they happened.
@@ -58,8 +61,11 @@ struct Platform {
     int16_t rows = 25;
     int16_t cols = 80;
 
-    // Keyboard script.
+    // Keyboard and mouse script.
     std::deque<ScriptedKey> keys;
+    // Whether scripted mouse events are delivered (platform_mouse_enable);
+    // while off they are dropped as they come up. Tests start with it on.
+    bool mouse_on = true;
     // The hardware cursor as it stood at every key read (input ended included).
     std::vector<CursorState> cursor_at_reads;
     // With record_screens set, the shown cells (rows x cols) as they stood at
@@ -84,6 +90,11 @@ void memory_script_keys(Platform& p, std::string_view keys, bool typed_ahead = f
 void memory_script_extended(Platform& p, uint8_t scan, bool typed_ahead = false);
 // A line typed for line input: its characters, then Enter.
 void memory_script_line(Platform& p, std::string_view line);
+// A mouse event at cell (col, row), 1-based as the snapshots count (the seam
+// gets it 0-based). Events outside the screen are dropped when they come up.
+void memory_script_mouse(Platform& p, MouseAction action, int col, int row, bool typed_ahead = false);
+// A click: a press and a release on the same cell.
+void memory_script_click(Platform& p, int col, int row, bool typed_ahead = false);
 
 // --- Snapshots (positions 1-based, clipped to the screen) -------------------
 

@@ -68,10 +68,41 @@ void platform_cga_write_mode_select(Platform& p, uint8_t value);
 inline constexpr int PLATFORM_INPUT_ENDED = -1;
 
 // One byte of a keystroke, without echo, blocking; an extended key arrives as
-// 0 followed by its scan code. PLATFORM_INPUT_ENDED when input has ended.
+// 0 followed by its scan code. PLATFORM_INPUT_ENDED when input has ended. Mouse
+// events on the way are passed over: they never read as keys.
 int platform_key_read(Platform& p);
-// Whether a keystroke has already been typed and is waiting to be read.
+// Whether a keystroke or a mouse event has already come and is waiting to be
+// read.
 bool platform_key_waiting(Platform& p);
+
+// --- Mouse -----------------------------------------------------------------
+
+// What the mouse did: the left button went down or up, a second press on the
+// same cell came soon after the first (a double click, which takes the place of
+// that second press), or the wheel turned.
+enum class MouseAction : uint8_t { press, release, double_click, wheel_up, wheel_down };
+
+// One mouse event at a cell of the cell screen: 0-based absolute column and row,
+// always inside the rows x cols presented (events elsewhere are dropped).
+struct MouseEvent {
+    MouseAction action = MouseAction::press;
+    int16_t col = 0;
+    int16_t row = 0;
+    friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
+};
+
+// What platform_input_read gives for a mouse event (the event in `mouse`).
+inline constexpr int PLATFORM_INPUT_MOUSE = -2;
+
+// The next input in the order it came: a byte as platform_key_read gives it,
+// PLATFORM_INPUT_ENDED, or PLATFORM_INPUT_MOUSE with the event in `mouse`. The
+// scan code of an extended key is read after its 0 with platform_key_read.
+int platform_input_read(Platform& p, MouseEvent& mouse);
+
+// Whether the mouse is answered: on, the back end reports mouse events; off,
+// it leaves the mouse to the terminal (text selection) and reports none. The
+// terminal back end starts with it off, the in-memory one with it on.
+void platform_mouse_enable(Platform& p, bool on);
 
 // --- Console ---------------------------------------------------------------
 

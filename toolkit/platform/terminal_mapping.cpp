@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <array>
 
 #include "toolkit/platform/cp437.h"
@@ -181,4 +182,127 @@ std::optional<DecodedKey> terminal_decode_alt(bool function_key, uint32_t value)
 
 std::span<const KeySequence> terminal_common_key_sequences() {
     return kCommonSequences;
+}
+
+namespace {
+
+constexpr uint32_t kMouseCsi = '[';
+constexpr uint32_t kSgrMark = '<';
+constexpr uint32_t kOldMark = 'M';
+constexpr std::size_t kOldLength = 5;  // "[M" and three bytes
+constexpr uint32_t kOldOffset = 32;
+constexpr int kButtonBits = 0x03;
+constexpr int kMotionBit = 0x20;
+constexpr int kWheelBit = 0x40;
+constexpr int kExtraButtonBit = 0x80;
+constexpr int kModifierBits = 0x1C;  // Shift, Alt, Ctrl
+constexpr int kLeftButton = 0;
+constexpr int kOldRelease = 3;
+// The most digits an SGR report's number may have.
+constexpr std::size_t kSgrDigitsMax = 5;
+
+// The action of button code b; nothing for the buttons the program does not use.
+std::optional<MouseAction> button_action(int b, bool release) {
+    b &= ~kModifierBits;
+    if ((b & (kMotionBit | kExtraButtonBit)) != 0) return std::nullopt;
+    const int button = b & kButtonBits;
+    if ((b & kWheelBit) != 0) {
+        if (release) return std::nullopt;
+        if (button == 0) return MouseAction::wheel_up;
+        if (button == 1) return MouseAction::wheel_down;
+        return std::nullopt;  // the sideways wheel
+    }
+    if (button == kOldRelease) return MouseAction::release;  // old encoding: some button went up
+    if (button != kLeftButton) return std::nullopt;
+    return release ? MouseAction::release : MouseAction::press;
+}
+
+MouseDecode dropped(std::size_t length) {
+    return MouseDecode{MouseSequence::complete, length, std::nullopt};
+}
+
+// The three numbers of an SGR report's parameters ("b;x;y", each 1 to 5
+// digits); nothing when they are not exactly that.
+std::optional<std::array<int, 3>> sgr_fields(std::span<const uint32_t> params) {
+    std::array<int, 3> fields{};
+    std::size_t field = 0;
+    std::size_t digits = 0;
+    for (const uint32_t c : params) {
+        if (c == ';') {
+            if (digits == 0 || ++field >= fields.size()) return std::nullopt;
+            digits = 0;
+        } else if (c >= '0' && c <= '9' && digits < kSgrDigitsMax) {
+            fields[field] = fields[field] * 10 + static_cast<int>(c - '0');
+            ++digits;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || field != fields.size() - 1) return std::nullopt;
+    return fields;
+}
+
+MouseDecode decode_sgr(std::span<const uint32_t> s) {
+    // s[0] '[' and s[1] '<' are known; the parameters run to the final character.
+    for (std::size_t i = 2; i < s.size(); ++i) {
+        if (i >= MOUSE_SEQUENCE_MAX) return dropped(i);
+        const uint32_t c = s[i];
+        if (c < 0x20 || c > 0x7E) return dropped(i);  // not part of it: the next key
+        if (c < 0x40) continue;                       // a parameter or intermediate character
+        const std::size_t length = i + 1;
+        const std::optional<std::array<int, 3>> fields = sgr_fields(s.subspan(2, i - 2));
+        if ((c != 'M' && c != 'm') || !fields || (*fields)[1] < 1 || (*fields)[2] < 1) return dropped(length);
+        const std::optional<MouseAction> action = button_action((*fields)[0], c == 'm');
+        if (!action) return dropped(length);
+        return MouseDecode{MouseSequence::complete, length,
+                           MouseReport{*action, (*fields)[1] - 1, (*fields)[2] - 1}};
+    }
+    if (s.size() >= MOUSE_SEQUENCE_MAX) return dropped(s.size());
+    return MouseDecode{MouseSequence::incomplete, 0, std::nullopt};
+}
+
+MouseDecode decode_old(std::span<const uint32_t> s) {
+    for (std::size_t i = 2; i < s.size() && i < kOldLength; ++i) {
+        if (s[i] < kOldOffset) return dropped(i);  // a control character is the next key
+    }
+    if (s.size() < kOldLength) return MouseDecode{MouseSequence::incomplete, 0, std::nullopt};
+    const int b = static_cast<int>(s[2] - kOldOffset);
+    const int col = static_cast<int>(s[3] - kOldOffset) - 1;
+    const int row = static_cast<int>(s[4] - kOldOffset) - 1;
+    if (col < 0 || row < 0) return dropped(kOldLength);
+    const std::optional<MouseAction> action = button_action(b, false);
+    if (!action) return dropped(kOldLength);
+    return MouseDecode{MouseSequence::complete, kOldLength, MouseReport{*action, col, row}};
+}
+
+}  // namespace
+
+MouseDecode terminal_decode_mouse(std::span<const uint32_t> after_esc) {
+    if (after_esc.empty()) return MouseDecode{MouseSequence::incomplete, 0, std::nullopt};
+    if (after_esc[0] != kMouseCsi) return MouseDecode{};
+    if (after_esc.size() == 1) return MouseDecode{MouseSequence::incomplete, 0, std::nullopt};
+    if (after_esc[1] == kSgrMark) return decode_sgr(after_esc);
+    if (after_esc[1] == kOldMark) return decode_old(after_esc);
+    return MouseDecode{};
+}
+
+MouseAction terminal_click_action(ClickHistory& history, MouseAction action, int col, int row,
+                                  int64_t now_ms) {
+    if (action != MouseAction::press) return action;
+    const bool twice = history.have_press && history.col == col && history.row == row &&
+                       now_ms >= history.at_ms && now_ms - history.at_ms <= DOUBLE_CLICK_MS;
+    if (twice) {
+        history.have_press = false;
+        return MouseAction::double_click;
+    }
+    history = ClickHistory{true, col, row, now_ms};
+    return MouseAction::press;
+}
+
+bool terminal_reports_mouse(std::string_view term, bool has_kmous) {
+    if (has_kmous) return true;
+    for (std::string_view family : {"xterm", "screen", "tmux", "rxvt"}) {
+        if (term.starts_with(family)) return true;
+    }
+    return false;
 }

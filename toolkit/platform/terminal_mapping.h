@@ -4,9 +4,13 @@
 // this needs a terminal, so it is tested on its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
+
+#include "toolkit/platform/platform.h"
 
 // How many colours the terminal gives us to work with.
 enum class ColourDepth {
@@ -100,3 +104,75 @@ struct KeySequence {
     int key;
 };
 std::span<const KeySequence> terminal_common_key_sequences();
+
+// --- Mouse reports ---------------------------------------------------------
+//
+// With button reports asked for, the terminal sends a mouse event as an escape
+// sequence: "ESC [ < b ; x ; y M" (or "m" for a release) in the SGR encoding,
+// "ESC [ M" and three bytes (each 32 + the value, x and y 1-based) in the old
+// one. b holds the button (0 left, 1 middle, 2 right, 3 release in the old
+// encoding), 4, 8 and 16 for Shift, Alt and Ctrl, 32 for motion, 64 for the
+// wheel (64 up, 65 down) and 128 for the extra buttons.
+
+// Where a run of characters after an Esc stands as a mouse report.
+enum class MouseSequence {
+    not_mouse,   // no mouse report begins there: the Esc and the characters are keys
+    incomplete,  // the beginning of a report: more characters are needed
+    complete,    // a report, `length` characters long: an event, or dropped
+};
+
+// A mouse event as the terminal reported it: the left button, the wheel, at a
+// 0-based cell (not yet checked against the screen). The terminal reports
+// presses; a double click is found by terminal_click_action.
+struct MouseReport {
+    MouseAction action = MouseAction::press;
+    int col = 0;
+    int row = 0;
+    friend bool operator==(const MouseReport&, const MouseReport&) = default;
+};
+
+struct MouseDecode {
+    MouseSequence sequence = MouseSequence::not_mouse;
+    std::size_t length = 0;             // complete: the characters the report takes
+    std::optional<MouseReport> report;  // complete: nothing for a report that is dropped
+    friend bool operator==(const MouseDecode&, const MouseDecode&) = default;
+};
+
+// The longest report the decoder waits for; longer ones are dropped.
+inline constexpr std::size_t MOUSE_SEQUENCE_MAX = 32;
+
+// Decodes the characters that followed an Esc (Unicode code points as the
+// terminal library hands them out, "[" first). A report of another button, of
+// motion or of the sideways wheel, or a malformed one, is complete without a
+// report: it is dropped whole and never reads as keys. A malformed SGR report
+// ends at its final character (0x40 to 0x7E) or just before a character that
+// cannot belong to it (a control character: the next key). Shift, Alt and Ctrl
+// do not change what a report means.
+MouseDecode terminal_decode_mouse(std::span<const uint32_t> after_esc);
+
+// Presses of the left button on the same cell this close together make a
+// double click.
+inline constexpr int64_t DOUBLE_CLICK_MS = 400;
+
+// The presses seen so far, for finding double clicks.
+struct ClickHistory {
+    bool have_press = false;
+    int col = 0;
+    int row = 0;
+    int64_t at_ms = 0;
+};
+
+// What a report of `action` at (col, row) at time now_ms is: a press on the
+// cell of the press before it, within DOUBLE_CLICK_MS, is a double click (and
+// the next press starts afresh); everything else is as reported.
+MouseAction terminal_click_action(ClickHistory& history, MouseAction action, int col, int row,
+                                  int64_t now_ms);
+
+// The sequences that turn button and wheel reports on (press and release,
+// SGR encoding where the terminal has it) and off again.
+inline constexpr std::string_view MOUSE_REPORTS_ON = "\033[?1000h\033[?1006h";
+inline constexpr std::string_view MOUSE_REPORTS_OFF = "\033[?1006l\033[?1000l";
+
+// Whether a terminal can report the mouse: its description names a mouse key
+// (kmous), or its type is one of the xterm, screen, tmux or rxvt families.
+bool terminal_reports_mouse(std::string_view term, bool has_kmous);

@@ -13,7 +13,10 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/platform/key_codes.h"
 #include "toolkit/platform/terminal_terminfo.h"
@@ -30,7 +33,8 @@ namespace {
 // use it.
 struct EmergencyRestore {
     volatile std::sig_atomic_t armed = 0;
-    volatile std::sig_atomic_t repaint = 0;  // set when the program continues after a stop
+    volatile std::sig_atomic_t repaint = 0;   // set when the program continues after a stop
+    volatile std::sig_atomic_t mouse_on = 0;  // mouse reports are on: turned off with the rest
     int fd = -1;
     termios modes{};
     termios program_modes{};  // taken at a stop, given back on continuing
@@ -83,9 +87,16 @@ void write_fully(int fd, const char* data, std::size_t length) {
     }
 }
 
+void mouse_reports_off_now() {
+    if (emergency.mouse_on != 0)
+        write_fully(emergency.fd, MOUSE_REPORTS_OFF.data(), MOUSE_REPORTS_OFF.size());
+}
+
 void emergency_restore() {
     if (emergency.armed == 0) return;
     emergency.armed = 0;
+    mouse_reports_off_now();
+    emergency.mouse_on = 0;
     write_fully(emergency.fd, emergency.sequence.data(), emergency.length);
     ::tcsetattr(emergency.fd, TCSADRAIN, &emergency.modes);
 }
@@ -105,6 +116,7 @@ extern "C" void on_stop_signal(int sig) {
     const int saved_errno = errno;
     if (emergency.armed != 0) {
         ::tcgetattr(emergency.fd, &emergency.program_modes);
+        mouse_reports_off_now();
         write_fully(emergency.fd, emergency.sequence.data(), emergency.length);
         ::tcsetattr(emergency.fd, TCSADRAIN, &emergency.modes);
     }
@@ -124,6 +136,8 @@ extern "C" void on_stop_signal(int sig) {
     if (emergency.armed != 0) {
         ::tcsetattr(emergency.fd, TCSADRAIN, &emergency.program_modes);
         write_fully(emergency.fd, emergency.resume.data(), emergency.resume_length);
+        if (emergency.mouse_on != 0)
+            write_fully(emergency.fd, MOUSE_REPORTS_ON.data(), MOUSE_REPORTS_ON.size());
         emergency.repaint = 1;
     }
     errno = saved_errno;
@@ -220,15 +234,87 @@ void remove_signal_handlers(Platform& p) {
     }
 }
 
-// The report that came right after an Esc, when it is already there: the
-// library hands out an Esc once the Esc delay has passed without the rest of a
-// known sequence, keeping what did come. Nothing when no report is waiting.
-std::optional<LibraryReport> report_after_esc(Platform& p) {
-    nodelay(p.input, TRUE);
+// How long the rest of a mouse report may take to come once it has begun.
+constexpr int kMouseReportWaitMs = 100;
+
+// The next report of the terminal library: one put back first, else one from
+// the terminal, waiting up to wait_ms milliseconds (0: only one already
+// there). Nothing when none came in time.
+std::optional<LibraryReport> next_report(Platform& p, int wait_ms) {
+    if (!p.reports_ahead.empty()) {
+        const LibraryReport report = p.reports_ahead.front();
+        p.reports_ahead.pop_front();
+        return report;
+    }
+    if (wait_ms <= 0) {
+        nodelay(p.input, TRUE);
+    } else {
+        wtimeout(p.input, wait_ms);
+    }
     wint_t value = 0;
     const int status = wget_wch(p.input, &value);
     if (status == ERR) return std::nullopt;
     return LibraryReport{status == KEY_CODE_YES, static_cast<uint32_t>(value)};
+}
+
+// Puts characters back, in their order, ahead of everything not yet read.
+void put_back(Platform& p, std::span<const uint32_t> characters) {
+    for (std::size_t i = characters.size(); i > 0; --i)
+        p.reports_ahead.push_front(LibraryReport{false, characters[i - 1]});
+}
+
+int64_t now_ms() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// After an Esc and a "[": reads the rest of a mouse report, if one begins
+// there. True when the Esc began a report, which is then used up (queued as
+// an event when it is one the program takes, else dropped); false when it did
+// not: the characters read are put back and the Esc is a key of its own.
+bool take_mouse_report(Platform& p) {
+    std::vector<uint32_t> sequence = {'['};
+    for (;;) {
+        const MouseDecode decoded = terminal_decode_mouse(sequence);
+        if (decoded.sequence == MouseSequence::not_mouse) {
+            put_back(p, sequence);
+            return false;
+        }
+        if (decoded.sequence == MouseSequence::complete) {
+            put_back(p, std::span<const uint32_t>(sequence).subspan(decoded.length));
+            if (!decoded.report || !p.mouse_reporting) return true;
+            const MouseReport& r = *decoded.report;
+            if (r.col >= p.cols || r.row >= p.rows) return true;  // outside the cell screen
+            const MouseAction action = terminal_click_action(p.clicks, r.action, r.col, r.row, now_ms());
+            p.pending_mouse.push_back(
+                MouseEvent{action, static_cast<int16_t>(r.col), static_cast<int16_t>(r.row)});
+            p.pending_keys.push_back(PLATFORM_INPUT_MOUSE);
+            return true;
+        }
+        const std::optional<LibraryReport> more = next_report(p, kMouseReportWaitMs);
+        if (more && !more->function_key) {
+            sequence.push_back(more->value);
+            continue;
+        }
+        // Cut short: by a key the library knows, or by silence.
+        if (more) p.reports_ahead.push_front(*more);
+        if (sequence.size() == 1) {
+            put_back(p, sequence);
+            return false;
+        }
+        return true;  // the beginning of a report: dropped
+    }
+}
+
+// The library must not take mouse reports for a key of its own (the mouse key
+// of the terminal description): the back end decodes them.
+void forget_mouse_key() {
+    const std::string kmous = capability("kmous");
+    if (!kmous.empty()) define_key(kmous.c_str(), 0);
+    for (const char* sequence : {"\033[M", "\033[<"}) {
+        if (key_defined(sequence) == KEY_MOUSE) define_key(sequence, 0);
+    }
 }
 
 // Whether standard input reports a hang-up or an error.
@@ -247,9 +333,9 @@ bool fetch_key(Platform& p, bool wait) {
     for (;;) {
         terminal_platform_present(p);
         LibraryReport report;
-        if (p.report_ahead) {
-            report = *p.report_ahead;
-            p.report_ahead.reset();
+        if (!p.reports_ahead.empty()) {
+            report = p.reports_ahead.front();
+            p.reports_ahead.pop_front();
         } else {
             nodelay(p.input, wait ? FALSE : TRUE);
             wint_t value = 0;
@@ -272,14 +358,20 @@ bool fetch_key(Platform& p, bool wait) {
         }
         DecodedKey key = terminal_decode_key(report.function_key, report.value);
         if (!report.function_key && report.value == keys::ESC) {
-            // Esc and a letter within the Esc delay is Alt and that letter;
-            // anything else after it is the next key.
-            if (const std::optional<LibraryReport> next = report_after_esc(p)) {
-                if (const std::optional<DecodedKey> alt =
-                        terminal_decode_alt(next->function_key, next->value)) {
+            // Esc and a letter within the Esc delay is Alt and that letter; Esc
+            // and "[" may begin a mouse report; anything else after it is the
+            // next key.
+            if (const std::optional<LibraryReport> next = next_report(p, 0)) {
+                if (!next->function_key && next->value == '[') {
+                    if (take_mouse_report(p)) {
+                        if (!p.pending_keys.empty()) return true;
+                        continue;
+                    }
+                } else if (const std::optional<DecodedKey> alt =
+                               terminal_decode_alt(next->function_key, next->value)) {
                     key = *alt;
                 } else {
-                    p.report_ahead = next;
+                    p.reports_ahead.push_front(*next);
                 }
             }
         }
@@ -372,6 +464,8 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
     set_escdelay(25);
     p->input = newpad(1, 1);
     keypad(p->input, TRUE);
+    p->mouse_capable = terminal_reports_mouse(term, !capability("kmous").empty());
+    forget_mouse_key();
     define_common_keys();
 
     int colours = 0;
@@ -401,6 +495,11 @@ void terminal_platform_close(Platform& p) {
     sigset_t before;
     sigprocmask(SIG_BLOCK, &mask, &before);
     p.open = false;
+    if (p.mouse_reporting) {
+        write_fully(STDOUT_FILENO, MOUSE_REPORTS_OFF.data(), MOUSE_REPORTS_OFF.size());
+        p.mouse_reporting = false;
+        emergency.mouse_on = 0;
+    }
     // The library does not know the attributes and cursor the back end left.
     std::string reset = p.caps.sgr0 + p.caps.cnorm;
     write_fully(STDOUT_FILENO, reset.data(), reset.size());
@@ -520,14 +619,35 @@ void platform_cga_write_mode_select(Platform& p, uint8_t value) {
 // --- Keyboard ---------------------------------------------------------------
 
 int platform_key_read(Platform& p) {
-    if (p.pending_keys.empty() && !fetch_key(p, true)) return PLATFORM_INPUT_ENDED;
-    const int byte = p.pending_keys.front();
-    p.pending_keys.pop_front();
-    return byte;
+    MouseEvent passed_over;
+    for (;;) {
+        const int input = platform_input_read(p, passed_over);
+        if (input != PLATFORM_INPUT_MOUSE) return input;
+    }
 }
 
 bool platform_key_waiting(Platform& p) {
     return !p.pending_keys.empty() || fetch_key(p, false);
+}
+
+int platform_input_read(Platform& p, MouseEvent& mouse) {
+    if (p.pending_keys.empty() && !fetch_key(p, true)) return PLATFORM_INPUT_ENDED;
+    const int byte = p.pending_keys.front();
+    p.pending_keys.pop_front();
+    if (byte == PLATFORM_INPUT_MOUSE) {
+        mouse = p.pending_mouse.front();
+        p.pending_mouse.pop_front();
+    }
+    return byte;
+}
+
+void platform_mouse_enable(Platform& p, bool on) {
+    if (!p.open || !p.mouse_capable || on == p.mouse_reporting) return;
+    // Armed before the reports go on, so that no way out misses them.
+    if (on) emergency.mouse_on = 1;
+    write_terminal(on ? MOUSE_REPORTS_ON : MOUSE_REPORTS_OFF);
+    p.mouse_reporting = on;
+    if (!on) emergency.mouse_on = 0;
 }
 
 // --- Console ----------------------------------------------------------------

@@ -18,6 +18,11 @@
 // still gives the terminal back. SIGTSTP gives the terminal back while the
 // program is stopped and takes it again, repainted, when it continues. A
 // signal the program was started to ignore (SIGHUP under nohup) stays ignored.
+//
+// Mouse reports, once platform_mouse_enable turns them on, are asked for with
+// the terminal's own sequences (press, release and wheel, SGR encoding) and
+// decoded here, never by the library; they are turned off wherever the
+// terminal is given back (a stop included) and on again on continuing.
 #pragma once
 
 #include <array>
@@ -61,12 +66,21 @@ struct Platform {
     bool cga_retrace = false;
 
     // Bytes of keys already decoded but not yet handed out (a scan code after
-    // its 0, or a key found by platform_key_waiting).
+    // its 0, or a key found by platform_key_waiting); PLATFORM_INPUT_MOUSE
+    // stands for the next of pending_mouse, so that keys and mouse events are
+    // handed out in the order they came.
     std::deque<int> pending_keys;
-    // A report of the terminal library read after an Esc that turned out to be
-    // the next key, not part of the Esc's.
-    std::optional<LibraryReport> report_ahead;
+    std::deque<MouseEvent> pending_mouse;
+    // Reports of the terminal library read after an Esc that turned out to be
+    // the next keys, not part of the Esc's.
+    std::deque<LibraryReport> reports_ahead;
     bool input_ended = false;
+
+    // The mouse: whether the terminal can report it, whether reports are on
+    // (platform_mouse_enable), and the presses seen, for double clicks.
+    bool mouse_capable = false;
+    bool mouse_reporting = false;
+    ClickHistory clicks;
 
     ColourDepth depth = ColourDepth::none;
     screen* terminal = nullptr;

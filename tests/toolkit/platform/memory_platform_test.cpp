@@ -51,3 +51,49 @@ TEST(MemoryAdapter, RetraceBitFollowsItsCycleAsItIsPolled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MemoryMouse, EventsComeAmongTheKeysInOrderAndKeyReadsPassThemOver) {
+    Platform p;
+    memory_script_keys(p, "a");
+    memory_script_mouse(p, MouseAction::press, 3, 2);
+    memory_script_keys(p, "b");
+    memory_script_mouse(p, MouseAction::wheel_down, 80, 25);
+    memory_script_keys(p, "c");
+    MouseEvent event;
+    EXPECT_EQ(platform_input_read(p, event), 'a');
+    ASSERT_EQ(platform_input_read(p, event), PLATFORM_INPUT_MOUSE);
+    EXPECT_EQ(event, (MouseEvent{MouseAction::press, 2, 1}));  // 0-based at the seam
+    EXPECT_EQ(platform_input_read(p, event), 'b');
+    EXPECT_EQ(platform_key_read(p), 'c');  // the wheel is no key
+    EXPECT_EQ(platform_input_read(p, event), PLATFORM_INPUT_ENDED);
+}
+
+TEST(MemoryMouse, EventsOffTheScreenOrWhileTheMouseIsOffAreDropped) {
+    Platform p;
+    p.rows = 10;
+    p.cols = 20;
+    memory_script_mouse(p, MouseAction::press, 21, 1, true);
+    memory_script_mouse(p, MouseAction::press, 1, 11, true);
+    memory_script_mouse(p, MouseAction::press, 0, 5, true);
+    memory_script_keys(p, "a");
+    // Dropped events are not waiting; the key after them is, though not typed ahead.
+    EXPECT_FALSE(platform_key_waiting(p));
+    MouseEvent event;
+    EXPECT_EQ(platform_input_read(p, event), 'a');
+
+    memory_script_mouse(p, MouseAction::press, 20, 10, true);
+    EXPECT_TRUE(platform_key_waiting(p));
+    platform_mouse_enable(p, false);
+    EXPECT_FALSE(platform_key_waiting(p));
+    memory_script_click(p, 5, 5);
+    memory_script_keys(p, "b");
+    EXPECT_EQ(platform_input_read(p, event), 'b');
+    platform_mouse_enable(p, true);
+    memory_script_mouse(p, MouseAction::double_click, 20, 10);
+    EXPECT_EQ(platform_input_read(p, event), PLATFORM_INPUT_MOUSE);
+    EXPECT_EQ(event, (MouseEvent{MouseAction::double_click, 19, 9}));
+}
+
+}  // namespace

@@ -249,3 +249,167 @@ TEST(TerminalKeys, CommonSequencesCoverTheFunctionKeysInTheirUsualForms) {
 }
 
 }  // namespace
+
+// --- Mouse reports -------------------------------------------------------------
+
+namespace {
+
+// The characters after the Esc of a report, as code points.
+std::vector<uint32_t> chars_of(std::string_view text) {
+    std::vector<uint32_t> out;
+    for (char c : text) out.push_back(static_cast<unsigned char>(c));
+    return out;
+}
+
+// A report in the old encoding: "[M" and the three values, each plus 32.
+std::vector<uint32_t> old_report(int b, int col, int row) {
+    return {'[', 'M', static_cast<uint32_t>(32 + b), static_cast<uint32_t>(32 + col),
+            static_cast<uint32_t>(32 + row)};
+}
+
+MouseDecode event(std::size_t length, MouseAction action, int col, int row) {
+    return MouseDecode{MouseSequence::complete, length, MouseReport{action, col, row}};
+}
+MouseDecode dropped_after(std::size_t length) {
+    return MouseDecode{MouseSequence::complete, length, std::nullopt};
+}
+const MouseDecode kIncomplete{MouseSequence::incomplete, 0, std::nullopt};
+const MouseDecode kNotMouse{};
+
+}  // namespace
+
+TEST(TerminalMouse, SgrReportsGiveTheLeftButtonAndTheWheelAtTheirCell) {
+    using A = MouseAction;
+    const struct {
+        const char* after_esc;
+        MouseDecode want;
+    } cases[] = {
+        {"[<0;1;1M", event(8, A::press, 0, 0)},
+        {"[<0;1;1m", event(8, A::release, 0, 0)},
+        {"[<0;80;25M", event(10, A::press, 79, 24)},
+        {"[<0;300;70M", event(11, A::press, 299, 69)},  // columns past 223
+        {"[<64;10;5M", event(10, A::wheel_up, 9, 4)},
+        {"[<65;10;5M", event(10, A::wheel_down, 9, 4)},
+        // Shift, Alt and Ctrl change nothing.
+        {"[<4;3;2M", event(8, A::press, 2, 1)},
+        {"[<8;3;2m", event(8, A::release, 2, 1)},
+        {"[<16;3;2M", event(9, A::press, 2, 1)},
+        {"[<28;3;2M", event(9, A::press, 2, 1)},
+        {"[<80;3;2M", event(9, A::wheel_up, 2, 1)},
+        {"[<00012;3;2M", event(12, A::press, 2, 1)},
+        // Other buttons, motion, the sideways wheel and the extra buttons are
+        // dropped whole.
+        {"[<1;3;2M", dropped_after(8)},
+        {"[<2;3;2m", dropped_after(8)},
+        {"[<32;3;2M", dropped_after(9)},
+        {"[<35;3;2M", dropped_after(9)},
+        {"[<66;3;2M", dropped_after(9)},
+        {"[<65;3;2m", dropped_after(9)},
+        {"[<128;3;2M", dropped_after(10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after_esc);
+        EXPECT_EQ(terminal_decode_mouse(chars_of(c.after_esc)), c.want);
+    }
+}
+
+TEST(TerminalMouse, OldReportsGiveTheLeftButtonAndTheWheelAtTheirCell) {
+    using A = MouseAction;
+    const struct {
+        std::vector<uint32_t> after_esc;
+        MouseDecode want;
+        const char* what;
+    } cases[] = {
+        {old_report(0, 1, 1), event(5, A::press, 0, 0), "press at the top left"},
+        {old_report(3, 80, 25), event(5, A::release, 79, 24), "release"},
+        {old_report(64, 10, 5), event(5, A::wheel_up, 9, 4), "wheel up"},
+        {old_report(65, 10, 5), event(5, A::wheel_down, 9, 4), "wheel down"},
+        {old_report(16, 2, 3), event(5, A::press, 1, 2), "Ctrl"},
+        {old_report(8 + 64 + 1, 2, 3), event(5, A::wheel_down, 1, 2), "Alt and the wheel"},
+        {old_report(223, 223, 223), dropped_after(5), "an extra button"},
+        {old_report(0, 223, 223), event(5, A::press, 222, 222), "the farthest cell"},
+        {old_report(2, 5, 5), dropped_after(5), "the right button"},
+        {old_report(32, 5, 5), dropped_after(5), "motion"},
+        {old_report(0, 0, 5), dropped_after(5), "column 0 does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(terminal_decode_mouse(c.after_esc), c.want);
+    }
+}
+
+TEST(TerminalMouse, AReportSplitAnywhereWaitsForItsRest) {
+    for (const std::vector<uint32_t>& whole : {chars_of("[<0;123;45M"), old_report(0, 7, 8)}) {
+        const MouseDecode complete = terminal_decode_mouse(whole);
+        ASSERT_EQ(complete.sequence, MouseSequence::complete);
+        ASSERT_TRUE(complete.report.has_value());
+        for (std::size_t cut = 1; cut < whole.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            const std::vector<uint32_t> head(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+            EXPECT_EQ(terminal_decode_mouse(head), kIncomplete);
+        }
+        // Whatever follows the report stays for the next key.
+        std::vector<uint32_t> longer = whole;
+        longer.push_back('x');
+        EXPECT_EQ(terminal_decode_mouse(longer), complete);
+    }
+}
+
+TEST(TerminalMouse, MalformedReportsAreDroppedAndOtherSequencesAreNoReports) {
+    const struct {
+        std::vector<uint32_t> after_esc;
+        MouseDecode want;
+        const char* what;
+    } cases[] = {
+        {chars_of("[<0;1M"), dropped_after(6), "two numbers"},
+        {chars_of("[<0;1;2;3M"), dropped_after(10), "four numbers"},
+        {chars_of("[<0;;2M"), dropped_after(7), "an empty number"},
+        {chars_of("[<;1;2M"), dropped_after(7), "an empty button"},
+        {chars_of("[<0;0;2M"), dropped_after(8), "column 0"},
+        {chars_of("[<0;1;0M"), dropped_after(8), "row 0"},
+        {chars_of("[<0;123456;2M"), dropped_after(13), "a number of six digits"},
+        {chars_of("[<0;1;2X"), dropped_after(8), "another final character"},
+        {chars_of("[<0:1;2M"), dropped_after(8), "a colon"},
+        {chars_of("[<0;1\x1b[A"), dropped_after(5), "cut short by the next Esc, which stays"},
+        {chars_of("[<0;1\r"), dropped_after(5), "cut short by Enter, which stays"},
+        {chars_of("[<" + std::string(40, '1')), dropped_after(MOUSE_SEQUENCE_MAX), "too long"},
+        {{'[', 'M', 32, 10, 33}, dropped_after(3), "old report with a control character"},
+        {chars_of("[A"), kNotMouse, "the Up key"},
+        {chars_of("[1;5A"), kNotMouse, "Ctrl+Up"},
+        {chars_of("[Z"), kNotMouse, "Shift+Tab"},
+        {chars_of("x"), kNotMouse, "Alt+x"},
+        {chars_of("["), kIncomplete, "Esc and [ alone"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(terminal_decode_mouse(c.after_esc), c.want);
+    }
+}
+
+TEST(TerminalMouse, ASecondPressOnTheSameCellSoonAfterIsADoubleClick) {
+    using A = MouseAction;
+    ClickHistory h;
+    EXPECT_EQ(terminal_click_action(h, A::press, 5, 5, 1000), A::press);
+    EXPECT_EQ(terminal_click_action(h, A::release, 5, 5, 1050), A::release);
+    EXPECT_EQ(terminal_click_action(h, A::press, 5, 5, 1000 + DOUBLE_CLICK_MS), A::double_click);
+    EXPECT_EQ(terminal_click_action(h, A::release, 5, 5, 1450), A::release);
+    // A third press starts afresh.
+    EXPECT_EQ(terminal_click_action(h, A::press, 5, 5, 1500), A::press);
+    // Too late, or on another cell: a press again.
+    EXPECT_EQ(terminal_click_action(h, A::press, 5, 5, 1501 + DOUBLE_CLICK_MS), A::press);
+    EXPECT_EQ(terminal_click_action(h, A::press, 6, 5, 1600 + DOUBLE_CLICK_MS), A::press);
+    EXPECT_EQ(terminal_click_action(h, A::press, 6, 4, 1650 + DOUBLE_CLICK_MS), A::press);
+    // The wheel neither counts nor breaks a double click.
+    EXPECT_EQ(terminal_click_action(h, A::wheel_up, 6, 4, 1700 + DOUBLE_CLICK_MS), A::wheel_up);
+    EXPECT_EQ(terminal_click_action(h, A::press, 6, 4, 1750 + DOUBLE_CLICK_MS), A::double_click);
+}
+
+TEST(TerminalMouse, ReportsAreAskedOfTerminalsThatHaveThem) {
+    EXPECT_TRUE(terminal_reports_mouse("xterm-256color", false));
+    EXPECT_TRUE(terminal_reports_mouse("screen", false));
+    EXPECT_TRUE(terminal_reports_mouse("tmux-256color", false));
+    EXPECT_TRUE(terminal_reports_mouse("rxvt-unicode", false));
+    EXPECT_TRUE(terminal_reports_mouse("linux", true));
+    EXPECT_FALSE(terminal_reports_mouse("linux", false));
+    EXPECT_FALSE(terminal_reports_mouse("vt100", false));
+}

@@ -19,6 +19,7 @@
 
 #include "support/terminal_model.h"
 #include "toolkit/platform/cp437.h"
+#include "toolkit/platform/key_codes.h"
 #include "toolkit/platform/terminal_platform.h"
 #include "toolkit/platform/terminal_present.h"
 #include "toolkit/platform/terminal_terminfo.h"
@@ -585,3 +586,179 @@ TEST(TerminalSession, ASignalNeverLandsInsideAnEscapeSequence) {
 }
 
 }  // namespace
+
+// --- The mouse -----------------------------------------------------------------
+
+namespace {
+
+const std::string kMouseOn = "\x1b[?1000h\x1b[?1006h";
+const std::string kMouseOff = "\x1b[?1006l\x1b[?1000l";
+
+// A child that reads input until "q", reporting each: a byte as it is, a mouse
+// event as PLATFORM_INPUT_MOUSE, its action, column and row.
+Child spawn_input_reader(bool mouse) {
+    return spawn("xterm-256color", 30, 100, [mouse](int results) {
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        platform_video_set_size(*p, 25, 80);
+        platform_mouse_enable(*p, mouse);
+        for (;;) {
+            MouseEvent event;
+            const int input = platform_input_read(*p, event);
+            report(results, input);
+            if (input == PLATFORM_INPUT_MOUSE) {
+                report(results, static_cast<int>(event.action));
+                report(results, event.col);
+                report(results, event.row);
+            }
+            if (input == 'q' || input == PLATFORM_INPUT_ENDED) break;
+        }
+        terminal_platform_close(*p);
+        return 0;
+    });
+}
+
+std::vector<int> mouse_result(MouseAction action, int col, int row) {
+    return {PLATFORM_INPUT_MOUSE, static_cast<int>(action), col, row};
+}
+
+// What the child reports for the input typed, up to the "." typed after it.
+std::vector<int> results_for(Child& child, const std::string& typed) {
+    type(child, typed + ".");
+    std::vector<int> got;
+    while (const std::optional<int> value = next_result(child.results)) {
+        if (*value == '.') break;
+        got.push_back(*value);
+    }
+    return got;
+}
+
+}  // namespace
+
+TEST(TerminalSession, MouseReportsArriveAsEventsAndNeverAsKeys) {
+    using A = MouseAction;
+    Child child = spawn_input_reader(true);
+    EXPECT_NE(read_terminal(child.master, kMouseOn).find(kMouseOn), std::string::npos);
+    const struct {
+        std::string typed;
+        std::vector<int> want;
+        const char* what;
+    } cases[] = {
+        {"\x1b[<0;5;3M", mouse_result(A::press, 4, 2), "an SGR press"},
+        {"\x1b[<0;5;3m", mouse_result(A::release, 4, 2), "its release"},
+        {"\x1b[<65;80;25M", mouse_result(A::wheel_down, 79, 24), "the wheel, on the last cell"},
+        {"\x1b[M\x60\x23\x24", mouse_result(A::wheel_up, 2, 3), "the old encoding"},
+        {"\x1b[<0;81;3M\x1b[<0;3;26M", {}, "outside the cell screen"},
+        {"\x1b[<2;3;3M\x1b[<35;3;3M", {}, "the right button and motion"},
+        {"\x1b[<0;1;2X"
+         "a",
+         {'a'},
+         "malformed, then a key"},
+        {"a\x1b[<16;9;9Mb", {'a', PLATFORM_INPUT_MOUSE, static_cast<int>(A::press), 8, 8, 'b'}, "in order"},
+        {"\x1b[A\x1b[<64;1;1M",
+         {0, 0x48, PLATFORM_INPUT_MOUSE, static_cast<int>(A::wheel_up), 0, 0},
+         "a key, then a report"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(results_for(child, c.typed), c.want);
+    }
+    {
+        SCOPED_TRACE("split across writes");
+        type(child, "\x1b[<0;1");
+        usleep(40'000);
+        type(child, "2;7");
+        usleep(40'000);
+        EXPECT_EQ(results_for(child, "M"), mouse_result(A::press, 11, 6));
+    }
+    {
+        SCOPED_TRACE("the old encoding with a byte above 127, which UTF-8 input cannot carry");
+        type(child, "\x1b[M \xa0!");
+        usleep(300'000);
+        EXPECT_EQ(results_for(child, "z"), (std::vector<int>{'z'}));
+    }
+    {
+        SCOPED_TRACE("a double click");
+        EXPECT_EQ(results_for(child, "\x1b[<0;30;4M\x1b[<0;30;4m\x1b[<0;30;4M"),
+                  (std::vector<int>{PLATFORM_INPUT_MOUSE, static_cast<int>(A::press), 29, 3,
+                                    PLATFORM_INPUT_MOUSE, static_cast<int>(A::release), 29, 3,
+                                    PLATFORM_INPUT_MOUSE, static_cast<int>(A::double_click), 29, 3}));
+    }
+    {
+        SCOPED_TRACE("Esc and [ with nothing after them are keys, as before");
+        type(child, "\x1b[");
+        usleep(300'000);
+        EXPECT_EQ(results_for(child, ""), (std::vector<int>{keys::ESC, '['}));
+    }
+    type(child, "q");
+    const std::string rest = read_terminal(child.master, kLeaveAlternate);
+    const std::size_t off = rest.find(kMouseOff);
+    ASSERT_NE(off, std::string::npos) << "reports are turned off";
+    EXPECT_LT(off, rest.find(kLeaveAlternate));
+    finish(child);
+}
+
+TEST(TerminalSession, WithoutTheMouseNothingIsAskedAndReportsStillNeverReadAsKeys) {
+    Child child = spawn_input_reader(false);
+    const std::string start = read_terminal(child.master, kEnterAlternate);
+    EXPECT_EQ(results_for(child, "\x1b[<0;5;3M\x1b[<0;5;3mx"), (std::vector<int>{'x'}));
+    type(child, "q");
+    const std::string rest = read_terminal(child.master, kLeaveAlternate);
+    EXPECT_EQ((start + rest).find("\x1b[?1000h"), std::string::npos);
+    EXPECT_EQ((start + rest).find("\x1b[?1000l"), std::string::npos);
+    finish(child);
+}
+
+TEST(TerminalSession, ASignalTurnsMouseReportsOffWithTheRest) {
+    for (int sig : {SIGTERM, SIGSEGV}) {
+        Child child = spawn("xterm-256color", 25, 80, [&](int) {
+            auto p = terminal_platform_open(nullptr);
+            if (!p) return 1;
+            platform_mouse_enable(*p, true);
+            platform_key_read(*p);
+            if (sig == SIGSEGV) std::raise(sig);
+            platform_key_read(*p);
+            return 0;
+        });
+        read_terminal(child.master, kMouseOn);
+        if (sig == SIGSEGV) {
+            type(child, "k");
+        } else {
+            kill(child.pid, sig);
+        }
+        const std::string out = read_terminal(child.master, kLeaveAlternate);
+        EXPECT_NE(out.find(kMouseOff), std::string::npos) << sig;
+        finish(child);
+    }
+}
+
+TEST(TerminalSession, AStopTurnsMouseReportsOffAndTheContinueOnAgain) {
+    Child child = spawn("xterm-256color", 25, 80, [](int results) {
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        platform_mouse_enable(*p, true);
+        put(*p, 3, 4, "Hello", 0x1F);
+        MouseEvent event;
+        report(results, platform_input_read(*p, event));
+        report(results, event.col);
+        return 0;
+    });
+    read_terminal(child.master, "Hello");
+    kill(child.pid, SIGTSTP);
+    const std::string stopped = read_terminal(child.master, kLeaveAlternate);
+    const std::size_t off = stopped.find(kMouseOff);
+    ASSERT_NE(off, std::string::npos);
+    EXPECT_LT(off, stopped.find(kLeaveAlternate));
+    int status = 0;
+    EXPECT_EQ(waitpid(child.pid, &status, WUNTRACED), child.pid);
+    EXPECT_TRUE(WIFSTOPPED(status));
+    kill(child.pid, SIGCONT);
+    const std::string back = read_terminal(child.master, "Hello");
+    EXPECT_NE(back.find(kMouseOn), std::string::npos);
+    EXPECT_LT(back.find(kEnterAlternate), back.find(kMouseOn));
+    type(child, "\x1b[<0;7;2M");
+    EXPECT_EQ(next_result(child.results), PLATFORM_INPUT_MOUSE);
+    EXPECT_EQ(next_result(child.results), 6);
+    status = finish(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
