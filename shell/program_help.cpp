@@ -19,10 +19,10 @@ Keys
                line, A saves all lines and ends, Esc ends.
   Lists        Up/Down/PgUp/PgDn move, letters jump to the first item that
                begins with them, Enter chooses, Esc leaves.
+  Editor       Enter or Down next field, Up previous field, Home, End, Left,
+               Right, Backspace, Delete, Insert toggles insert mode; Enter on
+               the last field, PgUp or PgDn store the words, Esc abandons them.
   Anywhere     Ctrl+L draws the whole screen again.
-  Editor       Enter or Down next field, Up previous field, Home/End/Left/Right,
-               Backspace, Delete, Insert toggles insert mode; Enter on the last
-               field, PgUp or PgDn store the words, Esc abandons them.
 
 Mouse (where the terminal reports it; the keys work as ever)
   Menus        a click on a caption chooses it.
