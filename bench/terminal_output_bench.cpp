@@ -47,17 +47,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Grid = ModelGrid;
-using Cell = ModelCell;
-using CellAttr = ModelAttr;
-using Terminal = TerminalModel;
 
 constexpr int kRows = 25;
 constexpr int kCols = 80;
 
 // --- What an action changed -------------------------------------------------
 
-std::string sgr_from_scratch(const CellAttr& a) {
+std::string sgr_from_scratch(const ModelAttr& a) {
     std::vector<std::string> p;
     auto colour = [&p](int c, int base) {
         if (c < 0)
@@ -82,10 +78,8 @@ std::string sgr_from_scratch(const CellAttr& a) {
 struct Change {
     std::size_t bytes_sent = 0;    // what the program wrote to the terminal
     std::size_t changed_rows = 0;  // rows with at least one changed cell
-    std::size_t changed_cells = 0;
     std::size_t row_bytes = 0;       // the bytes of the rows that changed, as defined above
     std::size_t rows_sent = 0;       // rows the output wrote into
-    std::size_t cells_sent = 0;      // cells the output wrote (changed or not)
     std::size_t idle_rows_sent = 0;  // rows written into although none of their cells changed
     std::size_t min_bytes = 0;       // the least the changed cells can cost, as defined below
     double seconds = 0;              // from the key to the last byte of the answer
@@ -96,14 +90,14 @@ struct Change {
 // UTF-8 text of the run, and an SGR sequence from scratch wherever the
 // attribute differs from the one in effect (the terminal's attribute before
 // the action, then that of the last cell written).
-std::size_t minimal_bytes(const Grid& before, const Terminal& after, CellAttr pen) {
+std::size_t minimal_bytes(const ModelGrid& before, const TerminalModel& after, ModelAttr pen) {
     std::size_t total = 0;
     for (int r = 0; r < kRows; ++r) {
         const auto& b = before[static_cast<std::size_t>(r)];
         const auto& a = after.grid[static_cast<std::size_t>(r)];
         bool in_run = false;
         for (int c = 0; c < kCols; ++c) {
-            const Cell& cell = a[static_cast<std::size_t>(c)];
+            const ModelCell& cell = a[static_cast<std::size_t>(c)];
             if (b[static_cast<std::size_t>(c)] == cell) {
                 in_run = false;
                 continue;
@@ -121,7 +115,7 @@ std::size_t minimal_bytes(const Grid& before, const Terminal& after, CellAttr pe
     return total;
 }
 
-Change compare(const Grid& before, const CellAttr& pen_before, const Terminal& after,
+Change compare(const ModelGrid& before, const ModelAttr& pen_before, const TerminalModel& after,
                std::size_t bytes_sent) {
     Change ch;
     ch.bytes_sent = bytes_sent;
@@ -136,12 +130,8 @@ Change compare(const Grid& before, const CellAttr& pen_before, const Terminal& a
             if (!(b[static_cast<std::size_t>(c)] == a[static_cast<std::size_t>(c)])) {
                 if (first < 0) first = c;
                 last = c;
-                ++ch.changed_cells;
             }
-            if (after.written[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) {
-                sent = true;
-                ++ch.cells_sent;
-            }
+            if (after.written[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) sent = true;
         }
         if (sent) ++ch.rows_sent;
         if (first < 0) {
@@ -150,9 +140,9 @@ Change compare(const Grid& before, const CellAttr& pen_before, const Terminal& a
         }
         ++ch.changed_rows;
         ch.row_bytes += ("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(first + 1) + "H").size();
-        std::optional<CellAttr> run;
+        std::optional<ModelAttr> run;
         for (int c = first; c <= last; ++c) {
-            const Cell& cell = a[static_cast<std::size_t>(c)];
+            const ModelCell& cell = a[static_cast<std::size_t>(c)];
             if (!run || !(*run == cell.attr)) {
                 run = cell.attr;
                 ch.row_bytes += sgr_from_scratch(cell.attr).size();
@@ -236,7 +226,7 @@ void dump(std::string_view keys, std::string_view bytes, const Change& ch) {
 
 class Session {
   public:
-    Terminal term;
+    TerminalModel term;
     std::string all_output;
     double first_screen_seconds = 0;
     std::size_t first_screen_bytes = 0;
@@ -277,8 +267,8 @@ class Session {
 
     // Types `keys` and waits for the whole answer; what the answer changed.
     Change act(std::string_view keys) {
-        const Grid before = term.grid;
-        const CellAttr pen_before = term.pen();
+        const ModelGrid before = term.grid;
+        const ModelAttr pen_before = term.pen();
         term.mark();
         const std::size_t from = all_output.size();
         const long long consumed = proc_io(pid_).rchar + static_cast<long long>(keys.size());
@@ -386,7 +376,7 @@ constexpr std::string_view kPgUp = "\x1b[5~";
 constexpr int kReviewTop = 4;
 constexpr int kReviewBottom = 23;
 
-bool shows(const Terminal& t, std::string_view text) {
+bool shows(const TerminalModel& t, std::string_view text) {
     return t.text().find(text) != std::string::npos;
 }
 
@@ -531,7 +521,7 @@ BENCHMARK_CAPTURE(BM_MainMenuBarMove, xterm_256color, "xterm-256color")
 // scroll (the text of the window changes); returns that one.
 Change review_down(Session& s, bool want_scroll) {
     for (int attempts = 0; attempts < 1000; ++attempts) {
-        const Grid before = s.term.grid;
+        const ModelGrid before = s.term.grid;
         const Change c = s.act(kDown);
         bool text_changed = false;
         for (int r = kReviewTop; r <= kReviewBottom; ++r)

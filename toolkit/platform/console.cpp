@@ -1,5 +1,6 @@
-// The console writer and line input, shared by both back ends: they work only
-// through the platform operations, on the cell memory that is shown.
+// The console writer, line input and key reading, shared by both back ends:
+// they work only through the platform operations, on the cell memory that is
+// shown.
 #include <algorithm>
 #include <cstddef>
 
@@ -54,6 +55,14 @@ void scroll_screen(const ConsoleGeometry& g) {
 }
 
 }  // namespace
+
+int platform_key_read(Platform& p) {
+    MouseEvent passed_over;
+    for (;;) {
+        const int input = platform_input_read(p, passed_over);
+        if (input != PLATFORM_INPUT_MOUSE) return input;
+    }
+}
 
 void platform_console_write(Platform& p, std::string_view text) {
     platform_console_note(p, text);

@@ -125,14 +125,6 @@ int platform_input_read(Platform& p, MouseEvent& mouse) {
     return PLATFORM_INPUT_MOUSE;
 }
 
-int platform_key_read(Platform& p) {
-    MouseEvent passed_over;
-    for (;;) {
-        const int input = platform_input_read(p, passed_over);
-        if (input != PLATFORM_INPUT_MOUSE) return input;
-    }
-}
-
 bool platform_key_waiting(Platform& p) {
     drop_undeliverable_mouse(p);
     return !p.keys.empty() && p.keys.front().typed_ahead;

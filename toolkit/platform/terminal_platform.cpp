@@ -92,13 +92,18 @@ void mouse_reports_off_now() {
         write_fully(emergency.fd, MOUSE_REPORTS_OFF.data(), MOUSE_REPORTS_OFF.size());
 }
 
+// Mouse reports off, the restoring sequence, and the terminal's own modes.
+void give_terminal_back() {
+    mouse_reports_off_now();
+    write_fully(emergency.fd, emergency.sequence.data(), emergency.length);
+    ::tcsetattr(emergency.fd, TCSADRAIN, &emergency.modes);
+}
+
 void emergency_restore() {
     if (emergency.armed == 0) return;
     emergency.armed = 0;
-    mouse_reports_off_now();
+    give_terminal_back();
     emergency.mouse_on = 0;
-    write_fully(emergency.fd, emergency.sequence.data(), emergency.length);
-    ::tcsetattr(emergency.fd, TCSADRAIN, &emergency.modes);
 }
 
 extern "C" void on_fatal_signal(int sig) {
@@ -116,9 +121,7 @@ extern "C" void on_stop_signal(int sig) {
     const int saved_errno = errno;
     if (emergency.armed != 0) {
         ::tcgetattr(emergency.fd, &emergency.program_modes);
-        mouse_reports_off_now();
-        write_fully(emergency.fd, emergency.sequence.data(), emergency.length);
-        ::tcsetattr(emergency.fd, TCSADRAIN, &emergency.modes);
+        give_terminal_back();
     }
     struct sigaction stop {};
     struct sigaction ours {};
@@ -151,12 +154,6 @@ void append(std::array<char, 512>& to, std::size_t& length, const std::string& v
     if (length + value.size() > to.size()) return;
     std::memcpy(to.data() + length, value.data(), value.size());
     length += value.size();
-}
-
-std::string capability(const char* name) {
-    const char* value = tigetstr(const_cast<char*>(name));
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
 }
 
 // Writes bytes to the terminal with the ending and stopping signals held back,
@@ -239,18 +236,15 @@ constexpr int kMouseReportWaitMs = 100;
 
 // The next report of the terminal library: one put back first, else one from
 // the terminal, waiting up to wait_ms milliseconds (0: only one already
-// there). Nothing when none came in time.
+// there; negative: as long as it takes). Nothing when none came in time or
+// the read failed.
 std::optional<LibraryReport> next_report(Platform& p, int wait_ms) {
     if (!p.reports_ahead.empty()) {
         const LibraryReport report = p.reports_ahead.front();
         p.reports_ahead.pop_front();
         return report;
     }
-    if (wait_ms <= 0) {
-        nodelay(p.input, TRUE);
-    } else {
-        wtimeout(p.input, wait_ms);
-    }
+    wtimeout(p.input, wait_ms);
     wint_t value = 0;
     const int status = wget_wch(p.input, &value);
     if (status == ERR) return std::nullopt;
@@ -310,7 +304,7 @@ bool take_mouse_report(Platform& p) {
 // The library must not take mouse reports for a key of its own (the mouse key
 // of the terminal description): the back end decodes them.
 void forget_mouse_key() {
-    const std::string kmous = capability("kmous");
+    const std::string kmous = terminal_capability("kmous");
     if (!kmous.empty()) define_key(kmous.c_str(), 0);
     for (const char* sequence : {"\033[M", "\033[<"}) {
         if (key_defined(sequence) == KEY_MOUSE) define_key(sequence, 0);
@@ -332,30 +326,22 @@ bool fetch_key(Platform& p, bool wait) {
     int spurious = 0;
     for (;;) {
         terminal_platform_present(p);
-        LibraryReport report;
-        if (!p.reports_ahead.empty()) {
-            report = p.reports_ahead.front();
-            p.reports_ahead.pop_front();
-        } else {
-            nodelay(p.input, wait ? FALSE : TRUE);
-            wint_t value = 0;
-            errno = 0;
-            const int status = wget_wch(p.input, &value);
-            if (status == ERR) {
-                if (!wait) return false;
-                // Interrupted, or back from a stop (the read failed then too).
-                if (errno == EINTR || emergency.repaint != 0) {
-                    spurious = 0;
-                    continue;
-                }
-                // After an interrupted read the library may fail once more
-                // without reading; the terminal is gone only when it says so.
-                if (++spurious < 3 && !terminal_hung_up()) continue;
-                p.input_ended = true;  // end of file or a read error: the terminal is gone
-                return false;
+        errno = 0;
+        const std::optional<LibraryReport> got = next_report(p, wait ? -1 : 0);
+        if (!got) {
+            if (!wait) return false;
+            // Interrupted, or back from a stop (the read failed then too).
+            if (errno == EINTR || emergency.repaint != 0) {
+                spurious = 0;
+                continue;
             }
-            report = {status == KEY_CODE_YES, static_cast<uint32_t>(value)};
+            // After an interrupted read the library may fail once more
+            // without reading; the terminal is gone only when it says so.
+            if (++spurious < 3 && !terminal_hung_up()) continue;
+            p.input_ended = true;  // end of file or a read error: the terminal is gone
+            return false;
         }
+        const LibraryReport report = *got;
         DecodedKey key = terminal_decode_key(report.function_key, report.value);
         if (!report.function_key && report.value == keys::ESC) {
             // Esc and a letter within the Esc delay is Alt and that letter; Esc
@@ -464,7 +450,7 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
     set_escdelay(25);
     p->input = newpad(1, 1);
     keypad(p->input, TRUE);
-    p->mouse_capable = terminal_reports_mouse(term, !capability("kmous").empty());
+    p->mouse_capable = terminal_reports_mouse(term, !terminal_capability("kmous").empty());
     forget_mouse_key();
     define_common_keys();
 
@@ -477,9 +463,9 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
     p->caps = terminal_caps_current(colours);
 
     for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"})
-        append(emergency.sequence, emergency.length, capability(name));
+        append(emergency.sequence, emergency.length, terminal_capability(name));
     for (const char* name : {"smcup", "smkx"})
-        append(emergency.resume, emergency.resume_length, capability(name));
+        append(emergency.resume, emergency.resume_length, terminal_capability(name));
 
     static bool exit_hook_installed = false;
     if (!exit_hook_installed) exit_hook_installed = std::atexit(on_exit_restore) == 0;
@@ -514,10 +500,6 @@ void terminal_platform_close(Platform& p) {
     remove_signal_handlers(p);
 }
 
-void terminal_platform_invalidate(Platform& p) {
-    terminal_invalidate(p.frame);
-}
-
 void terminal_platform_present(Platform& p) {
     if (!p.open) return;
     if (emergency.repaint != 0) {
@@ -543,7 +525,7 @@ void terminal_platform_present(Platform& p) {
         terminal_invalidate(p.frame);
     }
     FrameInput in;
-    in.cells = std::span<const uint8_t>(p.cells.data(), std::max<std::size_t>(bytes, 0));
+    in.cells = std::span<const uint8_t>(p.cells.data(), bytes);
     in.screen_cols = p.cols;
     in.rows = bytes == 0 ? 0 : std::min<int>(p.rows, lines);
     in.cols = bytes == 0 ? 0 : std::min<int>(p.cols, columns);
@@ -617,14 +599,6 @@ void platform_cga_write_mode_select(Platform& p, uint8_t value) {
 }
 
 // --- Keyboard ---------------------------------------------------------------
-
-int platform_key_read(Platform& p) {
-    MouseEvent passed_over;
-    for (;;) {
-        const int input = platform_input_read(p, passed_over);
-        if (input != PLATFORM_INPUT_MOUSE) return input;
-    }
-}
 
 bool platform_key_waiting(Platform& p) {
     return !p.pending_keys.empty() || fetch_key(p, false);

@@ -107,7 +107,3 @@ void terminal_platform_close(Platform& p);
 // Brings the terminal up to date with the cell memory and the cursor now;
 // platform_key_read and platform_key_waiting do this before they look for keys.
 void terminal_platform_present(Platform& p);
-
-// Forgets what the terminal shows, so that the next presentation clears it and
-// draws every cell again (a repaint on request).
-void terminal_platform_invalidate(Platform& p);

@@ -269,16 +269,10 @@ void terminal_invalidate(FrameState& state) {
 
 namespace {
 
-const std::array<std::string, 256>& glyphs() {
-    static const std::array<std::string, 256> table = [] {
-        std::array<std::string, 256> t;
-        for (int b = 0; b < 256; ++b) {
-            const char byte = static_cast<char>(b);
-            t[static_cast<std::size_t>(b)] = cp437_to_utf8(std::string_view(&byte, 1));
-        }
-        return t;
-    }();
-    return table;
+// The UTF-8 text of one cell's glyph.
+std::string glyph(uint8_t byte) {
+    const char c = static_cast<char>(byte);
+    return cp437_to_utf8(std::string_view(&c, 1));
 }
 
 // Shown state of a cell the terminal's blanks cannot stand for: attribute 0,
@@ -351,7 +345,7 @@ class FrameWriter {
     // attribute change included), without writing them.
     std::size_t cost_of_cell(int r, int c, bool& known, TerminalPen& pen) const {
         const TerminalPen want = terminal_pen_of(attr(r, c), in_.depth, in_.monochrome);
-        const std::size_t n = pen_change(known, pen, want, caps_).size() + glyphs()[byte(r, c)].size();
+        const std::size_t n = pen_change(known, pen, want, caps_).size() + glyph(byte(r, c)).size();
         known = true;
         pen = want;
         return n;
@@ -420,7 +414,7 @@ class FrameWriter {
         const bool scrolls = last_cell && caps_.auto_margin && !caps_.late_wrap;
         if (!scrolls || !caps_.rmam.empty()) {
             if (scrolls) out += caps_.rmam;
-            out += glyphs()[byte(r, c)];
+            out += glyph(byte(r, c));
             if (scrolls) out += caps_.smam;
         }
         const std::size_t s = shown_index(r, c);
@@ -495,15 +489,11 @@ Scroll find_scroll(const FrameState& state, const FrameInput& in, bool normal_bl
             reinterpret_cast<const char*>(state.shown.data()) + static_cast<std::size_t>(r) * row_bytes,
             row_bytes);
     };
-    std::vector<std::size_t> now_hash(static_cast<std::size_t>(rows));
-    std::vector<std::size_t> shown_hash(static_cast<std::size_t>(rows));
     std::vector<long> redraw(static_cast<std::size_t>(rows));  // changed cells of each row, drawn in place
     std::vector<long> filled(static_cast<std::size_t>(rows));  // cells of each new row that are not blank
     for (int r = 0; r < rows; ++r) {
         const std::string_view now = now_row(r);
         const std::string_view old = shown_row(r);
-        now_hash[static_cast<std::size_t>(r)] = std::hash<std::string_view>{}(now);
-        shown_hash[static_cast<std::size_t>(r)] = std::hash<std::string_view>{}(old);
         long changed = 0;
         long nonblank = 0;
         for (std::size_t c = 0; c < row_bytes; c += 2) {
@@ -514,9 +504,7 @@ Scroll find_scroll(const FrameState& state, const FrameInput& in, bool normal_bl
         filled[static_cast<std::size_t>(r)] = nonblank;
     }
     auto moved = [&](int r, int from) {
-        const auto i = static_cast<std::size_t>(r);
-        const auto j = static_cast<std::size_t>(from);
-        return redraw[i] > 0 && now_hash[i] == shown_hash[j] && now_row(r) == shown_row(from);
+        return redraw[static_cast<std::size_t>(r)] > 0 && now_row(r) == shown_row(from);
     };
     for (int shift = -(rows - 1); shift <= rows - 1; ++shift) {
         if (shift == 0) continue;
@@ -612,9 +600,9 @@ std::string terminal_present_frame(FrameState& state, const FrameInput& in, cons
     // running over the screen.
     if (visibility == 0) set_visibility(state, 0, caps, w.out);
 
+    const TerminalPen normal = terminal_pen_of(0x07, in.depth, in.monochrome);
+    const bool normal_blanks = blanks_are_normal(normal, caps);
     if (!state.valid || state.rows != rows || state.cols != cols) {
-        const TerminalPen normal = terminal_pen_of(0x07, in.depth, in.monochrome);
-        const bool normal_blanks = blanks_are_normal(normal, caps);
         w.out += caps.sgr0;
         state.pen_known = true;
         state.pen = TerminalPen{};
@@ -636,11 +624,10 @@ std::string terminal_present_frame(FrameState& state, const FrameInput& in, cons
         state.valid = true;
     }
 
-    const TerminalPen normal = terminal_pen_of(0x07, in.depth, in.monochrome);
     const bool can_scroll = !caps.csr.empty() && (!caps.ind.empty() || !caps.indn.empty()) &&
                             (!caps.ri.empty() || !caps.rin.empty());
     if (can_scroll) {
-        const Scroll s = find_scroll(state, in, blanks_are_normal(normal, caps));
+        const Scroll s = find_scroll(state, in, normal_blanks);
         if (s.saving > 0) apply_scroll(state, s, in.terminal_rows, normal, caps, w.out);
     }
 

@@ -76,9 +76,9 @@ struct TerminalPen {
     friend bool operator==(const TerminalPen&, const TerminalPen&) = default;
 };
 
-// The pen of PC attribute `attr` as the back end shows it: colour pair 0
-// (white on black) in the terminal's default colours, every other pair in its
-// own colours.
+// The pen of PC attribute `attr` as the back end shows it: its colour pair's
+// own colours (none in black and white or without colours) and the three
+// style flags.
 TerminalPen terminal_pen_of(uint8_t attr, ColourDepth depth, bool monochrome);
 
 // What the terminal shows, as far as the presentation knows it.

@@ -9,6 +9,12 @@
 #include <curses.h>
 #include <term.h>
 
+std::string terminal_capability(const char* name) {
+    const char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    return value;
+}
+
 TerminalTypeLookup terminal_type_lookup(const char* term, int fd) {
     int lookup = 0;
     TERMINAL* const previous = cur_term;
@@ -16,46 +22,35 @@ TerminalTypeLookup terminal_type_lookup(const char* term, int fd) {
         set_curterm(previous);
         return TerminalTypeLookup::unknown;
     }
-    const char* const cup = tigetstr("cup");
-    const bool addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && hard_copy == 0;
+    const bool addressable = !terminal_capability("cup").empty() && hard_copy == 0;
     del_curterm(cur_term);
     set_curterm(previous);
     return addressable ? TerminalTypeLookup::usable : TerminalTypeLookup::not_addressable;
 }
 
-namespace {
-
-std::string capability(const char* name) {
-    const char* value = tigetstr(const_cast<char*>(name));
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
-}
-
-}  // namespace
-
 TerminalCaps terminal_caps_current(int colours) {
     TerminalCaps caps;
-    caps.cup = capability("cup");
-    caps.cuf = capability("cuf");
-    caps.clear = capability("clear");
-    caps.sgr0 = capability("sgr0");
-    caps.bold = capability("bold");
-    caps.blink = capability("blink");
-    caps.rev = capability("rev");
-    caps.setaf = capability("setaf");
-    caps.setab = capability("setab");
-    caps.civis = capability("civis");
-    caps.cnorm = capability("cnorm");
-    caps.cvvis = capability("cvvis");
-    caps.smam = capability("smam");
-    caps.rmam = capability("rmam");
-    caps.bel = capability("bel");
-    caps.el = capability("el");
-    caps.csr = capability("csr");
-    caps.ind = capability("ind");
-    caps.indn = capability("indn");
-    caps.ri = capability("ri");
-    caps.rin = capability("rin");
+    caps.cup = terminal_capability("cup");
+    caps.cuf = terminal_capability("cuf");
+    caps.clear = terminal_capability("clear");
+    caps.sgr0 = terminal_capability("sgr0");
+    caps.bold = terminal_capability("bold");
+    caps.blink = terminal_capability("blink");
+    caps.rev = terminal_capability("rev");
+    caps.setaf = terminal_capability("setaf");
+    caps.setab = terminal_capability("setab");
+    caps.civis = terminal_capability("civis");
+    caps.cnorm = terminal_capability("cnorm");
+    caps.cvvis = terminal_capability("cvvis");
+    caps.smam = terminal_capability("smam");
+    caps.rmam = terminal_capability("rmam");
+    caps.bel = terminal_capability("bel");
+    caps.el = terminal_capability("el");
+    caps.csr = terminal_capability("csr");
+    caps.ind = terminal_capability("ind");
+    caps.indn = terminal_capability("indn");
+    caps.ri = terminal_capability("ri");
+    caps.rin = terminal_capability("rin");
     caps.auto_margin = tigetflag(const_cast<char*>("am")) > 0;
     caps.late_wrap = tigetflag(const_cast<char*>("xenl")) > 0;
     caps.bce = tigetflag(const_cast<char*>("bce")) > 0;

@@ -2,6 +2,11 @@
 // terminal (kept apart: the database header defines macros with common names).
 #pragma once
 
+#include <string>
+
+// A string capability of the terminal set up now; "" when it has none.
+std::string terminal_capability(const char* name);
+
 enum class TerminalTypeLookup {
     usable,           // known, and can place the cursor
     unknown,          // not in the database (or no database)
