@@ -1,4 +1,4 @@
-// The one decimal reader of the program: options, chances and the line count.
+// The lenient decimal reader of the screen options, the chances and the line count.
 #pragma once
 
 #include <cstdint>

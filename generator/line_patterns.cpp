@@ -94,7 +94,6 @@ void start_line(Composing& c) {
     c.is.question = c.d.question_roll == 1 && s.carry != 1 && !was_quoted;
     if (c.d.quote_roll == 1 && s.carry == 0) s.quoted = true;
     for (PhraseSlot& word : s.slots) word.clear();
-    s.work.clear();
     c.line.clear();
 }
 
@@ -360,6 +359,7 @@ void add_closing_marks(Composing& c) {
 void put_conjunction_in_front(Composing& c) {
     if (c.state.carry != 2 || c.is.opened_with_conjunction) return;
     PoemLine& work = c.state.work;
+    work.clear();
     if (c.line.length > 0 && c.line.text[0] == '"') {
         work.push_back('"');
         c.line.text[0] = ' ';

@@ -24,26 +24,6 @@ namespace {
 constexpr std::array<WordEnding, 3> VERB_ENDINGS{WordEnding::S, WordEnding::ED, WordEnding::ING};
 constexpr std::array<WordEnding, 2> NOUN_ENDINGS{WordEnding::S, WordEnding::POSSESSIVE};
 
-// The word with the ending, made by the generator's own routine.
-PhraseSlot inflected(std::string_view word, WordEnding ending) {
-    PhraseSlot slot;
-    slot.assign(word);
-    switch (ending) {
-        case WordEnding::S:
-            add_s(slot);
-            break;
-        case WordEnding::ED:
-            add_ed(slot);
-            break;
-        case WordEnding::ING:
-            add_ing(slot);
-            break;
-        case WordEnding::POSSESSIVE:
-            add_possessive(slot);
-            break;
-    }
-    return slot;
-}
 
 // The letters an ending added to `word` to make `form`: what follows the
 // part they share (a final e that the ending drops is not shared).
@@ -59,12 +39,14 @@ bool is_article_file(CategoryId id) {
 
 // --- Words ----------------------------------------------------------------
 
-// The one place that reads a loaded word out of its Category.
-std::size_t loaded_count(const Category& cat) {
-    return static_cast<std::size_t>(cat.word_count);
+// A loaded word by its place in the file's list of places.
+std::string_view word_at(const Category& cat, std::size_t k) {
+    return loaded_word(cat, static_cast<int>(k));
 }
-std::string_view loaded_word(const Category& cat, std::size_t k) {
-    return cat.words[k];
+
+// How many of the loaded words have a noted place.
+std::size_t words_with_places(const Category& cat, std::span<const StoredWordPlace> places) {
+    return std::min(static_cast<std::size_t>(loaded_word_count(cat)), places.size());
 }
 
 // What follows the last blank: a phrase is checked on its last word.
@@ -158,11 +140,11 @@ struct FileReport {
 
 // Pieces of cut runs, carriage returns inside runs.
 void check_runs(const Category& cat, std::span<const StoredWordPlace> places, FileReport& out) {
-    const std::size_t n = std::min(loaded_count(cat), places.size());
+    const std::size_t n = words_with_places(cat, places);
     for (std::size_t k = 0; k < n; ++k) {
         if (places[k].joined) {
             out.finding(places[k].line,
-                        "carriage return inside a run: the halves are joined into " + quoted_word(loaded_word(cat, k)));
+                        "carriage return inside a run: the halves are joined into " + quoted_word(word_at(cat, k)));
         }
     }
     for (std::size_t k = 0; k < n;) {
@@ -172,9 +154,9 @@ void check_runs(const Category& cat, std::span<const StoredWordPlace> places, Fi
             std::size_t length = 0;
             std::string pieces;
             for (std::size_t j = k; j < end; ++j) {
-                length += loaded_word(cat, j).size();
+                length += word_at(cat, j).size();
                 if (j > k) pieces += ", ";
-                pieces += quoted_word(loaded_word(cat, j));
+                pieces += quoted_word(word_at(cat, j));
             }
             out.finding(places[k].line, "run of " + std::to_string(length) + " characters cut into " + pieces);
         }
@@ -210,9 +192,9 @@ void check_rest(WordStream& stream, FileReport& out) {
 }
 
 void check_articles(const Category& cat, std::span<const StoredWordPlace> places, FileReport& out) {
-    const std::size_t n = std::min(loaded_count(cat), places.size());
+    const std::size_t n = words_with_places(cat, places);
     for (std::size_t k = 0; k < n; ++k) {
-        const std::string_view last = last_word(loaded_word(cat, k));
+        const std::string_view last = last_word(word_at(cat, k));
         if (same_letters(last, "a") || same_letters(last, "an")) {
             out.finding(places[k].line,
                         quoted_word(last) + " suits only some words; the next word may begin with either sound");
@@ -222,9 +204,9 @@ void check_articles(const Category& cat, std::span<const StoredWordPlace> places
 
 void check_endings(const Category& cat, std::span<const WordEnding> endings, std::span<const StoredWordPlace> places,
                    SpellDictionary& dictionary, bool verbose, FileReport& out) {
-    const std::size_t n = std::min(loaded_count(cat), places.size());
+    const std::size_t n = words_with_places(cat, places);
     for (std::size_t k = 0; k < n; ++k) {
-        const std::string_view word = loaded_word(cat, k);
+        const std::string_view word = word_at(cat, k);
         const std::string_view last = last_word(word);
         if (last.empty()) continue;  // ends in a blank: no last word to check
         if (!knows(dictionary, last)) {
@@ -236,7 +218,7 @@ void check_endings(const Category& cat, std::span<const WordEnding> endings, std
         }
         const std::string_view lead = word.substr(0, word.size() - last.size());
         for (const WordEnding ending : endings) {
-            const std::string form = inflected(word, ending).text();
+            const std::string form = inflected_word(word, ending);
             const std::string_view form_last = last_word(form);
             if (knows(dictionary, form_last)) continue;
             const std::string_view added = added_ending(word, form);
@@ -267,8 +249,25 @@ std::span<const WordEnding> category_endings(CategoryId id) {
 }
 
 std::string inflected_word(std::string_view word, WordEnding ending) {
-    return inflected(word, ending).text();
+    PhraseSlot slot;
+    slot.assign(word);
+    switch (ending) {
+        case WordEnding::S:
+            add_s(slot);
+            break;
+        case WordEnding::ED:
+            add_ed(slot);
+            break;
+        case WordEnding::ING:
+            add_ing(slot);
+            break;
+        case WordEnding::POSSESSIVE:
+            add_possessive(slot);
+            break;
+    }
+    return slot.text();
 }
+
 
 std::string quoted_word(std::string_view word) {
     std::string text = "\"";
@@ -309,8 +308,9 @@ WordCheckReport check_word_files(const WordCheckOptions& options) {
             check_runs(cat, places, file);
             check_rest(stream, file);
             if (is_article_file(id)) check_articles(cat, places, file);
-            if (options.dictionary != nullptr && !category_endings(id).empty()) {
-                check_endings(cat, category_endings(id), places, *options.dictionary, options.verbose, file);
+            const std::span<const WordEnding> endings = category_endings(id);
+            if (options.dictionary != nullptr && !endings.empty()) {
+                check_endings(cat, endings, places, *options.dictionary, options.verbose, file);
             }
         }
         std::stable_sort(file.entries.begin(), file.entries.end(),

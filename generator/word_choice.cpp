@@ -14,7 +14,7 @@ int16_t random_scripted(RandomSource& rng, int low, int high) {
             value = low;
         }
     } else {
-        value = low + static_cast<int>(random_next(rng.generator) % static_cast<uint32_t>(high - low + 1));
+        value = random_value_in(rng.generator, low, high);
     }
     const auto result = static_cast<int16_t>(value);
     if (rng.record) rng.log.push_back({static_cast<int16_t>(low), static_cast<int16_t>(high), result});

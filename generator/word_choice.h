@@ -114,6 +114,13 @@ inline void random_seed(RandomSource& rng, uint32_t seed) {
 // recording, the generator's), and logs the draw when recording.
 int16_t random_scripted(RandomSource& rng, int low, int high);
 
+// The generator's next value brought into low .. high (low <= high): low +
+// value % span, the remainder taken of the whole value.
+inline int random_value_in(RandomState& generator, int low, int high) {
+    const auto span = static_cast<uint32_t>(high - low + 1);  // in 32 bits: no 16-bit overflow
+    return low + static_cast<int>(random_next(generator) % span);
+}
+
 // A number from min(a, b) to max(a, b), both included: low + value % span,
 // one value of the generator per draw, the remainder taken of the whole
 // value. Inline so that a draw over a fixed range is a few instructions.
@@ -124,8 +131,7 @@ inline int16_t random_between(RandomSource& rng, int16_t a, int16_t b) {
     // compose_line benchmark.
     if (rng.scripted | rng.record) [[unlikely]]
         return random_scripted(rng, low, high);
-    const auto span = static_cast<uint32_t>(high - low + 1);  // in 32 bits: no 16-bit overflow
-    return static_cast<int16_t>(low + static_cast<int>(random_next(rng.generator) % span));
+    return static_cast<int16_t>(random_value_in(rng.generator, low, high));
 }
 
 // The empty word.

@@ -11,7 +11,7 @@ allowed_for() {
         base) echo "base" ;;
         vocab) echo "base vocab" ;;
         generator) echo "base vocab generator" ;;
-        toolkit/platform) echo "base toolkit/platform" ;;
+        toolkit/platform) echo "toolkit/platform" ;;
         toolkit) echo "base toolkit toolkit/platform" ;;
         screens) echo "base vocab generator toolkit toolkit/platform screens" ;;
         shell) echo "base vocab generator toolkit toolkit/platform screens shell" ;;

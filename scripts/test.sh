@@ -39,7 +39,7 @@ jobs=$(nproc)
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-# The set-up command's Release build of everything must show no warning either.
+# The Release build of everything (tests and benchmarks included) must show no warning either.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERSIFIER_WERROR=ON \
     -DVERSIFIER_TESTS=ON -DVERSIFIER_BENCH=ON >/dev/null
 cmake --build build-release -j "$jobs"

@@ -12,7 +12,7 @@
 // Exit statuses of the word check.
 inline constexpr int CHECK_WORDS_CLEAN = 0;     // no findings
 inline constexpr int CHECK_WORDS_FINDINGS = 1;  // at least one finding
-inline constexpr int CHECK_WORDS_USAGE = 2;     // bad arguments, or the dictionary cannot be loaded
+inline constexpr int CHECK_WORDS_USAGE = 2;     // bad arguments, a dictionary that cannot be loaded, or a report that cannot be written
 
 // Whether the arguments (without the program name) ask for the word check.
 bool is_check_words_invocation(std::span<const std::string_view> args);

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
 
     // Bad arguments and a bad word folder are told before the screen starts.
     std::string problem;
-    if (!parse_program_options(args, problem)) {
+    const std::optional<ProgramOptions> options = parse_program_options(args, problem);
+    if (!options) {
         write_out(stderr, "versifier: " + problem + "\n");
         return USAGE_STATUS;
     }
@@ -58,8 +60,8 @@ int main(int argc, char** argv) {
     std::string message;
     ExitCause cause = ExitCause::other;
     std::string failure_text;
-    auto session = std::make_unique<Session>();
     try {
+        auto session = std::make_unique<Session>();
         session_init(*session, *platform);
         status = versifier_run(*session, args);
     } catch (const ProgramExit& exit) {
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
     if (!message.empty() && message.back() != '\n') message += '\n';
     if (!message.empty()) write_out(stdout, message);
     if (cause == ExitCause::word_file_unopened) {
-        write_out(stderr, word_file_failure_hint(session->vocab.word_folder, installed_word_folder()));
+        write_out(stderr, word_file_failure_hint(options->word_folder, installed_word_folder()));
     }
     // An unexpected failure is the program's own complaint, not one of its
     // messages: it goes to standard error.

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
-inline constexpr std::string_view VERSIFIER_VERSION = "versifier 1.0";
+// The number comes from the build (the project's version).
+inline constexpr std::string_view VERSIFIER_VERSION = "versifier " VERSIFIER_VERSION_NUMBER;
 
 std::string_view program_usage();

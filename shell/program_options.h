@@ -1,5 +1,6 @@
-// The long options of the interactive program and of the batch mode: the word
-// folder (`--words DIR`) and the check of that folder.
+// The long options of the interactive program (`--words DIR`, `--no-mouse`),
+// the check of a word folder, and the pieces the batch and word-check modes
+// share: splitting a long option from its value and the usage message.
 #pragma once
 
 #include <cstddef>

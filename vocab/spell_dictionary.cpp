@@ -8,6 +8,8 @@
 #include <cstring>
 #include <hunspell.hxx>
 
+#include "base/c_file.h"
+
 namespace {
 
 class HunspellDictionary final : public SpellDictionary {
@@ -32,9 +34,7 @@ std::string readable_file_problem(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
     if (!S_ISREG(info.st_mode)) return "not a regular file";
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) return std::strerror(errno);
-    std::fclose(file);
+    if (!CFile(std::fopen(path.c_str(), "r"))) return std::strerror(errno);
     return {};
 }
 

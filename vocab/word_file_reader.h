@@ -83,8 +83,8 @@ std::string word_file_path(std::string_view folder, std::string_view name);
 
 // Opens category.file for reading as a regular file of `folder` (empty: the
 // current directory). A missing, unreadable or non-regular file (a directory,
-// a device, a FIFO), or a name holding a '/', gives no stream and the errno
-// reason in `error`.
+// a device, a FIFO), an empty name or a name holding a '/', gives no stream
+// and the errno reason in `error`.
 struct WordFileOpen {
     WordFile stream;
     int error = 0;
