@@ -1,8 +1,5 @@
 #include "screens/line_review.h"
 
-#include <cctype>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -49,16 +46,20 @@ int16_t piece_column(int piece) {
     return piece == 0 ? FIRST_PIECE_COLUMN : LATER_PIECE_COLUMN;
 }
 
-// The rows a line takes as drawn in a window `width` columns wide: a piece
-// longer than the room from its column goes on over the next rows.
+// The rows piece `p` of a line takes as drawn in a window `width` columns
+// wide: a piece longer than the room from its column goes on over the next
+// rows.
+int piece_rows(std::string_view piece, int p, int width) {
+    const auto length = static_cast<int>(piece.size());
+    const int room = width < piece_column(p) ? 1 : width - piece_column(p) + 1;
+    return length <= room || width < 1 ? 1 : 1 + (length - room + width - 1) / width;
+}
+
+// The rows a whole line takes as drawn.
 int rows_of(const PoemLayout& layout, int line, int width) {
     const LinePieces& pieces = layout.line_pieces[static_cast<std::size_t>(line)];
     int rows = 0;
-    for (int p = 0; p < pieces_of(layout, line); ++p) {
-        const auto length = static_cast<int>(std::string_view(pieces[static_cast<std::size_t>(p)]).size());
-        const int room = width < piece_column(p) ? 1 : width - piece_column(p) + 1;
-        rows += length <= room || width < 1 ? 1 : 1 + (length - room + width - 1) / width;
-    }
+    for (int p = 0; p < pieces_of(layout, line); ++p) rows += piece_rows(pieces[static_cast<std::size_t>(p)], p, width);
     return rows;
 }
 
@@ -69,17 +70,16 @@ void report_write_failure(Toolkit& tk) {
 
 void draw_lines(Toolkit& tk, const PoemLayout& layout, int first, int last_shown, int selected) {
     ScreenConfig& cfg = tk.cfg;
+    const int width = cfg.view_right - cfg.view_left + 1;
     int16_t row = 1;
     for (int line = first; line <= last_shown; ++line) {
         cfg.cur_attr = line == selected ? cfg.highlight_attr : cfg.normal_attr;
         const LinePieces& pieces = layout.line_pieces[static_cast<std::size_t>(line)];
-        // As win_print, each piece on the row after the rows the one before took.
+        // Each piece on the row after the rows the one before took.
         for (int p = 0; p < pieces_of(layout, line); ++p) {
-            int16_t col = piece_column(p);
-            int16_t last_row = row;
-            win_write(tk, col, last_row, pieces[static_cast<std::size_t>(p)]);
-            win_goto(tk, col, last_row);
-            row = static_cast<int16_t>(last_row + 1);
+            const std::string_view piece = pieces[static_cast<std::size_t>(p)];
+            win_print(tk, piece_column(p), row, piece);
+            row = static_cast<int16_t>(row + piece_rows(piece, p, width));
         }
         cfg.cur_attr = cfg.normal_attr;
     }

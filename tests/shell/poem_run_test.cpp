@@ -298,6 +298,25 @@ TEST(ReviewSaving, APieceTooWideForItsColumnWrapsAndTakesTwoRows) {
     EXPECT_EQ(r.file(), line.substr(0, 50) + "\n" + std::string(70, 'd') + "\nline 01\n");
 }
 
+// Pieces that end exactly on the window's last column take their one row
+// (an uncut line of 68 from column 3) or their two (a second piece of 136
+// from column 5): the next piece and the next line come right below them.
+TEST(ReviewSaving, APieceThatFillsItsRowsExactlyTakesNoMore) {
+    const std::string full(68, 'f');
+    std::string two = std::string(50, 'a') + " " + std::string(136, 'b');
+    Review r({full, two, one_piece(2)});
+    ASSERT_EQ(r.run->layout.piece_count[0], 1);
+    ASSERT_EQ(r.run->layout.piece_count[1], 2);
+    r.type("<esc>");
+    r.go();
+    const auto rows = r.rows_at(0);
+    EXPECT_EQ(rows[0], "  " + full);
+    EXPECT_EQ(rows[1], "  " + std::string(50, 'a'));
+    EXPECT_EQ(rows[2], "    " + std::string(66, 'b'));
+    EXPECT_EQ(rows[3], std::string(70, 'b'));
+    EXPECT_EQ(rows[4], "  line 02");
+}
+
 // Lines whose pieces are too wide for their column: a second piece of 67 to
 // 75 characters, a middle piece of 67 to 74, an uncut line of 120.
 std::string wide_line(int n) {
