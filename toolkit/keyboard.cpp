@@ -1,17 +1,6 @@
 #include "toolkit/keyboard.h"
 
-#include "toolkit/cell_access.h"
 #include "toolkit/window_stack.h"
-
-Keystroke read_key(Toolkit& tk) {
-    const int first = platform_key_read(*tk.platform);
-    if (first == PLATFORM_INPUT_ENDED) return {keys::ESC, 0};
-    if (first != keys::EXTENDED) return {static_cast<uint8_t>(first), 0};
-    // Extended key: its scan code follows. Input ending in between reads as Esc.
-    const int second = platform_key_read(*tk.platform);
-    if (second == PLATFORM_INPUT_ENDED) return {keys::ESC, 0};
-    return {keys::EXTENDED, static_cast<uint8_t>(second)};
-}
 
 Input read_input(Toolkit& tk) {
     MouseEvent mouse;
@@ -19,9 +8,17 @@ Input read_input(Toolkit& tk) {
     if (first == PLATFORM_INPUT_MOUSE) return Input{{}, mouse};
     if (first == PLATFORM_INPUT_ENDED) return Input{{keys::ESC, 0}, std::nullopt};
     if (first != keys::EXTENDED) return Input{{static_cast<uint8_t>(first), 0}, std::nullopt};
+    // Extended key: its scan code follows. Input ending in between reads as Esc.
     const int second = platform_key_read(*tk.platform);
     if (second == PLATFORM_INPUT_ENDED) return Input{{keys::ESC, 0}, std::nullopt};
     return Input{{keys::EXTENDED, static_cast<uint8_t>(second)}, std::nullopt};
+}
+
+Keystroke read_key(Toolkit& tk) {
+    for (;;) {
+        const Input in = read_input(tk);
+        if (!in.mouse) return in.key;
+    }
 }
 
 std::optional<WindowCell> mouse_in_current_window(const Toolkit& tk, const MouseEvent& event) {

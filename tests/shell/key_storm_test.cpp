@@ -83,12 +83,8 @@ void add_random_key(std::mt19937& rng, std::vector<ScriptedKey>& keys) {
 
 // The last input a session read, taken from the start of the session as the
 // program reads it: a byte, 0 and a scan code, or a mouse event.
-struct LastInput {
-    Keystroke key;
-    std::optional<MouseEvent> mouse;
-};
-LastInput last_input(std::span<const ScriptedKey> read) {
-    LastInput last;
+Input last_input(std::span<const ScriptedKey> read) {
+    Input last;
     for (std::size_t i = 0; i < read.size(); ++i) {
         if (read[i].mouse) {
             last = {{}, read[i].mouse};
@@ -107,7 +103,7 @@ bool clicks_quit(const std::optional<MouseEvent>& mouse) {
            mouse->row == 1 && mouse->col >= 42 && mouse->col <= 45;
 }
 
-std::string described(const LastInput& last) {
+std::string described(const Input& last) {
     if (last.mouse) {
         return "mouse event " + std::to_string(static_cast<int>(last.mouse->action)) + " at " +
                std::to_string(last.mouse->col) + "," + std::to_string(last.mouse->row);
@@ -118,9 +114,8 @@ std::string described(const LastInput& last) {
 // How a session ended must follow from its keys: "Quit" is chosen with its
 // hotkey or with Enter, and the main menu is left with Esc or when the keys
 // have run out. Returns what is wrong, "" when nothing is.
-std::string ending_problem(const HarnessRun& run, std::span<const ScriptedKey> read) {
+std::string ending_problem(const HarnessRun& run, const Input& last) {
     if (run.exited) return "ended through program_exit, status " + std::to_string(run.exit_status);
-    const LastInput last = last_input(read);
     const bool by_key = !last.mouse;
     if (run.result == MAIN_MENU_QUIT) {
         if (by_key && (last.key.key == 'q' || last.key.key == 'Q' || last.key.key == keys::ENTER)) return "";
@@ -159,10 +154,10 @@ TEST_P(KeyStorm, RandomKeysKeepTheWindowStackWhole) {
         ++sessions;
         ASSERT_EQ(run.problem, "") << "session " << sessions << ", keys from " << keys_read;
         const std::size_t read = offered.size() - run.keys_left;
-        EXPECT_EQ(ending_problem(run, offered.first(read)), "")
-            << "session " << sessions << ", keys from " << keys_read;
+        const Input last = last_input(offered.first(read));
+        EXPECT_EQ(ending_problem(run, last), "") << "session " << sessions << ", keys from " << keys_read;
         if (run.result == MAIN_MENU_QUIT) ++quits;
-        if (run.result == MAIN_MENU_QUIT && last_input(offered.first(read)).mouse) ++quits_by_click;
+        if (run.result == MAIN_MENU_QUIT && last.mouse) ++quits_by_click;
         if (run.result == MENU_ESCAPED && !run.exited) ++escapes;
         keys_read += read;
         const std::uintmax_t written = reset_workspace(dir.path);
