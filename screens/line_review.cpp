@@ -163,10 +163,8 @@ void show_in_help_row(Toolkit& tk, std::string_view text) {
     const Window& top = current_window(tk);
     const int row = w.top + HELP_ROW - 1;
     if (row > w.bottom || w.right < w.left) return;
-    const int frame = top.bordered ? 1 : 0;
-    const bool row_covered = row >= top.top - frame && row <= top.bottom + frame;
     for (int col = w.left; col <= w.right; ++col) {
-        if (row_covered && col >= top.left - frame && col <= top.right + frame) continue;
+        if (win_outline_covers(top, col, row)) continue;
         const auto at = static_cast<std::size_t>(col - w.left);
         const std::array<uint8_t, 2> cell = {at < text.size() ? static_cast<uint8_t>(text[at]) : uint8_t{' '},
                                              cfg.normal_attr};

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "toolkit/field_editor.h"
 #include "toolkit/pick_list.h"
 #include "toolkit/platform/platform.h"
 #include "toolkit/screen_output.h"
@@ -107,15 +108,7 @@ void blank_row(Toolkit& tk, int16_t row) {
     ScreenConfig& cfg = tk.cfg;
     const int width = cfg.view_right - cfg.view_left + 1;
     if (row < 1 || row > cfg.view_bottom - cfg.view_top + 1 || width < 1) return;
-    const uint8_t kept = cfg.cur_attr;
-    const bool kept_caps = cfg.caps_emphasis;
-    cfg.cur_attr = CONSOLE_ATTR;
-    cfg.caps_emphasis = false;
-    int16_t col = 1;
-    const std::string blanks(static_cast<std::size_t>(width), ' ');
-    win_write(tk, col, row, blanks);
-    cfg.cur_attr = kept;
-    cfg.caps_emphasis = kept_caps;
+    field_paint(tk, 1, row, static_cast<int16_t>(width), CONSOLE_ATTR);
 }
 
 // Writes console text at (1, row) of the current window over a blanked row.

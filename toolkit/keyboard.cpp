@@ -32,11 +32,7 @@ std::optional<WindowCell> mouse_in_current_window(const Toolkit& tk, const Mouse
     for (int i = place + 1; i <= cfg.top_index && i < WINDOW_SLOTS; ++i) {
         const int16_t id = cfg.z_order[static_cast<std::size_t>(i)];
         if (id < 0 || id >= WINDOW_SLOTS) continue;
-        const Window& w = tk.windows[static_cast<std::size_t>(id)];
-        const int frame = w.bordered ? 1 : 0;
-        if (col >= w.left - frame && col <= w.right + frame && row >= w.top - frame &&
-            row <= w.bottom + frame)
-            return std::nullopt;
+        if (win_outline_covers(tk.windows[static_cast<std::size_t>(id)], col, row)) return std::nullopt;
     }
     return WindowCell{static_cast<int16_t>(col - cfg.view_left + 1),
                       static_cast<int16_t>(row - cfg.view_top + 1)};

@@ -49,6 +49,11 @@ char border_char(std::string_view border, std::size_t i) {
 
 }  // namespace
 
+bool win_outline_covers(const Window& w, int col, int row) {
+    const Outline o = outline_of(w.left, w.top, w.right, w.bottom, w.bordered);
+    return col >= o.left && col < o.left + o.width && row >= o.top && row < o.top + o.height;
+}
+
 int16_t win_stack_find(const Toolkit& tk, int16_t id) {
     for (int16_t i = 0; i <= tk.cfg.top_index && i < WINDOW_SLOTS; ++i) {
         if (tk.cfg.z_order[static_cast<std::size_t>(i)] == id) return i;

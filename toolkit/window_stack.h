@@ -23,6 +23,9 @@ void win_activate(Toolkit& tk, int16_t id);
 
 // The window's place in the z-order, or NO_WINDOW.
 int16_t win_stack_find(const Toolkit& tk, int16_t id);
+// Whether the absolute cell (1-based column and row) lies within the window
+// or its frame.
+bool win_outline_covers(const Window& w, int col, int row);
 void win_save_image(Toolkit& tk);
 void win_put_image(Toolkit& tk, int16_t id);
 void win_redraw_all(Toolkit& tk);
