@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shell/command_line.h"
-#include "toolkit/platform/memory_platform.h"
+#include "platform/memory_platform.h"
 #include "toolkit/screen_config.h"
 
 namespace {

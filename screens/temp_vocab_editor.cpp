@@ -9,7 +9,7 @@
 #include "base/decimal.h"
 #include "base/program_exit.h"
 #include "toolkit/data_entry_form.h"
-#include "toolkit/platform/platform.h"
+#include "platform/platform.h"
 #include "toolkit/screen_output.h"
 #include "toolkit/text_routines.h"
 #include "toolkit/window_stack.h"

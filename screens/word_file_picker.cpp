@@ -11,7 +11,7 @@
 
 #include "toolkit/field_editor.h"
 #include "toolkit/pick_list.h"
-#include "toolkit/platform/platform.h"
+#include "platform/platform.h"
 #include "toolkit/screen_output.h"
 #include "toolkit/window_stack.h"
 

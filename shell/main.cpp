@@ -12,7 +12,7 @@
 #include "shell/program_help.h"
 #include "shell/program_options.h"
 #include "shell/word_file_hint.h"
-#include "toolkit/platform/terminal_platform.h"
+#include "platform/terminal_platform.h"
 #include "base/program_exit.h"
 
 namespace {

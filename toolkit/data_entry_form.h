@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/platform/key_codes.h"
+#include "platform/key_codes.h"
 #include "toolkit/screen_config.h"
 
 struct FormField {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "toolkit/platform/key_codes.h"
+#include "platform/key_codes.h"
 #include "toolkit/screen_config.h"
 
 // One keystroke: the key code, and for an extended key (key code 0) its scan

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "toolkit/platform/platform.h"
+#include "platform/platform.h"
 
 inline constexpr int16_t MAX_WINDOWS = 20;
 inline constexpr int WINDOW_SLOTS = MAX_WINDOWS + 1;  // ids 0..20, 0 the base window

@@ -9,7 +9,7 @@
 
 #include "shell/program_entry.h"
 #include "shell/session.h"
-#include "toolkit/platform/memory_platform.h"
+#include "platform/memory_platform.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "screens/main_menu.h"
 #include "shell/program_entry.h"
 #include "support/test_support.h"
-#include "toolkit/platform/memory_platform.h"
+#include "platform/memory_platform.h"
 #include "base/program_exit.h"
 #include "toolkit/widget_screen.h"
 #include "vocab/vocabulary.h"

@@ -21,7 +21,7 @@
 #include "support/key_script.h"
 #include "support/test_support.h"
 #include "toolkit/keyboard.h"
-#include "toolkit/platform/memory_platform.h"
+#include "platform/memory_platform.h"
 #include "base/program_exit.h"
 #include "vocab/vocabulary.h"
 #include "vocab/word_file_reader.h"

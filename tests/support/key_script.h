@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "toolkit/keyboard.h"
-#include "toolkit/platform/memory_platform.h"
+#include "platform/memory_platform.h"
 
 // Mouse events by name, at a screen cell (1-based, as the snapshots count):
 // <click C,R> (a press and a release), <press C,R>, <release C,R>, <dbl C,R>

@@ -28,7 +28,7 @@
 #include "shell/session.h"
 #include "support/fixture_words.h"
 #include "support/window_invariants.h"
-#include "toolkit/platform/memory_platform.h"
+#include "platform/memory_platform.h"
 #include "base/program_exit.h"
 
 // The vocabulary every run starts from.

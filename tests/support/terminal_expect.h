@@ -11,8 +11,8 @@
 #include <string>
 
 #include "support/terminal_model.h"
-#include "toolkit/platform/platform.h"
-#include "toolkit/platform/terminal_mapping.h"
+#include "platform/platform.h"
+#include "platform/terminal_mapping.h"
 
 // The model cell for one PC cell.
 ModelCell expected_model_cell(uint8_t byte, uint8_t attr, ColourDepth depth, bool monochrome);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/platform/memory_platform.h"
+#include "platform/memory_platform.h"
 #include "toolkit/screen_config.h"
 
 struct ScreenSetup {

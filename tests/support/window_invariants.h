@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "toolkit/platform/memory_platform.h"
+#include "platform/memory_platform.h"
 #include "toolkit/screen_config.h"
 
 // What is wrong with the window stack, or "" when nothing is:

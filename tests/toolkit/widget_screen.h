@@ -13,7 +13,7 @@
 #include "support/key_script.h"
 #include "support/toolkit_fixture.h"
 #include "toolkit/keyboard.h"
-#include "toolkit/platform/memory_platform.h"
+#include "platform/memory_platform.h"
 #include "toolkit/screen_config.h"
 #include "toolkit/screen_output.h"
 

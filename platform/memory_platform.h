@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/platform/platform.h"
+#include "platform/platform.h"
 
 struct ScriptedKey {
     uint8_t byte = 0;

@@ -1,12 +1,12 @@
-#include "toolkit/platform/terminal_mapping.h"
+#include "platform/terminal_mapping.h"
 
 #include <curses.h>
 
 #include <algorithm>
 #include <array>
 
-#include "toolkit/platform/cp437.h"
-#include "toolkit/platform/key_codes.h"
+#include "platform/cp437.h"
+#include "platform/key_codes.h"
 
 namespace {
 

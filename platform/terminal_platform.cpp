@@ -1,5 +1,5 @@
 // Terminal back end over ncursesw: see terminal_platform.h.
-#include "toolkit/platform/terminal_platform.h"
+#include "platform/terminal_platform.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/platform/key_codes.h"
-#include "toolkit/platform/terminal_terminfo.h"
+#include "platform/key_codes.h"
+#include "platform/terminal_terminfo.h"
 
 namespace {
 
@@ -635,6 +635,9 @@ void platform_console_clear(Platform& p) {
     p.cursor.col = 0;
     p.cursor.row = 0;
 }
+
+// The terminal keeps no transcript of the console's text.
+void platform_console_note(Platform&, std::string_view) {}
 
 void platform_bell(Platform& p) {
     if (p.open) write_terminal(p.caps.bel.empty() ? std::string_view("\a") : std::string_view(p.caps.bel));

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/platform/platform.h"
-#include "toolkit/platform/terminal_mapping.h"
+#include "platform/platform.h"
+#include "platform/terminal_mapping.h"
 
 // What the presentation needs of a terminal, taken once from the terminal
 // database: the strings as the database gives them ("" when the terminal has

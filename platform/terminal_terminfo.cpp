@@ -1,9 +1,9 @@
-#include "toolkit/platform/terminal_terminfo.h"
+#include "platform/terminal_terminfo.h"
 
 #include <algorithm>
 #include <string>
 
-#include "toolkit/platform/terminal_present.h"
+#include "platform/terminal_present.h"
 
 // Last: the database header defines macros with common names.
 #include <curses.h>

@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "toolkit/platform/platform.h"
+#include "platform/platform.h"
 
 // How many colours the terminal gives us to work with.
 enum class ColourDepth {

@@ -1,4 +1,4 @@
-#include "toolkit/platform/memory_platform.h"
+#include "platform/memory_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "toolkit/platform/terminal_present.h"
+#include "platform/terminal_present.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "toolkit/platform/cp437.h"
+#include "platform/cp437.h"
 
 // --- Parameterised strings --------------------------------------------------
 

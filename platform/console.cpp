@@ -4,12 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "toolkit/platform/console_hook.h"
-#include "toolkit/platform/key_codes.h"
-#include "toolkit/platform/platform.h"
-
-// Back ends that keep no transcript leave this one in place.
-[[gnu::weak]] void platform_console_note(Platform&, std::string_view) {}
+#include "platform/key_codes.h"
+#include "platform/platform.h"
 
 namespace {
 

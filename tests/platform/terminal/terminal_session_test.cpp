@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "support/terminal_model.h"
-#include "toolkit/platform/cp437.h"
-#include "toolkit/platform/key_codes.h"
-#include "toolkit/platform/terminal_platform.h"
-#include "toolkit/platform/terminal_present.h"
-#include "toolkit/platform/terminal_terminfo.h"
+#include "platform/cp437.h"
+#include "platform/key_codes.h"
+#include "platform/terminal_platform.h"
+#include "platform/terminal_present.h"
+#include "platform/terminal_terminfo.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "support/terminal_expect.h"
 #include "support/terminal_model.h"
-#include "toolkit/platform/terminal_platform.h"
+#include "platform/terminal_platform.h"
 
 namespace {
 

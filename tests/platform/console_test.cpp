@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/platform/memory_platform.h"
+#include "platform/memory_platform.h"
 
 namespace {
 

@@ -34,9 +34,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/platform/platform.h"
-#include "toolkit/platform/terminal_mapping.h"
-#include "toolkit/platform/terminal_present.h"
+#include "platform/platform.h"
+#include "platform/terminal_mapping.h"
+#include "platform/terminal_present.h"
 
 struct screen;   // the terminal library's SCREEN
 struct _win_st;  // the terminal library's WINDOW

@@ -1,4 +1,4 @@
-#include "toolkit/platform/terminal_mapping.h"
+#include "platform/terminal_mapping.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,9 @@
-#include "toolkit/platform/memory_platform.h"
+#include "platform/memory_platform.h"
 
 #include <algorithm>
 
-#include "toolkit/platform/console_hook.h"
-#include "toolkit/platform/cp437.h"
-#include "toolkit/platform/key_codes.h"
+#include "platform/cp437.h"
+#include "platform/key_codes.h"
 
 namespace {
 

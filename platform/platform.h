@@ -116,3 +116,7 @@ void platform_console_write(Platform& p, std::string_view text);
 std::optional<std::string> platform_console_read_line(Platform& p, std::size_t max_chars);
 // Sounds the bell.
 void platform_bell(Platform& p);
+// Called by the console writer with every text it writes, before it is
+// drawn: the in-memory back end keeps a transcript of it, the terminal one
+// nothing.
+void platform_console_note(Platform& p, std::string_view text);

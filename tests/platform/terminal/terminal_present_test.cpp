@@ -1,7 +1,7 @@
 // The presentation step: exact bytes for hand-picked changes, and, for random
 // sequences of changes on real terminal types, a terminal model fed with the
 // bytes must show the cell screen as the back end maps it.
-#include "toolkit/platform/terminal_present.h"
+#include "platform/terminal_present.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "support/terminal_expect.h"
 #include "support/terminal_model.h"
-#include "toolkit/platform/terminal_terminfo.h"
+#include "platform/terminal_terminfo.h"
 
 namespace {
 
