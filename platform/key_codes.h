@@ -34,6 +34,15 @@ inline constexpr std::array<uint8_t, 26> LETTERS = {
     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N-Z
 };
 
+// Extended keys of the terminal back end's own that no PC key has. UNKNOWN is
+// a key or byte the program does not know (an escape sequence it cannot
+// decode, a byte that is no character, a modifier combination without a PC
+// code): no widget acts on it. UNSHOWABLE is a typed character that code page
+// 437 has no glyph for: the text fields ring the bell, as for a refused key,
+// and no other widget acts on it.
+inline constexpr uint8_t UNKNOWN = 0xFF;
+inline constexpr uint8_t UNSHOWABLE = 0xFE;
+
 }  // namespace scans
 
 // The BEL character: written to the console, it rings the bell.

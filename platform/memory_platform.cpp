@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "platform/key_codes.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "platform/key_codes.h"
 
 namespace {

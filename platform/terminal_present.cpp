@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 // --- Parameterised strings --------------------------------------------------
 

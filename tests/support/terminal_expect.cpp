@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 ModelCell expected_model_cell(uint8_t byte, uint8_t attr, ColourDepth depth, bool monochrome) {
     ModelCell cell;

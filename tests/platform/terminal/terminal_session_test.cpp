@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "support/terminal_model.h"
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/terminal_platform.h"
 #include "platform/terminal_present.h"
