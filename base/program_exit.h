@@ -7,6 +7,14 @@
 
 #include <string>
 
+// The program's exit statuses, one set for every mode.
+inline constexpr int STATUS_OK = 0;        // Esc in the main menu; a batch run or a word check without findings
+inline constexpr int STATUS_FAILED = 1;    // a word file or an output that failed; no word files found
+inline constexpr int STATUS_QUIT = 1;      // "Quit" in the main menu (the menu's result)
+inline constexpr int STATUS_FINDINGS = 1;  // the word check found something to report
+inline constexpr int STATUS_USAGE = 2;     // bad arguments, a bad word folder, a dictionary that cannot be loaded
+inline constexpr int STATUS_NO_TERMINAL = 2;  // no terminal to run the screen on
+
 // Why the program ended, where the entry has more to say about it.
 enum class ExitCause {
     other,

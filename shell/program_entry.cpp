@@ -1,9 +1,10 @@
+// The interactive program: the screen started with the one-letter options,
+// then the start-up menu, loading and the main menu.
 #include "shell/program_entry.h"
 
 #include "base/program_exit.h"
 #include "shell/command_line.h"
 #include "screens/main_menu.h"
-#include "shell/program_options.h"
 #include "toolkit/screen_output.h"
 #include "vocab/word_file_reader.h"
 
@@ -33,12 +34,9 @@ int16_t run_shell(Session& session) {
     return run_main_menu(tk, session.vocab, session.poem);
 }
 
-int16_t versifier_run(Session& session, std::span<const std::string_view> args) {
-    std::string problem;
-    const std::optional<ProgramOptions> options = parse_program_options(args, problem);
-    if (!options) program_exit(USAGE_STATUS, "versifier: " + problem + "\n");
-    session.vocab.word_folder = options->word_folder;
-    program_start(session, options->screen_options);
-    platform_mouse_enable(*session.tk.platform, options->mouse);
+int16_t versifier_run(Session& session, const CommandLine& line) {
+    session.vocab.word_folder = line.word_folder.value_or("");
+    program_start(session, line.screen_options);
+    platform_mouse_enable(*session.tk.platform, line.mouse);
     return run_shell(session);
 }

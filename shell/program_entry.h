@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "shell/program_options.h"
 #include "shell/session.h"
 
 // Starts the screen and applies the options (arguments after the program name).
@@ -14,10 +15,8 @@ void program_start(Session& session, std::span<const std::string_view> args);
 // Start-up menu, loading, main menu; the main menu's result (1 "Quit", 0 Esc).
 int16_t run_shell(Session& session);
 
-// Reads the arguments (parse_program_options: `--words DIR` and the
-// one-letter options), takes the word folder into the vocabulary, then
-// program_start with the one-letter options and run_shell. Endings through
-// program_exit propagate as ProgramExit; arguments that parse_program_options
-// refuses end it at once with USAGE_STATUS (the entry checks them before the
-// screen starts, so that it never gets here with them).
-int16_t versifier_run(Session& session, std::span<const std::string_view> args);
+// Takes the word folder of the command line into the vocabulary ("" for the
+// current directory; the entry has settled it before), then program_start with
+// the one-letter options, the mouse as the command line says, and run_shell.
+// Endings through program_exit propagate as ProgramExit.
+int16_t versifier_run(Session& session, const CommandLine& line);

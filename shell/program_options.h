@@ -1,59 +1,61 @@
-// The long options of the interactive program (`--words DIR`, `--no-mouse`),
-// the check of a word folder, and the pieces the batch and word-check modes
-// share: splitting a long option from its value and the usage message.
+// The command line of every mode, read once by one table of long options:
+// which mode the arguments ask for (the interactive program, the batch mode
+// of --print, the word check of --check-words, --help, --version), the
+// options of that mode, the one-letter screen options of the interactive
+// program, and the check of a word folder given with --words.
 #pragma once
 
-#include <cstddef>
-#include <cstdio>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Exit status for a bad argument or word folder, in both modes.
-inline constexpr int USAGE_STATUS = 2;
+enum class ProgramMode { interactive, print, check_words, help, version };
 
-// The usage line that follows a bad argument.
-inline constexpr std::string_view USAGE_LINE =
-    "usage: versifier [--words DIR] [--no-mouse] [R=n C=n B N S=n O=n], or versifier --print N [--seed S] "
-    "[--words DIR]";
-
-struct ProgramOptions {
-    std::string word_folder;                       // "" for the current directory
+// Everything the command line says. Each mode reads its own fields; the
+// others keep their defaults.
+struct CommandLine {
+    ProgramMode mode = ProgramMode::interactive;
+    std::optional<std::string> word_folder;        // --words DIR; none: the word folder search
     std::vector<std::string_view> screen_options;  // the one-letter options, in order
     bool mouse = true;                             // false with --no-mouse
+    int64_t lines = 0;                             // --print N
+    std::optional<unsigned> seed;                  // --seed S; none: seeded from the clock
+    bool as_saved = false;                         // --as-saved
+    std::string dictionary;                        // --dictionary PATH (the default one unless given)
+    bool verbose = false;                          // --verbose
 };
 
-// Splits the interactive program's arguments into `--words DIR` (also
-// "--words=DIR", at most once), `--no-mouse` (no value) and the one-letter options, which keep their
-// order and meaning. Any other argument beginning with "--" is refused, and so
-// is a word folder that word_folder_problem finds fault with: then it returns
-// nothing and sets `problem` to one line (without "versifier: " and line end).
-std::optional<ProgramOptions> parse_program_options(std::span<const std::string_view> args,
-                                                    std::string& problem);
+// The usage line that follows a refused argument of the interactive program
+// (it also names the other modes).
+inline constexpr std::string_view USAGE_LINE =
+    "usage: versifier [--words DIR] [--no-mouse] [R=n C=n B N S=n O=n], or versifier --print N [--seed S] "
+    "[--words DIR] [--as-saved], or versifier --check-words [--words DIR] [--dictionary PATH] [--verbose], "
+    "or versifier --help | --version";
+inline constexpr std::string_view PRINT_USAGE =
+    "usage: versifier --print N [--seed S] [--words DIR] [--as-saved]  (N from 1 to 10000000)";
+inline constexpr std::string_view CHECK_WORDS_USAGE =
+    "usage: versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]";
 
-// A long option as given: "--name=value" splits at its first '=' (a value
-// given, perhaps empty); any other argument is all name, without a value.
-struct LongOption {
-    std::string_view name;
-    std::optional<std::string_view> value;
-};
-LongOption split_long_option(std::string_view arg);
+// Reads the arguments (without the program name). A long option is "--name"
+// or "--name=value"; one that takes a value takes the next argument when no
+// '=' is given. Each option is valid in the modes its table row names and is
+// given at most once (--no-mouse may be repeated); two modes, an option of
+// another mode, an unknown "--" option, a missing or malformed value, and in
+// the modes without a screen any argument that is no option, are refused. In
+// the interactive mode every other argument is a one-letter screen option,
+// kept in order. A word folder given with --words must be a directory that
+// holds at least one of the fourteen default word files. On a refusal returns
+// nothing and sets `problem` to one line (without "versifier: " and the line
+// end); the exit status is then STATUS_USAGE.
+std::optional<CommandLine> parse_command_line(std::span<const std::string_view> args, std::string& problem);
 
-// The value of a long option that takes one: the value given with '=', else
-// the argument after args[k], which k then moves to; nothing when there is none.
-std::optional<std::string_view> long_option_value(const LongOption& option,
-                                                  std::span<const std::string_view> args, std::size_t& k);
+// A name as messages show it: in quotes when it is empty, so that it can be seen.
+std::string shown_name(std::string_view name);
 
 // What is wrong with a word folder given with --words: "" when it names a
-// directory, else a one-line reason ("cannot use word folder DIR: REASON").
+// directory that holds at least one default word file, else a one-line reason
+// ("cannot use word folder DIR: REASON").
 std::string word_folder_problem(std::string_view folder);
-
-// Writes "versifier: PROBLEM; USAGE" and a line end to err: an argument a mode
-// refuses, and how that mode is called.
-void write_usage_problem(std::FILE* err, std::string_view problem, std::string_view usage);
-
-// Whether a word folder given with --words can be used; when it cannot,
-// writes "versifier: " and word_folder_problem's reason as one line to err.
-bool word_folder_usable(std::string_view folder, std::FILE* err);

@@ -21,7 +21,7 @@ grep -qF "nouns.dat" <<<"$screen" && fail "a later file was named"
 # The second message ends its own line in the shell.
 grep -qx " Can't open !  Start over" <<<"$screen" || fail "second message not on a line of its own"
 # The hint is the line right after the second message.
-hint="versifier: run it in a folder of word files, such as words/, or use --words DIR"
+hint="versifier: the current directory must hold every word file (see --help)"
 after=$(grep -A1 -x " Can't open !  Start over" <<<"$screen" | tail -n 1)
 expect_eq "$after" "$hint" "the line after the messages"
 [ -e "$DIR/poem0.txt" ] && fail "an output file was created"

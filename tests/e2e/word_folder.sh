@@ -57,17 +57,53 @@ expect_eq "$(cat "$WORK/err2.txt")" "versifier: cannot use word folder $HERE/dec
     "message for a word folder that is a file"
 stop_program
 
-# No word files in the current directory: the two messages, then the hint on
-# standard error (this program runs from its build tree).
+# No word files in the current directory nor in any folder the search looks
+# in: where it looked and how to name a folder, on standard error, status 1,
+# before the screen starts.
 start_program "$HERE" "2>'$WORK/hint.txt'"
-wait_for "Use defaults"
-keys Enter
-wait_exit >/dev/null
-wait_for " Can't open !  Start over"
+expect_eq "$(wait_exit)" 1 "status when no word files are found"
 expect_eq "$(cat "$WORK/hint.txt")" \
-    "versifier: run it in a folder of word files, such as words/, or use --words DIR" \
-    "hint after the word-file messages"
+    "versifier: no word files in the current directory, nor in $XDG_DATA_HOME/versifier/words, nor in $XDG_DATA_DIRS/versifier/words
+versifier: use --words DIR to name a folder of word files (see versifier --help)" \
+    "message when no word files are found"
 stop_program
+
+# A folder of no word files given with --words: status 2 before the screen.
+mkdir -p "$WORK/empty"
+start_program "$HERE" --words "$WORK/empty" "2>'$WORK/err3.txt'"
+expect_eq "$(wait_exit)" 2 "status for a word folder without word files"
+expect_eq "$(cat "$WORK/err3.txt")" "versifier: cannot use word folder $WORK/empty: it holds none of the word files" \
+    "message for a word folder without word files"
+stop_program
+
+# The user's word folder is found without --words; "Other Files" lists it and
+# the lines are saved in the current directory.
+mkdir -p "$XDG_DATA_HOME/versifier"
+cp -r "$VOCAB" "$XDG_DATA_HOME/versifier/words"
+start_program "$HERE" "2>'$WORK/err4.txt'"
+wait_for "Use defaults"
+keys O
+wait_for "general articles"
+keys Down Down Down Enter
+wait_for "Pick word file for"
+grep -qF "mynouns" <<<"$(screen_text)" || fail "the user's word folder is not listed"
+keys -l mynouns
+keys Enter
+wait_for "general articles"
+keys Escape
+wait_for "Make some lines using present vocabulary"
+keys P
+wait_for "Number of lines to write?"
+keys 3 Enter
+wait_for "└$(repeat ─ 70)┘"
+keys A
+wait_for "Make some lines using present vocabulary"
+keys Escape
+expect_eq "$(wait_exit)" 0 "exit status after Esc"
+grep -q zebra "$HERE/poem0.txt" || fail "the user's folder's file was not used: $(cat "$HERE/poem0.txt")"
+[ -e "$XDG_DATA_HOME/versifier/words/poem0.txt" ] && fail "lines were saved in the word folder"
+stop_program
+rm -rf "$XDG_DATA_HOME"
 
 # With --words the hint speaks of that folder.
 rm "$VOCAB/art.dat"
@@ -77,6 +113,6 @@ keys Enter
 wait_exit >/dev/null
 wait_for "Can't open input file! art.dat"
 expect_eq "$(cat "$WORK/hint2.txt")" \
-    "versifier: the word folder $VOCAB must hold every word file (see versifier --help)" \
+    "versifier: the word folder $VOCAB must hold every word file (see --help)" \
     "hint with --words"
 echo "ok"

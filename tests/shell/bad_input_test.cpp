@@ -13,6 +13,7 @@
 #include "shell/command_line.h"
 #include "screens/main_menu.h"
 #include "shell/program_entry.h"
+#include "support/command_line_run.h"
 #include "support/test_support.h"
 #include "support/toolkit_fixture.h"
 #include "vocab/word_file_reader.h"
@@ -221,7 +222,7 @@ TEST(BadInput, ProgramRunsOverEmptyAndBinaryWordFiles) {
         memory_script_line(p, "4");
         memory_script_keys(p, "a");  // save all; then the script ends: Esc, Esc
         const std::vector<std::string_view> args;
-        EXPECT_EQ(versifier_run(*session, args), 0);
+        EXPECT_EQ(run_versifier_with(*session, args), 0);
         const std::string saved = read_file_bytes(dir.path / "poem0.txt");
         // Four lines, each one to three pieces (a long line is cut).
         const auto pieces = std::count(saved.begin(), saved.end(), '\n');

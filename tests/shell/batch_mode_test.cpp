@@ -11,6 +11,7 @@
 
 #include "generator/line_layout.h"
 #include "generator/line_patterns.h"
+#include "shell/program_options.h"
 #include "support/test_support.h"
 #include "vocab/vocabulary.h"
 #include "vocab/word_file_reader.h"
@@ -104,15 +105,16 @@ TEST(BatchMode, UsageErrors) {
 TEST(BatchMode, LineCountBounds) {
     std::string problem;
     const std::string_view largest[] = {"--print", "10000000", "--seed", "4294967295"};
-    const auto options = parse_batch_options(largest, problem);
+    const auto options = parse_command_line(largest, problem);
     ASSERT_TRUE(options.has_value()) << problem;
     EXPECT_EQ(options->lines, 10'000'000);
     EXPECT_EQ(options->seed, 4294967295u);
     const std::string_view too_big_seed[] = {"--print", "1", "--seed", "4294967296"};
-    EXPECT_FALSE(parse_batch_options(too_big_seed, problem).has_value());
+    EXPECT_FALSE(parse_command_line(too_big_seed, problem).has_value());
     const std::string_view one[] = {"--print=0001"};
-    ASSERT_TRUE(parse_batch_options(one, problem).has_value());
-    EXPECT_FALSE(parse_batch_options(one, problem)->seed.has_value());
+    ASSERT_TRUE(parse_command_line(one, problem).has_value());
+    EXPECT_EQ(parse_command_line(one, problem)->lines, 1);
+    EXPECT_FALSE(parse_command_line(one, problem)->seed.has_value());
 }
 
 TEST(BatchMode, WordFileThatCannotBeOpened) {
@@ -134,23 +136,29 @@ TEST(BatchMode, WordFileThatCannotBeOpened) {
 }
 
 TEST(BatchMode, OnlyPrintAsksForIt) {
+    TempDir w;
+    write_word_files(w);
+    const std::string_view d = w.path.c_str();
     const struct {
         std::vector<std::string_view> args;
         bool batch;
     } cases[] = {
         {{"R=43", "--print", "3"}, true},
-        {{"--words=w", "--print=3"}, true},
-        {{"--seed", "1", "--print", "3", "--words", "w"}, true},
+        {{"--print=3"}, true},
+        {{"--seed", "1", "--print", "3", "--words", d}, true},
         {{"R=43", "B", "-x"}, false},
-        {{"--words", "w", "R=30"}, false},
+        {{"--words", d, "R=30"}, false},
         {{"--seed", "1"}, false},
-        {{"--words", "--print"}, false},  // a folder of that name
         {{"--bogus"}, false},
     };
     for (const auto& c : cases) {
         std::string what;
         for (std::string_view a : c.args) what.append("[").append(a).append("]");
-        EXPECT_EQ(is_batch_invocation(c.args), c.batch) << what;
+        std::string problem;
+        const auto line = parse_command_line(c.args, problem);
+        // A refused command line names the usage of the mode it asked for.
+        const bool batch = line ? line->mode == ProgramMode::print : problem.ends_with(PRINT_USAGE);
+        EXPECT_EQ(batch, c.batch) << what << ": " << problem;
     }
 }
 
@@ -179,7 +187,7 @@ TEST(BatchMode, ReadsTheWordFilesFromTheWordFolder) {
     std::filesystem::remove(elsewhere.path / "voc" / "conj.dat");
     const ProgramRun missing = run_program(elsewhere, "--print 3 --words voc");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "versifier: cannot open word file conj.dat: No such file or directory\n");
+    EXPECT_EQ(missing.err, "versifier: cannot open word file voc/conj.dat: No such file or directory\n");
 }
 
 TEST(BatchMode, WordFolderThatIsNoDirectory) {
@@ -191,7 +199,8 @@ TEST(BatchMode, WordFolderThatIsNoDirectory) {
     } cases[] = {
         {"--print 5 --words nowhere", "versifier: cannot use word folder nowhere: No such file or directory\n"},
         {"--words art.dat --print 5", "versifier: cannot use word folder art.dat: Not a directory\n"},
-        {"--print 5 --words=", "versifier: cannot use word folder : No such file or directory\n"},
+        {"--print 5 --words=", "versifier: cannot use word folder '': No such file or directory\n"},
+        {"--print 5 --words /dev/null", "versifier: cannot use word folder /dev/null: Not a directory\n"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = run_program(dir, c.args);

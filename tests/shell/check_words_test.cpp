@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "base/program_exit.h"
+#include "shell/program_options.h"
 #include "support/test_support.h"
 #include "vocab/spell_dictionary.h"
 #include "vocab/vocabulary.h"
@@ -97,7 +99,7 @@ TEST(CheckWords, ReportsEveryTrapAndEveryReaderFinding) {
     }
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, CHECK_WORDS_FINDINGS);
+    EXPECT_EQ(run.status, STATUS_FINDINGS);
 }
 
 TEST(CheckWords, CleanFilesGiveOnlyTheSummaryAndStatusZero) {
@@ -108,7 +110,7 @@ TEST(CheckWords, CleanFilesGiveOnlyTheSummaryAndStatusZero) {
         const ProgramRun run = run_program(dir.path, args);
         EXPECT_EQ(run.out, (spell_dictionary_built_in() ? "" : NOT_BUILT_IN) + "14 files, 14 words, 0 findings\n");
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.status, CHECK_WORDS_CLEAN);
+        EXPECT_EQ(run.status, STATUS_OK);
     }
 }
 
@@ -123,7 +125,7 @@ TEST(CheckWords, AFolderWithFilesMissing) {
                            "mine/prep.dat: can't open: Is a directory\n"
                            "mine/nouns.dat: can't open: No such file or directory\n"
                            "12 files, 12 words, 2 findings\n");
-    EXPECT_EQ(run.status, CHECK_WORDS_FINDINGS);
+    EXPECT_EQ(run.status, STATUS_FINDINGS);
 }
 
 TEST(CheckWords, ADictionaryThatCannotBeLoaded) {
@@ -146,13 +148,13 @@ TEST(CheckWords, ADictionaryThatCannotBeLoaded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         const ProgramRun run = run_program(dir.path, c.args);
-        EXPECT_EQ(run.status, CHECK_WORDS_USAGE);
+        EXPECT_EQ(run.status, STATUS_USAGE);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.err);
     }
     // The same dictionary named by its path works.
     const ProgramRun named = run_program(dir.path, "--check-words --dictionary " + std::string(DEFAULT_DICTIONARY));
-    EXPECT_EQ(named.status, CHECK_WORDS_CLEAN) << named.err;
+    EXPECT_EQ(named.status, STATUS_OK) << named.err;
 }
 
 TEST(CheckWords, UsageErrors) {
@@ -161,7 +163,6 @@ TEST(CheckWords, UsageErrors) {
     dir.write("file.txt", "");
     const char* cases[] = {
         "--check-words --words",
-        "--check-words --words ''",
         "--check-words --dictionary",
         "--check-words --bogus",
         "--check-words extra",
@@ -176,7 +177,7 @@ TEST(CheckWords, UsageErrors) {
     for (const char* args : cases) {
         SCOPED_TRACE(args);
         const ProgramRun run = run_program(dir.path, args);
-        EXPECT_EQ(run.status, CHECK_WORDS_USAGE);
+        EXPECT_EQ(run.status, STATUS_USAGE);
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(run.err.starts_with("versifier: ")) << run.err;
         EXPECT_NE(run.err.find("usage: versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]"),
@@ -184,11 +185,19 @@ TEST(CheckWords, UsageErrors) {
             << run.err;
     }
     const ProgramRun missing = run_program(dir.path, "--check-words --words nowhere");
-    EXPECT_EQ(missing.status, CHECK_WORDS_USAGE);
+    EXPECT_EQ(missing.status, STATUS_USAGE);
     EXPECT_EQ(missing.err, "versifier: cannot use word folder nowhere: No such file or directory\n");
     const ProgramRun file = run_program(dir.path, "--check-words --words file.txt");
-    EXPECT_EQ(file.status, CHECK_WORDS_USAGE);
+    EXPECT_EQ(file.status, STATUS_USAGE);
     EXPECT_EQ(file.err, "versifier: cannot use word folder file.txt: Not a directory\n");
+    const ProgramRun empty_name = run_program(dir.path, "--check-words --words ''");
+    EXPECT_EQ(empty_name.status, STATUS_USAGE);
+    EXPECT_EQ(empty_name.err, "versifier: cannot use word folder '': No such file or directory\n");
+    fs::create_directory(dir.path / "empty");
+    const ProgramRun empty = run_program(dir.path, "--check-words --words empty");
+    EXPECT_EQ(empty.status, STATUS_USAGE);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_EQ(empty.err, "versifier: cannot use word folder empty: it holds none of the word files\n");
 }
 
 TEST(CheckWords, TheBundledWordsPass) {
@@ -204,20 +213,23 @@ TEST(CheckWords, TheBundledWordsPass) {
     EXPECT_EQ(run.out, (spell_dictionary_built_in() ? "" : NOT_BUILT_IN) + "14 files, " + std::to_string(words) +
                            " words, 0 findings\n");
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, CHECK_WORDS_CLEAN);
+    EXPECT_EQ(run.status, STATUS_OK);
 }
 
 TEST(CheckWords, OnlyTheOptionAsksForIt) {
-    const std::string_view check[] = {"--words", "x", "--check-words"};
+    TempDir x;
+    write_word_files(x, ".", clean_files);
+    const std::string_view check[] = {"--words", x.path.c_str(), "--check-words"};
     const std::string_view batch[] = {"--print", "3", "--check-word"};
-    EXPECT_TRUE(is_check_words_invocation(check));
-    EXPECT_FALSE(is_check_words_invocation(batch));
     std::string problem;
-    const auto options = parse_check_words_options(check, problem);
+    const auto options = parse_command_line(check, problem);
     ASSERT_TRUE(options.has_value()) << problem;
-    EXPECT_EQ(options->words_dir, "x");
+    EXPECT_EQ(options->mode, ProgramMode::check_words);
+    EXPECT_EQ(options->word_folder, x.path.string());
     EXPECT_EQ(options->dictionary, DEFAULT_DICTIONARY);
     EXPECT_FALSE(options->verbose);
+    EXPECT_FALSE(parse_command_line(batch, problem).has_value());
+    EXPECT_EQ(problem, "unknown option '--check-word'; " + std::string(PRINT_USAGE));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "screens/main_menu.h"
 #include "shell/program_entry.h"
+#include "support/command_line_run.h"
 #include "support/test_support.h"
 #include "platform/memory_platform.h"
 #include "base/program_exit.h"
@@ -64,7 +65,7 @@ struct MenuSession : ::testing::Test {
     int run() {
         const std::vector<std::string_view> args;
         try {
-            return versifier_run(*session, args);
+            return run_versifier_with(*session, args);
         } catch (const ProgramExit& exit) {
             ADD_FAILURE() << "program ended with status " << exit.status << ": " << exit.message;
             return -1;

@@ -17,6 +17,7 @@
 #include "generator/line_layout.h"
 #include "generator/line_patterns.h"
 #include "shell/program_entry.h"
+#include "support/command_line_run.h"
 #include "shell/session.h"
 #include "support/key_script.h"
 #include "support/test_support.h"
@@ -59,7 +60,7 @@ struct ShellRun {
     void run(std::vector<std::string_view> args = {}) {
         ScopedCurrentDir here(dir.path);
         try {
-            status = versifier_run(*session, args);
+            status = run_versifier_with(*session, args);
         } catch (const ProgramExit& exit) {
             ended = exit;
         }

@@ -12,7 +12,8 @@
 
 #include "shell/menu_session.h"
 #include "shell/program_options.h"
-#include "shell/word_file_hint.h"
+#include "shell/word_folder_search.h"
+#include "vocab/spell_dictionary.h"
 #include "vocab/word_file_reader.h"
 
 namespace fs = std::filesystem;
@@ -44,7 +45,7 @@ struct WordFolder : MenuSession {
     int run_with(const std::vector<std::string>& args) {
         const std::vector<std::string_view> views(args.begin(), args.end());
         try {
-            return versifier_run(*session, views);
+            return run_versifier_with(*session, views);
         } catch (const ProgramExit& exit) {
             ended = exit;
             return -1;
@@ -136,28 +137,30 @@ TEST_F(WordFolder, MissingFileInTheFolderEndsWithTheMessagesAndStatusOne) {
 
 TEST(ProgramOptions, WordsBesideTheOneLetterOptions) {
     TempDir folder;
+    write_fixture_vocabulary(folder);
     const std::string d = folder.path.string();
     struct Case {
         std::vector<std::string> args;
-        std::string folder;
+        std::optional<std::string> folder;
         std::vector<std::string> screen;
     };
     const std::vector<Case> cases = {
-        {{}, "", {}},
-        {{"R=43", "B", "-x", ""}, "", {"R=43", "B", "-x", ""}},
+        {{}, std::nullopt, {}},
+        {{"R=43", "B", "-x", ""}, std::nullopt, {"R=43", "B", "-x", ""}},
         {{"--words", d, "R=30"}, d, {"R=30"}},
         {{"R=30", "--words=" + d, "c:60"}, d, {"R=30", "c:60"}},
         // A value that looks like an option is the folder's name.
         {{"--words", d + "/", "N"}, d + "/", {"N"}},
-        {{"--no-mouse", "R=30"}, "", {"R=30"}},
+        {{"--no-mouse", "R=30"}, std::nullopt, {"R=30"}},
         {{"B", "--no-mouse", "--no-mouse", "--words", d}, d, {"B"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
         const std::vector<std::string_view> views(c.args.begin(), c.args.end());
         std::string problem;
-        const auto options = parse_program_options(views, problem);
+        const auto options = parse_command_line(views, problem);
         ASSERT_TRUE(options.has_value()) << problem;
+        EXPECT_EQ(options->mode, ProgramMode::interactive);
         EXPECT_EQ(options->word_folder, c.folder);
         const std::vector<std::string> screen(options->screen_options.begin(), options->screen_options.end());
         EXPECT_EQ(screen, c.screen);
@@ -168,9 +171,14 @@ TEST(ProgramOptions, WordsBesideTheOneLetterOptions) {
 
 TEST(ProgramOptions, RefusedArgumentsAndFolders) {
     TempDir folder;
+    write_fixture_vocabulary(folder);
     const std::string d = folder.path.string();
-    const std::string file = folder.write("plain.dat", "x").string();
+    const std::string file = folder.write("plain.txt", "x").string();
     const std::string missing = d + "/nowhere";
+    TempDir empty;
+    empty.write("notes.txt", "not a word file");
+    fs::create_directory(empty.path / "nouns.dat");  // a folder of that name is no word file
+    const std::string e = empty.path.string();
     struct Case {
         std::vector<std::string> args;
         std::string problem;
@@ -180,21 +188,116 @@ TEST(ProgramOptions, RefusedArgumentsAndFolders) {
         {{"--words"}, "--words needs a folder" + usage},
         {{"R=30", "--words", d, "--words", d}, "--words given twice" + usage},
         {{"--seed", "3"}, "--seed goes with --print N" + usage},
+        {{"--as-saved"}, "--as-saved goes with --print N" + usage},
+        {{"--verbose"}, "--verbose goes with --check-words" + usage},
+        {{"--dictionary", "x.dic"}, "--dictionary goes with --check-words" + usage},
         {{"--bogus", "R=30"}, "unknown option '--bogus'" + usage},
         {{"--"}, "unknown option '--'" + usage},
         {{"--no-mouse=yes"}, "--no-mouse takes no value" + usage},
         {{"--no-mouses"}, "unknown option '--no-mouses'" + usage},
+        {{"--help", "R=30"}, "unexpected argument 'R=30'" + usage},
+        {{"--help", "--words", d}, "--help and --words cannot be used together" + usage},
+        {{"--version", "--help"}, "--version and --help cannot be used together" + usage},
+        {{"-V", "-h"}, "--version and --help cannot be used together" + usage},
+        {{"--help=me"}, "--help takes no value" + usage},
         {{"--words", missing}, "cannot use word folder " + missing + ": No such file or directory"},
         {{"--words", file, "R=30"}, "cannot use word folder " + file + ": Not a directory"},
-        {{"--words="}, "cannot use word folder : No such file or directory"},
+        {{"--words", "/dev/null"}, "cannot use word folder /dev/null: Not a directory"},
+        {{"--words="}, "cannot use word folder '': No such file or directory"},
+        {{"--words", e}, "cannot use word folder " + e + ": it holds none of the word files"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
         const std::vector<std::string_view> views(c.args.begin(), c.args.end());
         std::string problem;
-        EXPECT_FALSE(parse_program_options(views, problem).has_value());
+        EXPECT_FALSE(parse_command_line(views, problem).has_value());
         EXPECT_EQ(problem, c.problem);
         EXPECT_EQ(problem.find('\n'), std::string::npos);
+    }
+}
+
+// Which mode the arguments ask for, and what each mode takes.
+TEST(ProgramOptions, ModesAndTheirOptions) {
+    TempDir folder;
+    write_fixture_vocabulary(folder);
+    const std::string d = folder.path.string();
+    struct Case {
+        std::vector<std::string> args;
+        ProgramMode mode;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, ProgramMode::help},
+        {{"-h"}, ProgramMode::help},
+        {{"--version"}, ProgramMode::version},
+        {{"-V"}, ProgramMode::version},
+        {{"--print", "3"}, ProgramMode::print},
+        {{"--seed=1", "--print=3", "--words", d}, ProgramMode::print},
+        {{"--print", "3", "--no-mouse"}, ProgramMode::print},
+        {{"--check-words"}, ProgramMode::check_words},
+        {{"--no-mouse", "--check-words", "--no-mouse"}, ProgramMode::check_words},
+        {{"--words", "--print"}, ProgramMode::interactive},  // the folder's name, which does not exist
+        {{"R=43", "-x"}, ProgramMode::interactive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(bracketed(c.args));
+        const std::vector<std::string_view> views(c.args.begin(), c.args.end());
+        std::string problem;
+        const auto line = parse_command_line(views, problem);
+        if (c.args.size() == 2 && c.args[1] == "--print") {
+            // The mode is chosen before the folder is checked: it is the interactive one's refusal.
+            EXPECT_FALSE(line.has_value());
+            EXPECT_EQ(problem, "cannot use word folder --print: No such file or directory");
+            continue;
+        }
+        ASSERT_TRUE(line.has_value()) << problem;
+        EXPECT_EQ(line->mode, c.mode);
+    }
+    std::string problem;
+    const std::string_view print[] = {"--print", "10000000", "--seed", "4294967295", "--as-saved", "--no-mouse"};
+    const auto p = parse_command_line(print, problem);
+    ASSERT_TRUE(p.has_value()) << problem;
+    EXPECT_EQ(p->lines, 10'000'000);
+    EXPECT_EQ(p->seed, 4294967295u);
+    EXPECT_TRUE(p->as_saved);
+    EXPECT_FALSE(p->word_folder.has_value());
+    const std::string_view check[] = {"--verbose", "--check-words", "--dictionary=/x/en.dic"};
+    const auto c = parse_command_line(check, problem);
+    ASSERT_TRUE(c.has_value()) << problem;
+    EXPECT_TRUE(c->verbose);
+    EXPECT_EQ(c->dictionary, "/x/en.dic");
+    const std::string_view plain[] = {"--check-words"};
+    EXPECT_EQ(parse_command_line(plain, problem)->dictionary, DEFAULT_DICTIONARY);
+}
+
+// Options of two modes, or of another mode, are named together.
+TEST(ProgramOptions, OptionsThatDoNotGoTogether) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string problem;
+    };
+    const std::string print_usage = "; " + std::string(PRINT_USAGE);
+    const std::string check_usage = "; " + std::string(CHECK_WORDS_USAGE);
+    const std::vector<Case> cases = {
+        {{"--print", "3", "--check-words"}, "--print and --check-words cannot be used together" + print_usage},
+        {{"--check-words", "--print=3"}, "--check-words and --print cannot be used together" + check_usage},
+        {{"--print", "3", "--help"}, "--print and --help cannot be used together" + print_usage},
+        {{"--check-words", "--seed", "4"}, "--check-words and --seed cannot be used together" + check_usage},
+        {{"--check-words", "--as-saved"}, "--check-words and --as-saved cannot be used together" + check_usage},
+        {{"--dictionary", "x", "--print", "3"}, "--print and --dictionary cannot be used together" + print_usage},
+        {{"--print", "3", "--verbose"}, "--print and --verbose cannot be used together" + print_usage},
+        {{"--print", "3", "R=30"}, "unexpected argument 'R=30'" + print_usage},
+        {{"--print", "3", ""}, "unexpected argument ''" + print_usage},
+        {{"--check-words", "-x"}, "unexpected argument '-x'" + check_usage},
+        {{"--print", ""}, "bad line count ''" + print_usage},
+        {{"--check-words", "--dictionary="}, "--dictionary needs a path" + check_usage},
+        {{"--print", "3", "--as-saved", "--as-saved"}, "--as-saved given twice" + print_usage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(bracketed(c.args));
+        const std::vector<std::string_view> views(c.args.begin(), c.args.end());
+        std::string problem;
+        EXPECT_FALSE(parse_command_line(views, problem).has_value());
+        EXPECT_EQ(problem, c.problem);
     }
 }
 
@@ -204,10 +307,10 @@ TEST(ProgramOptions, RefusedArgumentsEndTheRunBeforeTheScreenStarts) {
     session_init(*session, *platform);
     const std::vector<std::string_view> args = {"--words", "/nonexistent/versifier-words"};
     try {
-        versifier_run(*session, args);
+        run_versifier_with(*session, args);
         ADD_FAILURE() << "the run went on";
     } catch (const ProgramExit& exit) {
-        EXPECT_EQ(exit.status, USAGE_STATUS);
+        EXPECT_EQ(exit.status, STATUS_USAGE);
         EXPECT_EQ(exit.message,
                   "versifier: cannot use word folder /nonexistent/versifier-words: No such file or directory\n");
     }
@@ -216,22 +319,11 @@ TEST(ProgramOptions, RefusedArgumentsEndTheRunBeforeTheScreenStarts) {
     EXPECT_EQ(session->vocab.output_file_name.view(), "");
 }
 
-TEST(WordFileHint, NamesWhereWordFilesAre) {
-    struct Case {
-        std::string folder, installed, hint;
-    };
-    const std::vector<Case> cases = {
-        {"", "",
-         "versifier: run it in a folder of word files, such as words/, or use --words DIR\n"},
-        {"", "/usr/share/versifier/words",
-         "versifier: no word files here; use --words /usr/share/versifier/words\n"},
-        {"mine", "/usr/share/versifier/words",
-         "versifier: the word folder mine must hold every word file (see versifier --help)\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.folder + "|" + c.installed);
-        EXPECT_EQ(word_file_failure_hint(c.folder, c.installed), c.hint);
-    }
+TEST(WordFileHint, NamesTheFolderThatMustHoldEveryFile) {
+    EXPECT_EQ(word_file_failure_hint(""),
+              "versifier: the current directory must hold every word file (see --help)\n");
+    EXPECT_EQ(word_file_failure_hint("mine"),
+              "versifier: the word folder mine must hold every word file (see --help)\n");
     // The test program is no installed program: no share/versifier/words
     // beside its folder.
     EXPECT_EQ(installed_word_folder(), "");

@@ -9,6 +9,9 @@ VERSIFIER=$(readlink -f "$VERSIFIER")
 SOCKET="versifier-e2e-$$-$RANDOM"
 WORK=$(mktemp -d)
 export TERM=xterm-256color
+# The word folder search looks in these before the machine's own folders:
+# none of them exists, so a test sees only the word files it makes.
+export XDG_DATA_HOME=$WORK/no-data-home XDG_DATA_DIRS=$WORK/no-data-dir
 
 cleanup() {
     tmux -L "$SOCKET" kill-server >/dev/null 2>&1 || true
