@@ -23,6 +23,7 @@ packages=(
     dpkg-dev
     groff-base
     mandoc
+    lintian
     libhunspell-dev
     hunspell-en-us
 )

@@ -3,6 +3,7 @@
 // program passes through one path that gives the terminal back first.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -115,5 +116,6 @@ int main(int argc, char** argv) {
     if (line->mode == ProgramMode::help) return print_text(program_usage(), "the help");
     if (line->mode == ProgramMode::version) return print_text(std::string(VERSIFIER_VERSION) + "\n", "the version");
     if (!settle_word_folder(*line)) return STATUS_FAILED;
+    apply_environment(*line, std::getenv("NO_COLOR"));
     return run_mode(*line);
 }

@@ -205,6 +205,10 @@ std::string take_argument(CommandLine& line, const ModeChoice& choice, std::span
 
 }  // namespace
 
+void apply_environment(CommandLine& line, const char* no_color) {
+    if (no_color != nullptr && *no_color != '\0') line.screen_options.insert(line.screen_options.begin(), "B");
+}
+
 std::string shown_name(std::string_view name) {
     return name.empty() ? std::string("''") : std::string(name);
 }

@@ -52,6 +52,11 @@ inline constexpr std::string_view CHECK_WORDS_USAGE =
 // end); the exit status is then STATUS_USAGE.
 std::optional<CommandLine> parse_command_line(std::span<const std::string_view> args, std::string& problem);
 
+// What the environment adds to the command line: NO_COLOR set and not empty
+// (the common convention; `no_color` is its value, null when unset) gives the
+// display of option B, as a "B" before the other one-letter options.
+void apply_environment(CommandLine& line, const char* no_color);
+
 // A name as messages show it: in quotes when it is empty, so that it can be seen.
 std::string shown_name(std::string_view name);
 

@@ -301,6 +301,28 @@ TEST(ProgramOptions, OptionsThatDoNotGoTogether) {
     }
 }
 
+// NO_COLOR set and not empty is option B before the others.
+TEST(ProgramOptions, NoColorIsOptionB) {
+    const std::vector<std::string_view> args = {"R=30", "c:60"};
+    std::string problem;
+    const struct {
+        const char* value;
+        std::vector<std::string> screen;
+    } cases[] = {
+        {nullptr, {"R=30", "c:60"}},
+        {"", {"R=30", "c:60"}},
+        {"1", {"B", "R=30", "c:60"}},
+        {"no", {"B", "R=30", "c:60"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        std::optional<CommandLine> line = parse_command_line(args, problem);
+        ASSERT_TRUE(line.has_value()) << problem;
+        apply_environment(*line, c.value);
+        EXPECT_EQ(std::vector<std::string>(line->screen_options.begin(), line->screen_options.end()), c.screen);
+    }
+}
+
 TEST(ProgramOptions, RefusedArgumentsEndTheRunBeforeTheScreenStarts) {
     auto platform = std::make_unique<Platform>();
     auto session = std::make_unique<Session>();
