@@ -20,6 +20,29 @@ version=$("$VERSIFIER" --version) || status=$?
 expect_eq "$status" 0 "--version status"
 [[ "$version" == versifier\ * ]] || fail "--version printed [$version]"
 
+# -V is --version; -h is --help.
+expect_eq "$("$VERSIFIER" -V)" "$version" "-V"
+cmp -s <("$VERSIFIER" -h) "$WORK/help.txt" || fail "-h differs from --help"
+
+# Every output that cannot be written is told on standard error, status 1:
+# the help, the version, the batch mode's lines and the word check's report.
+for args in --help -h --version -V "--print 3" "--print 3 --no-mouse" "--check-words" "--check-words --no-mouse"; do
+    status=0
+    (cd "$DIR" && "$VERSIFIER" $args >/dev/full 2>"$WORK/full.err") || status=$?
+    expect_eq "$status" 1 "status of [$args] on a full device"
+    grep -qE '^versifier: cannot write .*: No space left on device$' "$WORK/full.err" ||
+        fail "message of [$args] on a full device: $(cat "$WORK/full.err")"
+done
+# --no-mouse changes nothing in the modes without a screen.
+cmp -s <(cd "$DIR" && "$VERSIFIER" --print 40 --seed 3) <(cd "$DIR" && "$VERSIFIER" --no-mouse --print 40 --seed 3) ||
+    fail "--no-mouse changed the batch mode's lines"
+# Options that do not go together are named.
+status=0
+"$VERSIFIER" --print 3 --check-words 2>"$WORK/both.err" || status=$?
+expect_eq "$status" 2 "status of --print with --check-words"
+grep -qF "versifier: --print and --check-words cannot be used together; usage: versifier --print N" "$WORK/both.err" ||
+    fail "message of --print with --check-words: $(cat "$WORK/both.err")"
+
 # Standard input not a terminal.
 status=0
 (cd "$DIR" && "$VERSIFIER" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt") || status=$?
@@ -66,9 +89,32 @@ wait_for "Use defaults"
 wait_lit 2 "Use defaults"
 colours=$(tmux -L "$SOCKET" capture-pane -e -p | grep -cE $'\e\[([0-9;]*;)?(3[0-7]|4[0-7]|9[0-7]|10[0-7])(;[0-9;]*)?m' || true)
 expect_eq "$colours" 0 "rows with colours in black and white"
+tmux -L "$SOCKET" capture-pane -e -p >"$WORK/option_b.txt"
 keys Escape
 wait_for "Make some lines"
 wait_lit 2 "Poem"
 keys Escape
 expect_eq "$(wait_exit)" 0 "exit status after Esc"
+stop_program
+
+# NO_COLOR set and not empty: the display of option B, cell for cell and
+# attribute for attribute; set but empty: the colours.
+export NO_COLOR=1
+start_program "$DIR"
+wait_for "Use defaults"
+wait_lit 2 "Use defaults"
+tmux -L "$SOCKET" capture-pane -e -p >"$WORK/no_color.txt"
+cmp -s "$WORK/option_b.txt" "$WORK/no_color.txt" || fail "NO_COLOR differs from option B: $(diff "$WORK/option_b.txt" "$WORK/no_color.txt")"
+keys Escape Escape
+expect_eq "$(wait_exit)" 0 "exit status after Esc with NO_COLOR"
+stop_program
+export NO_COLOR=
+start_program "$DIR"
+wait_for "Use defaults"
+wait_lit 2 "Use defaults"
+colours=$(tmux -L "$SOCKET" capture-pane -e -p | grep -cE $'\e\[([0-9;]*;)?(3[0-7]|4[0-7]|9[0-7]|10[0-7])(;[0-9;]*)?m' || true)
+[ "$colours" -gt 0 ] || fail "an empty NO_COLOR took the colours away"
+keys Escape Escape
+expect_eq "$(wait_exit)" 0 "exit status after Esc with an empty NO_COLOR"
+unset NO_COLOR
 echo "ok"
