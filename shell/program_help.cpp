@@ -1,15 +1,18 @@
+// The texts of --help and --version.
 #include "shell/program_help.h"
 
 std::string_view program_usage() {
     return R"(Usage: versifier [--words DIR] [--no-mouse] [OPTION]...
-       versifier --print N [--seed S] [--words DIR]
+       versifier --print N [--seed S] [--words DIR] [--as-saved]
        versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]
-       versifier --help | --version
+       versifier --help | -h | --version | -V
 
-Composes random lines of verse from fourteen word files in the current
-directory (or DIR), shows them for review, and appends the lines you save to
-a text file in the current directory ("poem0.txt" unless you name another
-with "Out file").
+Composes random lines of verse from fourteen word files, shows them for
+review, and appends the lines you save to a text file in the current
+directory ("poem0.txt" unless you name another with "Out file"). The word
+files are those of DIR; without --words, of the current directory when it
+holds any, else of ~/.local/share/versifier/words ($XDG_DATA_HOME), of
+versifier/words below $XDG_DATA_DIRS, or of the installed program.
 
 Keys
   Menus        Left/Right move the bar, Enter chooses, a capital letter of a
@@ -41,6 +44,7 @@ character is skipped; up to four digits follow, so R=43 sets 43 rows)
   S=n   video segment (recorded only)   O=n   video offset (recorded only)
   --words DIR   read the word files from DIR, and list DIR in "Other Files"
   --no-mouse    leave the mouse to the terminal (text selection)
+  NO_COLOR set and not empty gives the display of B.
 
 Word files (whitespace-separated words; an underscore stands for a blank;
 a run of more than 29 characters is cut into words of 29; at most 500 words
@@ -49,9 +53,10 @@ are used from each file)
   conj.dat prep.dat art.dat sing_art.dat spron.dat thspron.dat opron.dat
 
 Batch mode
-  --print N [--seed S] [--words DIR]
+  --print N [--seed S] [--words DIR] [--as-saved]
                 writes N lines (1 to 10000000) to standard output, seeded
-                with S or with the clock, and exits
+                with S or with the clock, and exits; --as-saved writes them
+                as saving does (long lines in two or three pieces)
 
 Word check
   --check-words          reads the word files as the program does and reports,
@@ -64,8 +69,9 @@ Word check
                          /usr/share/hunspell/en_US.dic
   --verbose              also names the words the dictionary does not know
 
-Exit status: 1 after Quit or when a word file cannot be opened, 0 after Esc
-in the main menu; 2 for a usage error, a bad DIR or no terminal.
+Exit status: 0 after Esc in the main menu; 1 after Quit, when a word file
+cannot be opened or none is found, or an output cannot be written; 2 for a
+usage error, a bad DIR or no terminal.
 
 The manual page: man 6 versifier.
 )";
