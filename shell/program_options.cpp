@@ -138,8 +138,8 @@ struct ModeChoice {
 
 std::string_view mode_usage(ProgramMode mode) {
     switch (mode) {
-        case ProgramMode::print: return PRINT_USAGE;
-        case ProgramMode::check_words: return CHECK_WORDS_USAGE;
+        case ProgramMode::print: return PRINT_USAGE_LINE;
+        case ProgramMode::check_words: return CHECK_WORDS_USAGE_LINE;
         default: return USAGE_LINE;
     }
 }

@@ -34,9 +34,9 @@ inline constexpr std::string_view USAGE_LINE =
     "usage: versifier [--words DIR] [--no-mouse] [R=n C=n B N S=n O=n], or versifier --print N [--seed S] "
     "[--words DIR] [--as-saved], or versifier --check-words [--words DIR] [--dictionary PATH] [--verbose], "
     "or versifier --help | --version";
-inline constexpr std::string_view PRINT_USAGE =
+inline constexpr std::string_view PRINT_USAGE_LINE =
     "usage: versifier --print N [--seed S] [--words DIR] [--as-saved]  (N from 1 to 10000000)";
-inline constexpr std::string_view CHECK_WORDS_USAGE =
+inline constexpr std::string_view CHECK_WORDS_USAGE_LINE =
     "usage: versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]";
 
 // Reads the arguments (without the program name). A long option is "--name"

@@ -229,7 +229,7 @@ TEST(CheckWords, OnlyTheOptionAsksForIt) {
     EXPECT_EQ(options->dictionary, DEFAULT_DICTIONARY);
     EXPECT_FALSE(options->verbose);
     EXPECT_FALSE(parse_command_line(batch, problem).has_value());
-    EXPECT_EQ(problem, "unknown option '--check-word'; " + std::string(PRINT_USAGE));
+    EXPECT_EQ(problem, "unknown option '--check-word'; " + std::string(PRINT_USAGE_LINE));
 }
 
 }  // namespace

@@ -275,8 +275,8 @@ TEST(ProgramOptions, OptionsThatDoNotGoTogether) {
         std::vector<std::string> args;
         std::string problem;
     };
-    const std::string print_usage = "; " + std::string(PRINT_USAGE);
-    const std::string check_usage = "; " + std::string(CHECK_WORDS_USAGE);
+    const std::string print_usage = "; " + std::string(PRINT_USAGE_LINE);
+    const std::string check_usage = "; " + std::string(CHECK_WORDS_USAGE_LINE);
     const std::vector<Case> cases = {
         {{"--print", "3", "--check-words"}, "--print and --check-words cannot be used together" + print_usage},
         {{"--check-words", "--print=3"}, "--check-words and --print cannot be used together" + check_usage},
