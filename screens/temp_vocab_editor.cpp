@@ -91,7 +91,7 @@ int16_t temp_vocab_form(Toolkit& tk, Category& category) {
             table[i].buffer = &buffers[i];
         }
     } catch (const std::bad_alloc&) {
-        program_exit(1);
+        program_exit(STATUS_FAILED);
     }
 
     // The editor shows at most eleven words, even if the category held more.

@@ -69,7 +69,7 @@ void win_save_image(Toolkit& tk) {
         win_clear(tk);
         static constexpr std::string_view kMessage = "too many windows \n";
         platform_console_write(*tk.platform, kMessage);
-        program_exit(1, std::string(kMessage));
+        program_exit(STATUS_FAILED, std::string(kMessage));
     }
     if (w.image.size() != o.bytes()) {
         // Without memory for the picture the window is left unsaved: a redraw
