@@ -2,9 +2,13 @@
 // then the start-up menu, loading and the main menu.
 #include "shell/program_entry.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "base/program_exit.h"
 #include "shell/command_line.h"
 #include "screens/main_menu.h"
+#include "shell/word_folder_search.h"
 #include "toolkit/screen_output.h"
 #include "vocab/word_file_reader.h"
 
@@ -39,4 +43,28 @@ int16_t versifier_run(Session& session, const CommandLine& line) {
     program_start(session, line.screen_options);
     platform_mouse_enable(*session.tk.platform, line.mouse);
     return run_shell(session);
+}
+
+bool write_whole(std::FILE* stream, std::string_view text) {
+    const bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    return std::fflush(stream) == 0 && written && !std::ferror(stream);
+}
+
+int output_failed(std::FILE* err, std::string_view what) {
+    const int error = errno;
+    write_whole(err, "versifier: cannot write " + std::string(what) + ": " + std::strerror(error) + "\n");
+    return STATUS_FAILED;
+}
+
+int report_run_ending(const RunEnding& ending, std::string_view word_folder, std::FILE* out, std::FILE* err) {
+    // The messages end without a line end on the screen; in the shell the
+    // prompt would land right after them.
+    std::string message = ending.message;
+    if (!message.empty() && message.back() != '\n') message += '\n';
+    if (!write_whole(out, message)) return output_failed(err, "the messages");
+    if (ending.cause == ExitCause::word_file_unopened) write_whole(err, word_file_failure_hint(word_folder));
+    // An unexpected failure is the program's own complaint, not one of its
+    // messages: it goes to standard error.
+    write_whole(err, ending.failure);
+    return ending.status;
 }

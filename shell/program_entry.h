@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <span>
 #include <string_view>
 
+#include "base/program_exit.h"
 #include "shell/program_options.h"
 #include "shell/session.h"
 
@@ -20,3 +23,26 @@ int16_t run_shell(Session& session);
 // the one-letter options, the mouse as the command line says, and run_shell.
 // Endings through program_exit propagate as ProgramExit.
 int16_t versifier_run(Session& session, const CommandLine& line);
+
+// Writes the whole text to the stream and flushes it; whether all of it
+// reached the stream.
+bool write_whole(std::FILE* stream, std::string_view text);
+
+// Tells on `err` that an output (`what`: "the help") could not be written,
+// with the reason errno holds; returns STATUS_FAILED.
+int output_failed(std::FILE* err, std::string_view what);
+
+// How an interactive run ended, as the entry caught it.
+struct RunEnding {
+    int status = STATUS_OK;
+    std::string message;  // what the program showed on its way out, if anything
+    ExitCause cause = ExitCause::other;
+    std::string failure;  // an unexpected failure's own text, if any
+};
+
+// Shows what the run said on its way out, once the terminal is given back:
+// the messages on `out`, each ended by a line end; after a word file that
+// failed to open, the hint naming `word_folder` on `err`; an unexpected
+// failure on `err`. Returns the run's status, or STATUS_FAILED when the
+// messages could not be written.
+int report_run_ending(const RunEnding& ending, std::string_view word_folder, std::FILE* out, std::FILE* err);

@@ -351,4 +351,56 @@ TEST(WordFileHint, NamesTheFolderThatMustHoldEveryFile) {
     EXPECT_EQ(installed_word_folder(), "");
 }
 
+// What a stream received, from its start.
+std::string stream_text(std::FILE* stream) {
+    std::rewind(stream);
+    std::string text;
+    for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+    return text;
+}
+
+TEST(RunEnding, TheMessagesReachTheShellOrTheFailureIsTold) {
+    struct Case {
+        const char* what;
+        RunEnding ending;
+        std::string folder, out, err;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"Esc", {STATUS_OK, "", ExitCause::other, ""}, "", "", "", STATUS_OK},
+        {"a word file that failed",
+         {STATUS_FAILED, "Can't open input file! art.dat\n Can't open !  Start over", ExitCause::word_file_unopened, ""},
+         "voc", "Can't open input file! art.dat\n Can't open !  Start over\n",
+         "versifier: the word folder voc must hold every word file (see --help)\n", STATUS_FAILED},
+        {"the guard", {STATUS_FAILED, "too many windows\n", ExitCause::other, ""}, "", "too many windows\n", "",
+         STATUS_FAILED},
+        {"an unexpected failure", {STATUS_FAILED, "", ExitCause::other, "versifier: bad_alloc\n"}, "", "",
+         "versifier: bad_alloc\n", STATUS_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        ASSERT_NE(out, nullptr);
+        ASSERT_NE(err, nullptr);
+        EXPECT_EQ(report_run_ending(c.ending, c.folder, out, err), c.status);
+        EXPECT_EQ(stream_text(out), c.out);
+        EXPECT_EQ(stream_text(err), c.err);
+        std::fclose(out);
+        std::fclose(err);
+    }
+    // Messages that cannot be written: told on standard error, status 1,
+    // whatever the run's own status was.
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    const RunEnding quit{STATUS_OK, "Can't open input file! art.dat", ExitCause::word_file_unopened, ""};
+    EXPECT_EQ(report_run_ending(quit, "", full, err), STATUS_FAILED);
+    EXPECT_EQ(stream_text(err),
+              "versifier: cannot write the messages: No space left on device\n");
+    std::fclose(full);
+    std::fclose(err);
+}
+
 }  // namespace
