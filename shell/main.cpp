@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -25,6 +26,10 @@ void write_out(std::FILE* stream, std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write over the file-size limit then fails with EFBIG and is told like
+    // any failed write, instead of the signal ending the program with the
+    // terminal left raw (and a batch run's output cut short without a word).
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string_view> args;
     for (int k = 1; k < argc; ++k) args.emplace_back(argv[k]);
 
