@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 #include "support/toolkit_fixture.h"
 #include "toolkit/screen_output.h"
+#include "toolkit/window_stack.h"
 
 namespace {
 
@@ -543,4 +544,74 @@ TEST(ReviewMouse, TheWheelMovesTheSelectionAsUpAndDownDo) {
     EXPECT_EQ(by_wheel.first, by_keys.first);
     EXPECT_EQ(by_wheel.second, by_keys.second);
     EXPECT_FALSE(by_keys.second.empty());
+}
+
+// After a Down that scrolls, the page ends at the new line, and the rows
+// below it show nothing, though the next fit finds room for a line there: a
+// click or a double click on them picks no line and saves nothing.
+TEST(ReviewMouse, ARowThatShowsNoLineDoesNothing) {
+    std::vector<std::string> lines = lines_of(9, two_pieces);  // rows 1-18
+    lines.push_back(one_piece(9));                             // row 19
+    lines.push_back(three_pieces(10));                         // scrolls
+    lines.push_back(one_piece(11));                            // fits below, not drawn
+    Review r(lines);
+    r.type(repeat("<down>", 10));
+    // Interior rows 19 and 20 are screen rows 23 and 24.
+    const std::size_t clicked = r.type("<click 10,23><dbl 10,23><click 10,24><dbl 10,24>");
+    const std::size_t after = r.type("<esc>");
+    r.go();
+    r.expect_page(clicked, 2, 10, 10, "scrolled: the page ends at line 10");
+    r.expect_page(after, 2, 10, 10, "nothing picked");
+    EXPECT_EQ(r.file(), "");
+}
+
+// Each save is confirmed in the Poem run's second help line until the next
+// key; a click or the wheel is a key there too, a release is not.
+TEST(ReviewSaving, EachSaveIsConfirmedUntilTheNextKey) {
+    Review r(lines_of(3, one_piece));
+    win_print(r.s.tk, 1, 2, SAVE_HELP);
+    const auto help_at = [&r](std::size_t read) { return memory_recorded_text(r.s.p, read).at(1); };
+    const auto padded = [](std::string_view text) { return std::string(text) + std::string(80 - text.size(), ' '); };
+    const std::size_t start = r.type("<enter>");
+    const std::size_t first = r.type("<down>");
+    const std::size_t moved = r.type("<down><enter>");
+    const std::size_t third = r.type("<click 10,5>");  // press, then release
+    const std::size_t clicked = r.type("<esc>");
+    r.go();
+    EXPECT_EQ(help_at(start), padded(SAVE_HELP));
+    EXPECT_EQ(help_at(first), padded(" Saved line 1 to poem0.txt"));
+    EXPECT_EQ(help_at(moved), padded(SAVE_HELP));
+    EXPECT_EQ(help_at(third), padded(" Saved line 3 to poem0.txt"));
+    EXPECT_EQ(help_at(clicked - 1), padded(SAVE_HELP));  // at the release
+    EXPECT_EQ(help_at(clicked), padded(SAVE_HELP));
+    EXPECT_EQ(r.file(), r.saved({0, 2}));
+    // The review's lines are never covered by it.
+    r.expect_page(first, 0, 2, 0, "after the first save");
+}
+
+// The messages name the file and are cut where the row ends: on a 30-column
+// screen the help row is 28 columns wide.
+TEST(ReviewSaving, MessagesNameTheFileCutToTheRow) {
+    TempDir dir;
+    ScopedCurrentDir here(dir.path);
+    TestScreen s({.rows = 25, .cols = 30});
+    s.p.record_screens = true;
+    const int16_t menu = win_open(s.tk, 2, 2, 28, 2, BORDER_SINGLE, "", 0x07, 0x07);
+    ASSERT_NE(menu, NO_WINDOW);
+    Vocabulary vocab;
+    vocabulary_init(vocab);
+    vocab.output_file_name.assign("a_long_file_name.tx");
+    auto run = std::make_unique<PoemRun>();
+    for (int i = 0; i < 12; ++i) run->composition.poem_lines[static_cast<std::size_t>(i)].append(one_piece(i));
+    layout_lines(run->layout, run->composition.poem_lines, 12);
+    CountedKeys keys;
+    keys.type(s.p, repeat("<down>", 11));
+    const std::size_t saved = keys.type(s.p, "<enter>");
+    keys.type(s.p, "<esc>");
+    review_and_save(s.tk, vocab, *run);
+    // Row 3 of the screen: the frame, 28 cells of the row, the frame.
+    const std::string row = memory_recorded_text(s.p, saved + 1).at(2);
+    EXPECT_EQ(utf8_columns(row, 2, 28), std::string(" Saved line 12 to a_long_file_name.tx").substr(0, 28));
+    EXPECT_EQ(utf8_columns(row, 30, 1), "\u2502");
+    EXPECT_EQ(read_file_bytes(dir.path / "a_long_file_name.tx"), "line 11\n");
 }
