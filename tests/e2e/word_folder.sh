@@ -34,7 +34,7 @@ keys 20 Enter
 # On 20 rows the review window (rows 1-20) covers the menu.
 wait_row 20 "└$(repeat ─ 70)┘"
 keys A
-wait_for "Make some lines using present vocabulary"
+wait_for " Saved 20 lines to poem0.txt"
 keys Q
 expect_eq "$(wait_exit)" 1 "exit status after Quit"
 [ -s "$HERE/poem0.txt" ] || fail "nothing saved in the current directory"

@@ -69,4 +69,23 @@ TEST(PoemCount, TheClockSeedsEveryRun) {
     }
 }
 
+// Esc at the prompt goes back to the main menu without a run: no lines, no
+// review, no output file; the menu reads the next key with Poem current.
+TEST(PoemCount, EscAtThePromptGoesBackToTheMenu) {
+    ShellRun r(true, 4321);
+    r.type("<enter>P");
+    const std::size_t prompt = r.type("12<esc>");
+    const std::size_t menu = r.type("Q");
+    r.run();
+    ASSERT_EQ(r.status, 1);  // Q in the main menu
+    EXPECT_EQ(r.text_at(prompt, 2, 2, 26), " Number of lines to write?");
+    EXPECT_EQ(menu, prompt + 3);
+    EXPECT_EQ(r.text_at(menu, 2, 2, 45), "Poem   Temporary vocabulary   Out file   Quit");
+    EXPECT_EQ(r.attr_at(menu, 2, 2, 4), "78707070");
+    EXPECT_EQ(r.text_at(menu, 2, 3, 40), "Make some lines using present vocabulary");
+    for (int row = 5; row <= 25; ++row) EXPECT_EQ(r.text_at(menu, 1, row, 80), std::string(80, ' ')) << row;
+    EXPECT_EQ(r.session->poem.line_count, 0);
+    EXPECT_FALSE(fs::exists(r.dir.path / "poem0.txt"));
+}
+
 }  // namespace
