@@ -317,7 +317,7 @@ WordCheckReport check_word_files(const WordCheckOptions& options) {
         FileReport file;
         WordFileOpen opened = try_open_word_file(cat, options.dir);
         if (!opened.stream) {
-            file.finding(0, std::string("can't open: ") + std::strerror(opened.error));
+            file.finding(0, "can't open: " + word_file_open_reason(opened.error));
         } else {
             ++report.files;
             WordStream stream{opened.stream.get()};

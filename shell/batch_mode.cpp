@@ -116,8 +116,8 @@ int batch_main(std::span<const std::string_view> args, std::FILE* out, std::FILE
     vocabulary_init(*vocab);
     if (options->word_folder) vocab->word_folder = *options->word_folder;
     if (const auto failure = try_load_vocabulary(*vocab)) {
-        const char* reason = failure->error != 0 ? std::strerror(failure->error) : "cannot be opened";
-        std::fprintf(err, "versifier: cannot open word file %s: %s\n", failure->file.c_str(), reason);
+        const std::string reason = failure->error != 0 ? word_file_open_reason(failure->error) : "cannot be opened";
+        std::fprintf(err, "versifier: cannot open word file %s: %s\n", failure->file.c_str(), reason.c_str());
         return BATCH_FAILED;
     }
 

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     std::string message;
     ExitCause cause = ExitCause::other;
     std::string failure_text;
+    std::string detail;
     try {
         auto session = std::make_unique<Session>();
         session_init(*session, *platform);
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
         status = exit.status;
         message = exit.message;
         cause = exit.cause;
+        detail = exit.detail;
     } catch (const std::exception& failure) {
         status = 1;
         failure_text = std::string("versifier: ") + failure.what() + "\n";
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
     // prompt would land right after them.
     if (!message.empty() && message.back() != '\n') message += '\n';
     if (!message.empty()) write_out(stdout, message);
+    if (!detail.empty()) write_out(stderr, detail);
     if (cause == ExitCause::word_file_unopened) {
         write_out(stderr, word_file_failure_hint(options->word_folder, installed_word_folder()));
     }

@@ -193,7 +193,7 @@ TEST(WordCheck, EachFileThatCannotBeOpenedIsAFindingAndTheOthersAreStillChecked)
     EXPECT_EQ(joined(report.lines),
               "art.dat:1: \"a\" suits only some words; the next word may begin with either sound\n"
               "opron.dat: can't open: No such file or directory\n"
-              "nouns.dat: can't open: Is a directory\n");
+              "nouns.dat: can't open: not a regular file\n");
     EXPECT_EQ(report.files, 12);
     EXPECT_EQ(report.findings, 3);
     EXPECT_EQ(word_check_summary(report), "12 files, 12 words, 3 findings");

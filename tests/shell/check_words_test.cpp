@@ -120,7 +120,7 @@ TEST(CheckWords, AFolderWithFilesMissing) {
     fs::create_directory(dir.path / "mine" / "prep.dat");
     const ProgramRun run = run_program(dir.path, "--check-words --words mine/");
     EXPECT_EQ(run.out, (spell_dictionary_built_in() ? "" : NOT_BUILT_IN) +
-                           "mine/prep.dat: can't open: Is a directory\n"
+                           "mine/prep.dat: can't open: not a regular file\n"
                            "mine/nouns.dat: can't open: No such file or directory\n"
                            "12 files, 12 words, 2 findings\n");
     EXPECT_EQ(run.status, CHECK_WORDS_FINDINGS);

@@ -1,6 +1,7 @@
 // Whole runs of the program: start-up menu, loading, main menu and its
 // commands, driven by scripted keys, read back from the recorded screens.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -318,6 +319,30 @@ TEST(ShellRun, WordFileThatIsADirectoryEndsTheProgramToo) {
     ASSERT_TRUE(r.ended.has_value());
     EXPECT_EQ(r.ended->status, 1);
     EXPECT_EQ(r.ended->message, "Can't open input file! adv.dat\n Can't open !  Start over");
+    EXPECT_EQ(r.ended->detail, "versifier: cannot open word file adv.dat: not a regular file\n");
+}
+
+// A FIFO or a device in a word file's place: named as no regular file on
+// standard error after the two messages, and the open never waits. A missing
+// file gets no such line: the messages say it all.
+TEST(ShellRun, WordFileThatIsNoRegularFileIsNamedSo) {
+    for (const char* kind : {"fifo", "device", "missing"}) {
+        SCOPED_TRACE(kind);
+        ShellRun r;
+        const fs::path adv = r.dir.path / "adv.dat";
+        fs::remove(adv);
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(adv.c_str(), 0600), 0);
+        }
+        if (std::string(kind) == "device") fs::create_symlink("/dev/zero", adv);
+        r.type("<enter>");
+        r.run();
+        ASSERT_TRUE(r.ended.has_value());
+        EXPECT_EQ(r.ended->message, "Can't open input file! adv.dat\n Can't open !  Start over");
+        EXPECT_EQ(r.ended->detail, std::string(kind) == "missing"
+                                       ? ""
+                                       : "versifier: cannot open word file adv.dat: not a regular file\n");
+    }
 }
 
 // "Out file": the prompt in the menu's window, the name typed after it.
