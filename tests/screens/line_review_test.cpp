@@ -615,3 +615,18 @@ TEST(ReviewSaving, MessagesNameTheFileCutToTheRow) {
     EXPECT_EQ(utf8_columns(row, 30, 1), "\u2502");
     EXPECT_EQ(read_file_bytes(dir.path / "a_long_file_name.tx"), "line 11\n");
 }
+
+// Saved lines are UTF-8: a cell byte above 127 goes out as its glyph's UTF-8
+// form, the bytes below 128 as they are; the file is named by the UTF-8 form
+// of the name as typed.
+TEST(ReviewSaving, LinesAndTheFileNameAreSavedInUtf8) {
+    // "café " and "naïve ½" in code page 437: é 0x82, ï 0x8B, ½ 0xAB.
+    Review r({"caf\x82 ", "na\x8Bve \xAB"});
+    r.vocab.output_file_name.assign("po\x82me.txt");
+    r.type("<enter><down><enter><esc>");
+    r.go();
+    EXPECT_EQ(read_file_bytes(r.dir.path / "po\xC3\xA9me.txt"), "caf\xC3\xA9 \nna\xC3\xAFve \xC2\xBD\n");
+    EXPECT_FALSE(fs::exists(r.dir.path / "poem0.txt"));
+    // The screen shows the same glyphs.
+    EXPECT_EQ(r.rows_at(0)[0], "  caf\u00E9");
+}
