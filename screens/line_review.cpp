@@ -241,7 +241,7 @@ void save_selected(Toolkit& tk, ReviewSaving& saving, const ReviewPage& page) {
 // Saves the lines A has not saved yet, in order; true when all are in the
 // file. The first that fails stops it, so that the file keeps the lines in
 // their order: A again goes on from that line.
-bool save_all(ReviewSaving& saving, Toolkit& tk, const ReviewPage& page) {
+bool save_all(Toolkit& tk, ReviewSaving& saving, const ReviewPage& page) {
     while (saving.next_in_save_all <= page.last) {
         if (!save_one(tk, saving, *page.layout, saving.next_in_save_all)) return false;
         ++saving.next_in_save_all;
@@ -264,7 +264,8 @@ std::string saved_line_message(int line, std::string_view file_name) {
 }
 
 std::string saved_lines_message(int count, std::string_view file_name) {
-    return " Saved " + std::to_string(count) + (count == 1 ? " line to " : " lines to ") + std::string(file_name);
+    return " Saved " + std::to_string(count) + (count == 1 ? " line to " : " lines to ") +
+           std::string(file_name);
 }
 
 int32_t read_number(Toolkit& tk, bool* escaped) {
@@ -360,7 +361,8 @@ ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, st
         }
         const Input input = read_input(tk);
         if (!input.mouse || input.mouse->action != MouseAction::release) end_confirmation(tk, saving);
-        const std::optional<Keystroke> stroke = input.mouse ? mouse_as_key(tk, page, *input.mouse) : input.key;
+        const std::optional<Keystroke> stroke =
+            input.mouse ? mouse_as_key(tk, page, *input.mouse) : input.key;
         if (!stroke) continue;
         const auto [key, scan] = *stroke;
 
@@ -371,7 +373,7 @@ ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, st
             }
             // Lines that did not reach the file keep the review open, with the
             // message in view, so that they are not lost unnoticed.
-            if (save_all(saving, tk, page)) {
+            if (save_all(tk, saving, page)) {
                 end = ReviewEnd::saved_all;
                 break;
             }

@@ -1,9 +1,10 @@
 #include "screens/poem_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "base/cp437.h"
 
@@ -36,7 +37,8 @@ off_t length_before_save(int fd) {
 bool write_whole(PoemFile& file, std::string_view bytes) {
     for (;;) {
         errno = 0;
-        const ssize_t written = file.write(file.descriptor.fd, std::span<const char>(bytes.data(), bytes.size()));
+        const ssize_t written =
+            file.write(file.descriptor.fd, std::span<const char>(bytes.data(), bytes.size()));
         if (written == static_cast<ssize_t>(bytes.size())) return true;
         if (written < 0 && errno == EINTR) continue;
         return false;
@@ -62,30 +64,13 @@ ssize_t write_to_descriptor(int fd, std::span<const char> bytes) {
     return ::write(fd, bytes.data(), bytes.size());
 }
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        reset();
-        fd = other.fd;
-        other.fd = -1;
-    }
-    return *this;
-}
-
-UniqueFd::~UniqueFd() {
-    reset();
-}
-
-void UniqueFd::reset() {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-}
-
 bool poem_file_open(PoemFile& file, std::string_view name) {
     file.descriptor.reset();
     const std::string path = cp437_to_utf8(name);
     // Without O_NONBLOCK, opening a FIFO that nobody reads would wait for a
     // reader for ever; with it, the open fails at once.
-    UniqueFd opened(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    UniqueFd opened(
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
     if (!opened || !takes_saved_lines(opened.fd)) return false;
     file.descriptor = std::move(opened);
     return true;

@@ -4,12 +4,14 @@
 // cut back off the file, so that the file never holds a torn line.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
+#include "base/unique_fd.h"
 #include "generator/line_layout.h"
 
 // One write of bytes to a file descriptor, as write(2) does it (a count, or
@@ -19,20 +21,6 @@ using WriteBytes = std::function<ssize_t(int fd, std::span<const char> bytes)>;
 
 // write(2).
 ssize_t write_to_descriptor(int fd, std::span<const char> bytes);
-
-// An owned file descriptor: closed when its owner goes.
-struct UniqueFd {
-    int fd = -1;
-    UniqueFd() = default;
-    explicit UniqueFd(int owned) : fd(owned) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd(other.fd) { other.fd = -1; }
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd();
-    void reset();
-    explicit operator bool() const { return fd >= 0; }
-};
 
 // The output file while a review has it open.
 struct PoemFile {

@@ -8,8 +8,8 @@
 // is cut back so that it holds only whole lines, each once, in order. The
 // writes fail through a write wrapper of the test's own, and for real under a
 // file-size limit and with two programs saving into one file.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -141,11 +141,11 @@ TEST(OutputFileFaults, NamesThatCannotBeOpenedShowTheMessageAndSaveNothing) {
         const char* what;
         const char* name;
     };
-    for (const Case& c : {Case{"a directory of that name", "taken"},
-                          Case{"inside a missing directory", "none/poem.txt"}, Case{"an empty name", ""},
-                          Case{"a FIFO that nobody reads", "fifo"}, Case{"a FIFO with a reader", "read_fifo"},
-                          Case{"a socket", "socket"}, Case{"a device other than /dev/null", "/dev/full"},
-                          Case{"a terminal", "/dev/tty"}}) {
+    for (const Case& c :
+         {Case{"a directory of that name", "taken"}, Case{"inside a missing directory", "none/poem.txt"},
+          Case{"an empty name", ""}, Case{"a FIFO that nobody reads", "fifo"},
+          Case{"a FIFO with a reader", "read_fifo"}, Case{"a socket", "socket"},
+          Case{"a device other than /dev/null", "/dev/full"}, Case{"a terminal", "/dev/tty"}}) {
         const HangGuard guard;
         Review r(c.name);
         fs::create_directory(r.dir.path / "taken");
@@ -271,10 +271,11 @@ TEST(OutputFileFaults, ASaveAllThatFailsGoesOnFromTheLineItDidNotSave) {
         const char* what;
         std::vector<Write> plan;
     };
-    for (const Case& c : {Case{"the first write fails once", {Write::fails}},
-                          Case{"the second line is torn", {Write::whole, Write::half_then_fails}},
-                          Case{"the last line is cut short", {Write::whole, Write::whole, Write::half_short}},
-                          Case{"the file-size limit, twice", {Write::whole, Write::too_large, Write::too_large}}}) {
+    for (const Case& c :
+         {Case{"the first write fails once", {Write::fails}},
+          Case{"the second line is torn", {Write::whole, Write::half_then_fails}},
+          Case{"the last line is cut short", {Write::whole, Write::whole, Write::half_short}},
+          Case{"the file-size limit, twice", {Write::whole, Write::too_large, Write::too_large}}}) {
         Review r;
         int calls = 0;
         r.run.write = planned_writes(c.plan, &calls);

@@ -20,9 +20,9 @@ TEST(ReadInput, ADoubleClickReachesTheWindowsOfItsFirstPressOnly) {
         bool close_between;  // or one closed
         bool delivered;
     };
-    for (const Case& c : {Case{"nothing changed", false, false, true},
-                          Case{"the press opened a window", true, false, false},
-                          Case{"the press closed a window", false, true, false}}) {
+    for (const Case& c :
+         {Case{"nothing changed", false, false, true}, Case{"the press opened a window", true, false, false},
+          Case{"the press closed a window", false, true, false}}) {
         SCOPED_TRACE(c.what);
         WidgetScreen s;
         const int16_t list = win_open(s.tk, 5, 5, 20, 10, BORDER_SINGLE, "", 0x07, 0x07);
@@ -79,7 +79,7 @@ TEST(ListMouse, TheWheelClicksAndDoubleClicksAsTheListsTakeThem) {
         {at(MouseAction::double_click, 7, 7), ClickChooses::double_click, enter, 3},
         {at(MouseAction::double_click, 7, 7), ClickChooses::press, std::nullopt, std::nullopt},
         {at(MouseAction::release, 7, 7), ClickChooses::press, std::nullopt, std::nullopt},
-        {at(MouseAction::press, 4, 7), ClickChooses::press, std::nullopt, std::nullopt},  // on the frame
+        {at(MouseAction::press, 4, 7), ClickChooses::press, std::nullopt, std::nullopt},   // on the frame
         {at(MouseAction::press, 40, 7), ClickChooses::press, std::nullopt, std::nullopt},  // outside
     };
     for (const Case& c : cases) {
