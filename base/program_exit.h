@@ -27,6 +27,10 @@ struct ProgramExit {
     // shown again once the terminal is restored (empty for none).
     std::string message;
     ExitCause cause = ExitCause::other;
+    // A line for standard error, written after the terminal is restored
+    // (empty for none): why, where the screen's message does not say.
+    std::string detail = {};
 };
 
-[[noreturn]] void program_exit(int status, std::string message = {}, ExitCause cause = ExitCause::other);
+[[noreturn]] void program_exit(int status, std::string message = {}, ExitCause cause = ExitCause::other,
+                               std::string detail = {});

@@ -138,8 +138,11 @@ struct FileReport {
     void note(int line, std::string text) { entries.push_back({line, "note: " + std::move(text), false}); }
 };
 
-// Pieces of cut runs, carriage returns inside runs.
-void check_runs(const Category& cat, std::span<const StoredWordPlace> places, FileReport& out) {
+// Pieces of cut runs, carriage returns inside runs. The last run stored may
+// go on past the words the loader took (`run_goes_on` more characters): its
+// length is then the whole run's.
+void check_runs(const Category& cat, std::span<const StoredWordPlace> places, std::size_t run_goes_on,
+                FileReport& out) {
     const std::size_t n = words_with_places(cat, places);
     for (std::size_t k = 0; k < n; ++k) {
         if (places[k].joined) {
@@ -150,8 +153,9 @@ void check_runs(const Category& cat, std::span<const StoredWordPlace> places, Fi
     for (std::size_t k = 0; k < n;) {
         std::size_t end = k + 1;
         while (end < n && places[end].continues_run) ++end;
-        if (end - k > 1) {
-            std::size_t length = 0;
+        const std::size_t beyond = end == n ? run_goes_on : 0;
+        if (end - k > 1 || beyond > 0) {
+            std::size_t length = beyond;
             std::string pieces;
             for (std::size_t j = k; j < end; ++j) {
                 length += word_at(cat, j).size();
@@ -164,21 +168,37 @@ void check_runs(const Category& cat, std::span<const StoredWordPlace> places, Fi
     }
 }
 
-// Reads on where the loader stopped: the words it left, the bytes after a byte 26.
-void check_rest(WordStream& stream, FileReport& out) {
-    std::size_t ignored = 0;
+// What the file holds past the words the loader stored.
+struct RestOfFile {
+    std::size_t run_goes_on = 0;  // characters of the last stored run left unread
+    std::size_t ignored = 0;      // words past the last stored one
     int first_ignored_line = 0;
+};
+
+// Reads on where the loader stopped: the rest of its last run, the words it left.
+RestOfFile read_rest(WordStream& stream) {
+    RestOfFile rest;
+    bool in_last_run = true;
     std::array<char, WORD_SIZE> token{};
     while (!stream.ended) {
         const int line = stream.line;
         read_token(token, stream);
-        if (token[0] == '\0' || is_word_space(static_cast<unsigned char>(token[0]))) continue;
-        if (ignored++ == 0) first_ignored_line = line;
+        if (token[0] == '\0' || is_word_space(static_cast<unsigned char>(token[0]))) {
+            in_last_run = false;
+            continue;
+        }
+        if (in_last_run) rest.run_goes_on += ::strnlen(token.data(), token.size());
+        if (rest.ignored++ == 0) rest.first_ignored_line = line;
     }
-    if (ignored > 0) {
-        out.finding(first_ignored_line, count_of(ignored, "word", "words") + " past the " +
-                                            std::to_string(MAX_LOADED_WORDS) +
-                                            (ignored == 1 ? "th is ignored" : "th are ignored"));
+    return rest;
+}
+
+// The words the loader left, the bytes after a byte 26.
+void check_rest(WordStream& stream, const RestOfFile& rest, FileReport& out) {
+    if (rest.ignored > 0) {
+        out.finding(rest.first_ignored_line, count_of(rest.ignored, "word", "words") + " past the " +
+                                                 std::to_string(MAX_LOADED_WORDS) +
+                                                 (rest.ignored == 1 ? "th is ignored" : "th are ignored"));
     }
     if (stream.end_mark && stream.file != nullptr) {
         std::size_t after = 0;
@@ -297,7 +317,7 @@ WordCheckReport check_word_files(const WordCheckOptions& options) {
         FileReport file;
         WordFileOpen opened = try_open_word_file(cat, options.dir);
         if (!opened.stream) {
-            file.finding(0, std::string("can't open: ") + std::strerror(opened.error));
+            file.finding(0, "can't open: " + word_file_open_reason(opened.error));
         } else {
             ++report.files;
             WordStream stream{opened.stream.get()};
@@ -305,8 +325,9 @@ WordCheckReport check_word_files(const WordCheckOptions& options) {
             cat.word_count = load_words(stream, cat, &places);
             report.words += cat.word_count;
             if (cat.word_count == 0) file.finding(0, "no words");
-            check_runs(cat, places, file);
-            check_rest(stream, file);
+            const RestOfFile rest = read_rest(stream);
+            check_runs(cat, places, rest.run_goes_on, file);
+            check_rest(stream, rest, file);
             if (is_article_file(id)) check_articles(cat, places, file);
             const std::span<const WordEnding> endings = category_endings(id);
             if (options.dictionary != nullptr && !endings.empty()) {

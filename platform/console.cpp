@@ -89,7 +89,8 @@ void platform_console_write(Platform& p, std::string_view text) {
     platform_cursor_set_position(p, static_cast<int16_t>(col), static_cast<int16_t>(row), page);
 }
 
-std::optional<std::string> platform_console_read_line(Platform& p, std::size_t max_chars) {
+std::optional<std::string> platform_console_read_line(Platform& p, std::size_t max_chars, bool* escaped) {
+    if (escaped != nullptr) *escaped = false;
     int16_t page = platform_video_get_mode(p).page;
     CursorState before = platform_cursor_read(p, page);
     platform_cursor_set_shape(p, kNormalStart, kNormalEnd);
@@ -102,6 +103,10 @@ std::optional<std::string> platform_console_read_line(Platform& p, std::size_t m
             // An extended key: its scan code is not part of the line.
             if (platform_key_read(p) == PLATFORM_INPUT_ENDED) break;
             continue;
+        }
+        if (key == keys::ESC && escaped != nullptr) {
+            *escaped = true;
+            break;
         }
         if (key == keys::ENTER) {
             platform_console_write(p, "\n");

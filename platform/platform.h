@@ -112,8 +112,10 @@ void platform_console_clear(Platform& p);
 // cursor; byte 0x07 rings the bell (console.cpp, shared by both back ends).
 void platform_console_write(Platform& p, std::string_view text);
 // Reads one line with echo at the hardware cursor (console.cpp); nullopt when
-// input has ended before Enter.
-std::optional<std::string> platform_console_read_line(Platform& p, std::size_t max_chars);
+// input has ended before Enter. Given `escaped`, Esc ends the line too: the
+// result is then nullopt and *escaped true (otherwise Esc is ignored).
+std::optional<std::string> platform_console_read_line(Platform& p, std::size_t max_chars,
+                                                      bool* escaped = nullptr);
 // Sounds the bell.
 void platform_bell(Platform& p);
 // Called by the console writer with every text it writes, before it is

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "base/c_file.h"
 #include "base/decimal.h"
 #include "toolkit/cell_access.h"
 #include "toolkit/keyboard.h"
@@ -19,27 +18,19 @@ constexpr int16_t FIRST_PIECE_COLUMN = 3;
 constexpr int16_t LATER_PIECE_COLUMN = 5;
 constexpr int16_t HELP_ROW = 2;
 
+std::size_t at(int index) {
+    return static_cast<std::size_t>(index);
+}
+
 int lines_in(const PoemLayout& layout) {
     int n = 0;
-    while (n < MAX_POEM_LINES && layout.line_pieces[static_cast<std::size_t>(n)][0].data() != nullptr) ++n;
+    while (n < MAX_POEM_LINES && layout.line_pieces[at(n)][0].data() != nullptr) ++n;
     return n;
 }
 
 int pieces_of(const PoemLayout& layout, int line) {
-    const int count = layout.piece_count[static_cast<std::size_t>(line)];
+    const int count = layout.piece_count[at(line)];
     return count < 1 ? 1 : count;
-}
-
-// Writes a line's pieces and sends them to the file at once, so that a save
-// survives whatever happens to the program afterwards. False when the file
-// refused them (a full disk, a device that takes no data); the error is
-// cleared so that a later save tries again.
-bool save_line(std::FILE* file, const PoemLayout& layout, int line) {
-    if (file == nullptr) return true;
-    write_line_pieces(file, layout.line_pieces[static_cast<std::size_t>(line)], pieces_of(layout, line));
-    const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
-    std::clearerr(file);
-    return written;
 }
 
 int16_t piece_column(int piece) {
@@ -57,74 +48,228 @@ int piece_rows(std::string_view piece, int p, int width) {
 
 // The rows a whole line takes as drawn.
 int rows_of(const PoemLayout& layout, int line, int width) {
-    const LinePieces& pieces = layout.line_pieces[static_cast<std::size_t>(line)];
+    const LinePieces& pieces = layout.line_pieces[at(line)];
     int rows = 0;
-    for (int p = 0; p < pieces_of(layout, line); ++p) rows += piece_rows(pieces[static_cast<std::size_t>(p)], p, width);
+    for (int p = 0; p < pieces_of(layout, line); ++p) rows += piece_rows(pieces[at(p)], p, width);
     return rows;
 }
 
-// Says that a save did not reach the file, where it stays in view.
-void report_write_failure(Toolkit& tk) {
-    show_in_help_row(tk, CANT_WRITE_MESSAGE);
-}
-
-void draw_lines(Toolkit& tk, const PoemLayout& layout, int first, int last_shown, int selected) {
-    ScreenConfig& cfg = tk.cfg;
-    const int width = cfg.view_right - cfg.view_left + 1;
-    int16_t row = 1;
-    for (int line = first; line <= last_shown; ++line) {
-        cfg.cur_attr = line == selected ? cfg.highlight_attr : cfg.normal_attr;
-        const LinePieces& pieces = layout.line_pieces[static_cast<std::size_t>(line)];
-        // Each piece on the row after the rows the one before took.
-        for (int p = 0; p < pieces_of(layout, line); ++p) {
-            const std::string_view piece = pieces[static_cast<std::size_t>(p)];
-            win_print(tk, piece_column(p), row, piece);
-            row = static_cast<int16_t>(row + piece_rows(piece, p, width));
-        }
-        cfg.cur_attr = cfg.normal_attr;
-    }
-}
-
-void draw_lines_offscreen(Toolkit& tk, const PoemLayout& layout, int first, int last_shown, int selected) {
-    draw_offscreen(tk, true);
-    draw_lines(tk, layout, first, last_shown, selected);
-    draw_offscreen(tk, false);
-}
+// The page of the review: which lines are on the window, which of them is
+// selected. The fit may find room for more lines than a scroll drew; only
+// the lines drawn are on the window, and only they answer the mouse.
+struct ReviewPage {
+    const PoemLayout* layout = nullptr;
+    int last = -1;  // the run's last line; -1 when there is none
+    int rows = 0;   // the window's interior
+    int width = 0;
+    int selected = 0;
+    int first = 0;
+    int last_shown = 0;   // as the fit finds it
+    int last_drawn = -1;  // the last line on the window now; -1 for none
+    bool full_redraw = true;
+};
 
 // The last line that fits the window's rows from `first` on, counting the
 // rows each line takes as drawn.
-int fit_lines(const PoemLayout& layout, int first, int last, int rows, int width) {
-    int shown = first;
-    int used = rows_of(layout, first, width);
-    while (shown < last && used + rows_of(layout, shown + 1, width) <= rows) {
+int fit_lines(const ReviewPage& page) {
+    int shown = page.first;
+    int used = rows_of(*page.layout, page.first, page.width);
+    while (shown < page.last && used + rows_of(*page.layout, shown + 1, page.width) <= page.rows) {
         ++shown;
-        used += rows_of(layout, shown, width);
+        used += rows_of(*page.layout, shown, page.width);
     }
     return shown;
 }
 
-// The line drawn on row `row` of the window (1-based), the lines from first to
-// last_shown being on the page; -1 for a row below them.
-int line_at_row(const PoemLayout& layout, int first, int last_shown, int width, int row) {
+void draw_lines(Toolkit& tk, ReviewPage& page) {
+    ScreenConfig& cfg = tk.cfg;
+    int16_t row = 1;
+    for (int line = page.first; line <= page.last_shown; ++line) {
+        cfg.cur_attr = line == page.selected ? cfg.highlight_attr : cfg.normal_attr;
+        const LinePieces& pieces = page.layout->line_pieces[at(line)];
+        // Each piece on the row after the rows the one before took.
+        for (int p = 0; p < pieces_of(*page.layout, line); ++p) {
+            const std::string_view piece = pieces[at(p)];
+            win_print(tk, piece_column(p), row, piece);
+            row = static_cast<int16_t>(row + piece_rows(piece, p, page.width));
+        }
+        cfg.cur_attr = cfg.normal_attr;
+    }
+    page.last_drawn = page.last_shown;
+}
+
+// Clears the window and draws the page, off-screen so that the new picture
+// shows all at once, or straight to the screen.
+enum class Drawing : uint8_t { straight, offscreen };
+void redraw(Toolkit& tk, ReviewPage& page, Drawing how) {
+    win_clear(tk);
+    if (how == Drawing::offscreen) draw_offscreen(tk, true);
+    draw_lines(tk, page);
+    if (how == Drawing::offscreen) draw_offscreen(tk, false);
+}
+
+void page_down(Toolkit& tk, ReviewPage& page) {
+    if (page.selected >= page.last) return;
+    if (page.selected != page.last_shown) {
+        ++page.selected;
+        redraw(tk, page, Drawing::straight);
+        return;
+    }
+    // Scrolling: lines leave at the top until the new line's rows are free;
+    // the page ends at the new line.
+    ++page.selected;
+    int dropped = 0;
+    while (dropped < rows_of(*page.layout, page.selected, page.width) && page.first < page.selected) {
+        dropped += rows_of(*page.layout, page.first, page.width);
+        ++page.first;
+    }
+    page.last_shown = page.selected;
+    redraw(tk, page, Drawing::offscreen);
+}
+
+void page_up(Toolkit& tk, ReviewPage& page) {
+    if (page.selected > page.first) {
+        --page.selected;
+    } else if (page.selected != 0) {
+        --page.selected;
+        page.first = page.selected;
+        page.last_shown = fit_lines(page);
+    } else {
+        return;
+    }
+    redraw(tk, page, Drawing::offscreen);
+}
+
+// PgDn: the page after the last line shown (at most the last line).
+void page_next(Toolkit& tk, ReviewPage& page) {
+    if (page.first == page.last) return;
+    page.first = page.last_shown + 1 > page.last ? page.last : page.last_shown + 1;
+    page.selected = page.first;
+    win_clear(tk);
+    page.last_drawn = -1;
+    page.full_redraw = true;
+}
+
+// PgUp: the first page.
+void page_first(Toolkit& tk, ReviewPage& page) {
+    if (page.first == 0) return;
+    page.first = 0;
+    page.selected = 0;
+    win_clear(tk);
+    page.last_drawn = -1;
+    page.full_redraw = true;
+}
+
+// The line drawn on row `row` of the window (1-based); -1 for a row that
+// shows no line.
+int line_at_row(const ReviewPage& page, int row) {
     int next_row = 1;
-    for (int line = first; line <= last_shown; ++line) {
-        next_row += rows_of(layout, line, width);
+    for (int line = page.first; line <= page.last_drawn; ++line) {
+        next_row += rows_of(*page.layout, line, page.width);
         if (row < next_row) return line;
     }
     return -1;
 }
 
+// A click picks the line under it, the page staying as it is.
+void select_clicked(Toolkit& tk, ReviewPage& page, int line) {
+    if (line == page.selected) return;
+    page.selected = line;
+    redraw(tk, page, Drawing::offscreen);
+}
+
+// What the mouse does in the review, as the key that does the same: nothing
+// (no key) for an event that picks no line drawn.
+std::optional<Keystroke> mouse_as_key(Toolkit& tk, ReviewPage& page, const MouseEvent& event) {
+    if (page.last < 0) return std::nullopt;
+    const ListMouse action = list_mouse(tk, event, ClickChooses::double_click);
+    if (action.row) {
+        const int line = line_at_row(page, *action.row);
+        if (line < 0) return std::nullopt;
+        select_clicked(tk, page, line);
+    }
+    return action.key;
+}
+
+// Saving, and what the help row says about it.
+struct ReviewSaving {
+    PoemFile* file = nullptr;  // null: saving disabled
+    std::string_view name;
+    int next_in_save_all = 0;  // the first line A has not saved yet
+    std::string standing;      // what the help row shows between keys
+    bool confirmation_shown = false;
+};
+
+void say_in_help_row(Toolkit& tk, ReviewSaving& saving, std::string text, bool until_next_key) {
+    show_in_help_row(tk, text);
+    saving.confirmation_shown = until_next_key;
+    if (!until_next_key) saving.standing = std::move(text);
+}
+
+// A confirmation lasts until the next key: then the row shows again what
+// stands there.
+void end_confirmation(Toolkit& tk, ReviewSaving& saving) {
+    if (!saving.confirmation_shown) return;
+    show_in_help_row(tk, saving.standing);
+    saving.confirmation_shown = false;
+}
+
 // Rings the bell for a save while saving is disabled; true when it did.
-bool refuse_when_disabled(Toolkit& tk, const std::FILE* file) {
-    if (file != nullptr) return false;
+bool refuse_when_disabled(Toolkit& tk, const ReviewSaving& saving) {
+    if (saving.file != nullptr) return false;
     toolkit_beep(tk);
+    return true;
+}
+
+// A failed save stands in the help row until a save works, which puts the
+// help back under its confirmation.
+bool save_one(Toolkit& tk, ReviewSaving& saving, const PoemLayout& layout, int line) {
+    if (!poem_file_save(*saving.file, layout.line_pieces[at(line)], pieces_of(layout, line))) {
+        say_in_help_row(tk, saving, cant_write_message(saving.name), false);
+        return false;
+    }
+    saving.standing = std::string(SAVE_HELP);
+    return true;
+}
+
+void save_selected(Toolkit& tk, ReviewSaving& saving, const ReviewPage& page) {
+    if (refuse_when_disabled(tk, saving)) return;
+    if (save_one(tk, saving, *page.layout, page.selected))
+        say_in_help_row(tk, saving, saved_line_message(page.selected, saving.name), true);
+}
+
+// Saves the lines A has not saved yet, in order; true when all are in the
+// file. The first that fails stops it, so that the file keeps the lines in
+// their order: A again goes on from that line.
+bool save_all(Toolkit& tk, ReviewSaving& saving, const ReviewPage& page) {
+    while (saving.next_in_save_all <= page.last) {
+        if (!save_one(tk, saving, *page.layout, saving.next_in_save_all)) return false;
+        ++saving.next_in_save_all;
+    }
     return true;
 }
 
 }  // namespace
 
-int32_t read_number(Toolkit& tk) {
-    const auto line = platform_console_read_line(*tk.platform, COUNT_CHARS);
+std::string cant_open_message(std::string_view file_name) {
+    return " Can't open " + std::string(file_name);
+}
+
+std::string cant_write_message(std::string_view file_name) {
+    return " Can't write " + std::string(file_name);
+}
+
+std::string saved_line_message(int line, std::string_view file_name) {
+    return " Saved line " + std::to_string(line + 1) + " to " + std::string(file_name);
+}
+
+std::string saved_lines_message(int count, std::string_view file_name) {
+    return " Saved " + std::to_string(count) + (count == 1 ? " line to " : " lines to ") +
+           std::string(file_name);
+}
+
+int32_t read_number(Toolkit& tk, bool* escaped) {
+    const auto line = platform_console_read_line(*tk.platform, COUNT_CHARS, escaped);
     if (!line) return 0;
     return text_to_number(std::string_view(*line).substr(0, COUNT_CHARS));
 }
@@ -133,12 +278,14 @@ void poem_run(Toolkit& tk, Vocabulary& vocab, PoemRun& run) {
     composition_start_run(run.composition, 0);
     win_clear(tk);
     win_print(tk, 1, 1, " Number of lines to write? (no more than " + std::to_string(MAX_POEM_LINES) + ")  ");
-    int32_t n = read_number(tk);
+    bool escaped = false;
+    int32_t n = read_number(tk, &escaped);
     win_clear(tk);
+    if (escaped) return;
     if (n < 1 || n > MAX_POEM_LINES) n = MAX_POEM_LINES;
     win_print(tk, 1, 1, " Use arrows then <Enter> to select and save line");
-    win_print(tk, 1, 2, "    '<A> ' to save all      <Esc> for more lines ");
-    for (int i = 0; i < n; ++i) run.composition.poem_lines[static_cast<std::size_t>(i)].clear();
+    win_print(tk, 1, 2, SAVE_HELP);
+    for (int i = 0; i < n; ++i) run.composition.poem_lines[at(i)].clear();
     seed_unless_same_second(run);
     for (int i = 0; i < n; ++i) compose_line(run.composition, vocab, i);
     run.line_count = static_cast<int16_t>(n);
@@ -157,17 +304,17 @@ void seed_unless_same_second(PoemRun& run) {
 void show_in_help_row(Toolkit& tk, std::string_view text) {
     ScreenConfig& cfg = tk.cfg;
     if (cfg.top_index < 1 || cfg.top_index >= WINDOW_SLOTS) return;
-    const int16_t below = cfg.z_order[static_cast<std::size_t>(cfg.top_index - 1)];
+    const int16_t below = cfg.z_order[at(cfg.top_index - 1)];
     if (below < 0 || below >= WINDOW_SLOTS) return;
-    const Window& w = tk.windows[static_cast<std::size_t>(below)];
+    const Window& w = tk.windows[at(below)];
     const Window& top = current_window(tk);
     const int row = w.top + HELP_ROW - 1;
     if (row > w.bottom || w.right < w.left) return;
     for (int col = w.left; col <= w.right; ++col) {
         if (win_outline_covers(top, col, row)) continue;
-        const auto at = static_cast<std::size_t>(col - w.left);
-        const std::array<uint8_t, 2> cell = {at < text.size() ? static_cast<uint8_t>(text[at]) : uint8_t{' '},
-                                             cfg.normal_attr};
+        const auto cell_at = at(col - w.left);
+        const std::array<uint8_t, 2> cell = {
+            cell_at < text.size() ? static_cast<uint8_t>(text[cell_at]) : uint8_t{' '}, cfg.normal_attr};
         video_copy(tk, cell, screen_cells(cfg, col, row, 1));
     }
 }
@@ -176,119 +323,72 @@ void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run) {
     ScreenConfig& cfg = tk.cfg;
     const int16_t id =
         win_open(tk, 1, 7, REVIEW_WIDTH, REVIEW_HEIGHT, BORDER_SINGLE, "", cfg.normal_attr, cfg.normal_attr);
-    CFile file(std::fopen(vocab.output_file_name.data.data(), "a+"));
-    if (!file) show_in_help_row(tk, CANT_OPEN_MESSAGE);
-    review_lines(tk, file.get(), run.layout);
-    file.reset();
+    const std::string_view name = vocab.output_file_name.view();
+    PoemFile file;
+    file.write = run.write;
+    const bool opened = poem_file_open(file, name);
+    if (!opened) show_in_help_row(tk, cant_open_message(name));
+    const ReviewEnd end = review_lines(tk, opened ? &file : nullptr, run.layout, name);
+    file.descriptor.reset();
     win_close(tk, id);
+    if (end == ReviewEnd::saved_all) tk.menu_note = saved_lines_message(lines_in(run.layout), name);
 }
 
-void review_lines(Toolkit& tk, std::FILE* file, const PoemLayout& layout) {
+ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, std::string_view file_name) {
     ScreenConfig& cfg = tk.cfg;
     cfg.cur_attr = cfg.normal_attr;
-    const int last = lines_in(layout) - 1;
-    int selected = 0;
-    int first = 0;
-    int last_shown = 0;
-    bool full_redraw = true;
+    ReviewPage page;
+    page.layout = &layout;
+    page.last = lines_in(layout) - 1;
+    page.rows = cfg.view_bottom - cfg.view_top + 1;
+    page.width = cfg.view_right - cfg.view_left + 1;
+    ReviewSaving saving;
+    saving.file = file;
+    saving.name = file_name;
+    saving.standing = file != nullptr ? std::string(SAVE_HELP) : cant_open_message(file_name);
 
     int16_t shape_start = 0;
     int16_t shape_end = 0;
     cursor_get_shape(tk, shape_start, shape_end);
     cursor_set_type(tk, CURSOR_HIDDEN);
-    const int rows = cfg.view_bottom - cfg.view_top + 1;
-    const int width = cfg.view_right - cfg.view_left + 1;
 
+    ReviewEnd end = ReviewEnd::escaped;
     for (;;) {
-        if (last >= 0) last_shown = fit_lines(layout, first, last, rows, width);
-        if (full_redraw && last >= 0) {
-            draw_lines(tk, layout, first, last_shown, selected);
-            full_redraw = false;
+        if (page.last >= 0) page.last_shown = fit_lines(page);
+        if (page.full_redraw && page.last >= 0) {
+            draw_lines(tk, page);
+            page.full_redraw = false;
         }
         const Input input = read_input(tk);
-        auto [key, scan] = input.key;
-        if (input.mouse) {
-            if (last < 0) continue;
-            const MouseEvent& event = *input.mouse;
-            if (event.action == MouseAction::wheel_up || event.action == MouseAction::wheel_down) {
-                scan = event.action == MouseAction::wheel_up ? scans::UP : scans::DOWN;
-            } else if (is_click(event)) {
-                // A click selects the line under it, the page staying as it
-                // is; a double click saves it too, as Enter does.
-                const std::optional<WindowCell> cell = mouse_in_current_window(tk, event);
-                const int line = cell ? line_at_row(layout, first, last_shown, width, cell->row) : -1;
-                if (line < 0) continue;
-                if (line != selected) {
-                    selected = line;
-                    win_clear(tk);
-                    draw_lines_offscreen(tk, layout, first, last_shown, selected);
-                }
-                if (event.action != MouseAction::double_click) continue;
-                key = keys::ENTER;
-            } else {
-                continue;
-            }
-        }
+        if (!input.mouse || input.mouse->action != MouseAction::release) end_confirmation(tk, saving);
+        const std::optional<Keystroke> stroke =
+            input.mouse ? mouse_as_key(tk, page, *input.mouse) : input.key;
+        if (!stroke) continue;
+        const auto [key, scan] = *stroke;
 
         if (key == 'A' || key == 'a') {
-            if (refuse_when_disabled(tk, file)) break;
-            bool written = true;
-            for (int line = 0; line <= last; ++line) written = save_line(file, layout, line) && written;
-            if (written) break;
-            // The lines are not in the file: the review stays, with the message
-            // in view, so that they are not lost unnoticed.
-            report_write_failure(tk);
+            if (refuse_when_disabled(tk, saving)) {
+                end = ReviewEnd::saving_disabled;
+                break;
+            }
+            // Lines that did not reach the file keep the review open, with the
+            // message in view, so that they are not lost unnoticed.
+            if (save_all(tk, saving, page)) {
+                end = ReviewEnd::saved_all;
+                break;
+            }
             continue;
         }
         if (key == keys::ESC) break;
-        if (last < 0) continue;
-        if (key == keys::ENTER) {
-            if (!refuse_when_disabled(tk, file) && !save_line(file, layout, selected))
-                report_write_failure(tk);
-        } else if (scan == scans::DOWN) {
-            if (selected != last_shown && selected < last) {
-                ++selected;
-                win_clear(tk);
-                draw_lines(tk, layout, first, last_shown, selected);
-            } else if (selected == last_shown && selected < last) {
-                win_clear(tk);
-                ++selected;
-                int dropped = 0;
-                while (dropped < rows_of(layout, selected, width) && first < selected) {
-                    dropped += rows_of(layout, first, width);
-                    ++first;
-                }
-                last_shown = selected;
-                draw_lines_offscreen(tk, layout, first, last_shown, selected);
-            }
-        } else if (scan == scans::UP) {
-            if (selected > first) {
-                --selected;
-                win_clear(tk);
-                draw_lines_offscreen(tk, layout, first, last_shown, selected);
-            } else if (selected == first && selected != 0) {
-                --selected;
-                first = selected;
-                win_clear(tk);
-                last_shown = fit_lines(layout, first, last, rows, width);
-                draw_lines_offscreen(tk, layout, first, last_shown, selected);
-            }
-        } else if (scan == scans::PGDN) {
-            if (first != last) {
-                first = last_shown + 1 > last ? last : last_shown + 1;
-                selected = first;
-                win_clear(tk);
-                full_redraw = true;
-            }
-        } else if (scan == scans::PGUP) {
-            if (first != 0) {
-                first = 0;
-                selected = 0;
-                win_clear(tk);
-                full_redraw = true;
-            }
-        }
+        if (page.last < 0) continue;
+        if (key == keys::ENTER) save_selected(tk, saving, page);
+        if (key != keys::EXTENDED) continue;
+        if (scan == scans::DOWN) page_down(tk, page);
+        if (scan == scans::UP) page_up(tk, page);
+        if (scan == scans::PGDN) page_next(tk, page);
+        if (scan == scans::PGUP) page_first(tk, page);
     }
     cfg.cur_attr = cfg.normal_attr;
     cursor_set_shape(tk, shape_start, shape_end);
+    return end;
 }

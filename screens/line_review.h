@@ -3,14 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "generator/line_layout.h"
 #include "generator/line_patterns.h"
+#include "screens/poem_file.h"
 #include "toolkit/screen_config.h"
 #include "vocab/vocabulary.h"
 
@@ -23,6 +24,8 @@ struct PoemRun {
     std::function<std::time_t()> clock = [] { return std::time(nullptr); };
     // The second the generator was last seeded with (none before the first run).
     std::optional<std::time_t> seed_second;
+    // How saved lines are written to the output file; tests may make it fail.
+    WriteBytes write = write_to_descriptor;
 };
 
 // Seeds the generator from the clock at the start of a run, unless the clock
@@ -30,26 +33,42 @@ struct PoemRun {
 // goes on, so that a run started within the same second gives new lines.
 void seed_unless_same_second(PoemRun& run);
 
+// Asks for the line count, composes and reviews the lines. Esc at the prompt
+// goes back to the menu without a run.
 void poem_run(Toolkit& tk, Vocabulary& vocab, PoemRun& run);
 
 // Reads a line from the keyboard and converts its first 9 characters as a
 // decimal number (0 when there are no digits or input has ended). The value is
-// kept in 32 bits so that the caller's range test sees it whole.
-int32_t read_number(Toolkit& tk);
+// kept in 32 bits so that the caller's range test sees it whole. Given
+// `escaped`, Esc ends the line and sets it.
+int32_t read_number(Toolkit& tk, bool* escaped = nullptr);
 
+// Opens the review window and the output file, runs the review, closes both.
+// After A has saved every line, the main menu's help line says so.
 void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run);
 
-// The texts that stand in place of the second help row while saving fails.
-inline constexpr std::string_view CANT_OPEN_MESSAGE = " Can't open poem0 file";
-inline constexpr std::string_view CANT_WRITE_MESSAGE = " Can't write poem0 file";
+// The Poem run's second help line, and the texts that stand in its place: a
+// file that cannot be used (for the whole review), a save that failed (until
+// a save works), a save that worked (until the next key). Each names the file.
+inline constexpr std::string_view SAVE_HELP = "    '<A> ' to save all      <Esc> for more lines ";
+std::string cant_open_message(std::string_view file_name);
+std::string cant_write_message(std::string_view file_name);
+std::string saved_line_message(int line, std::string_view file_name);  // line from 0
+std::string saved_lines_message(int count, std::string_view file_name);
+
+// How a review ended.
+enum class ReviewEnd : uint8_t { escaped, saved_all, saving_disabled };
 
 // Runs the review until A or Esc; file may be null (saving disabled: Enter and
-// A ring the bell, A still ends the review). A save the file refuses is told in
-// row 2 of the window beneath the review window, and A then does not end it.
-void review_lines(Toolkit& tk, std::FILE* file, const PoemLayout& layout);
+// A ring the bell, A still ends the review). Saves, failed and done, are told
+// in row 2 of the window beneath the review window; A whose lines did not all
+// reach the file does not end it, and A again goes on from the first line it
+// did not save.
+ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, std::string_view file_name);
 
 // Writes `text` in row 2 of the window beneath the current one, over a row
 // blanked across that window's interior in normal_attr, leaving alone every
-// cell the current window's outline covers. Nothing when there is no window
-// beneath or it has no second row.
+// cell the current window's outline covers; a longer text is cut at the
+// window's edge. Nothing when there is no window beneath or it has no second
+// row.
 void show_in_help_row(Toolkit& tk, std::string_view text);

@@ -1,6 +1,7 @@
 #include "screens/main_menu.h"
 
 #include <array>
+#include <string>
 
 #include "toolkit/pick_list.h"
 #include "toolkit/popup_menu.h"
@@ -80,10 +81,13 @@ int16_t cmd_temporary_vocabulary(Toolkit& tk, Vocabulary& vocab) {
 
 int16_t cmd_out_file(Toolkit& tk, Vocabulary& vocab) {
     win_clear(tk);
-    win_print(tk, 10, 1, "Enter filename    ");
+    // The prompt names the file in use, which Esc or an empty line keeps: an
+    // empty name would leave nowhere to save.
+    win_print(tk, 10, 1, "Enter filename [" + std::string(vocab.output_file_name.view()) + "]    ");
     // The name holds 19 characters: the line input takes no more than that and
     // beeps at a 20th. When input has ended the name stays as it was.
-    const auto line = platform_console_read_line(*tk.platform, FILE_NAME_SIZE - 1);
-    if (line) vocab.output_file_name.assign(*line);
+    bool escaped = false;
+    const auto line = platform_console_read_line(*tk.platform, FILE_NAME_SIZE - 1, &escaped);
+    if (line && !line->empty()) vocab.output_file_name.assign(*line);
     return MENU_CONTINUE;
 }

@@ -27,9 +27,9 @@ int batch_main(const BatchOptions& options, std::FILE* out, std::FILE* err) {
     vocabulary_init(*vocab);
     vocab->word_folder = options.word_folder;
     if (const auto failure = try_load_vocabulary(*vocab)) {
-        const char* reason = failure->error != 0 ? std::strerror(failure->error) : "cannot be opened";
+        const std::string reason = failure->error != 0 ? word_file_open_reason(failure->error) : "cannot be opened";
         const std::string path = word_file_path(options.word_folder, failure->file);
-        std::fprintf(err, "versifier: cannot open word file %s: %s\n", path.c_str(), reason);
+        std::fprintf(err, "versifier: cannot open word file %s: %s\n", path.c_str(), reason.c_str());
         return STATUS_FAILED;
     }
 

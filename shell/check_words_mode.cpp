@@ -1,5 +1,6 @@
 #include "shell/check_words_mode.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,17 @@
 namespace {
 
 constexpr std::string_view NOT_BUILT_IN = "the dictionary check is not built in: only the files are checked";
+
+// Words every English dictionary knows. One that knows none of them (an
+// empty pair of files, a file of random bytes) would pass every word it is
+// asked about: it is refused instead.
+constexpr std::array<std::string_view, 6> COMMON_WORDS = {"the", "and", "house", "water", "go", "good"};
+
+bool knows_any_common_word(SpellDictionary& dictionary) {
+    for (const std::string_view word : COMMON_WORDS)
+        if (dictionary.knows(word)) return true;
+    return false;
+}
 
 void write_line(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -26,6 +38,11 @@ int check_words_main(const CheckWordsOptions& options, std::FILE* out, std::FILE
         dictionary = load_spell_dictionary(options.dictionary, error);
         if (!dictionary) {
             std::fprintf(err, "versifier: cannot load the dictionary: %s\n", error.c_str());
+            return STATUS_USAGE;
+        }
+        if (!knows_any_common_word(*dictionary)) {
+            std::fprintf(err, "versifier: cannot use the dictionary: %s knows none of the words \"the\", \"and\", "
+                         "\"house\", \"water\", \"go\", \"good\"\n", options.dictionary.c_str());
             return STATUS_USAGE;
         }
     } else {

@@ -1,6 +1,7 @@
 // The program's entry: reads the command line once, settles the word folder
 // and runs the mode the arguments ask for. Every ending of the interactive
 // program passes through one path that gives the terminal back first.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -55,6 +56,7 @@ int run_interactive(const CommandLine& line) {
         ending.status = exit.status;
         ending.message = exit.message;
         ending.cause = exit.cause;
+        ending.detail = exit.detail;
     } catch (const std::exception& failure) {
         ending.status = STATUS_FAILED;
         ending.failure = std::string("versifier: ") + failure.what() + "\n";
@@ -77,6 +79,10 @@ int run_mode(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write over the file-size limit then fails with EFBIG and is told like
+    // any failed write, instead of the signal ending the program with the
+    // terminal left raw (and a batch run's output cut short without a word).
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string_view> args;
     for (int k = 1; k < argc; ++k) args.emplace_back(argv[k]);
 

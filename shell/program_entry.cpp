@@ -62,6 +62,7 @@ int report_run_ending(const RunEnding& ending, std::string_view word_folder, std
     std::string message = ending.message;
     if (!message.empty() && message.back() != '\n') message += '\n';
     if (!write_whole(out, message)) return output_failed(err, "the messages");
+    write_whole(err, ending.detail);
     if (ending.cause == ExitCause::word_file_unopened) write_whole(err, word_file_failure_hint(word_folder));
     // An unexpected failure is the program's own complaint, not one of its
     // messages: it goes to standard error.

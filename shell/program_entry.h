@@ -38,11 +38,12 @@ struct RunEnding {
     std::string message;  // what the program showed on its way out, if anything
     ExitCause cause = ExitCause::other;
     std::string failure;  // an unexpected failure's own text, if any
+    std::string detail = {};  // why, for standard error (a word file that is no regular file)
 };
 
 // Shows what the run said on its way out, once the terminal is given back:
 // the messages on `out`, each ended by a line end; after a word file that
-// failed to open, the hint naming `word_folder` on `err`; an unexpected
+// failed to open, its detail and the hint naming `word_folder` on `err`; an unexpected
 // failure on `err`. Returns the run's status, or STATUS_FAILED when the
 // messages could not be written.
 int report_run_ending(const RunEnding& ending, std::string_view word_folder, std::FILE* out, std::FILE* err);

@@ -27,7 +27,10 @@ struct Input {
 };
 
 // Reads the next keystroke or mouse event, in the order they came. When input
-// has ended for good, reads as Esc.
+// has ended for good, reads as Esc. The second press of a double click is
+// passed over when a window was opened or closed since its first press was
+// read: it belongs to what the first press acted on, never to a window that
+// press opened or uncovered.
 Input read_input(Toolkit& tk);
 
 // A cell of the current window's interior, 1-based as win_print counts.
@@ -44,6 +47,21 @@ std::optional<WindowCell> mouse_in_current_window(const Toolkit& tk, const Mouse
 
 // A press or a double click: what the widgets take as a click.
 bool is_click(const MouseEvent& event);
+
+// What a list of rows (the review, the pick list) does with the mouse, found
+// once for both: the wheel is Up or Down, a click on a row of the current
+// window picks that row, and a choosing click is Enter on it.
+enum class ClickChooses : uint8_t {
+    press,         // a press picks and chooses; a double click adds nothing
+    double_click,  // a press picks, a double click picks and chooses
+};
+struct ListMouse {
+    std::optional<Keystroke> key;  // Up, Down, or Enter after the pick
+    std::optional<int16_t> row;    // the interior row to pick first (1-based)
+};
+// Nothing for a release, for a click off the window's interior, and for a
+// double click a press already chose with.
+ListMouse list_mouse(const Toolkit& tk, const MouseEvent& event, ClickChooses chooses);
 
 // Rings the bell: the BEL character written to the console.
 void toolkit_beep(Toolkit& tk);

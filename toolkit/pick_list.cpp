@@ -95,35 +95,21 @@ bool type_ahead(Toolkit& tk, PickState& st, char key) {
     return false;
 }
 
-// What a mouse event does, as the key that does the same: the wheel is Up or
-// Down; a press on a row lights that row and is Enter on it. Nothing for a
-// release, whose press already acted, nor for the second press of a double
-// click (the first chose already; it must not reach the window the choice
-// opened); a press off the rows only empties the type-ahead prefix, as a key
-// without a meaning would.
+// What a mouse event does, as the key that does the same (list_mouse): a
+// press on a row lights that row and is Enter on it; a press off the rows
+// only empties the type-ahead prefix, as a key without a meaning would.
 std::optional<Keystroke> mouse_as_key(Toolkit& tk, PickState& st, const MouseEvent& event) {
-    switch (event.action) {
-        case MouseAction::release:
-        case MouseAction::double_click:
-            return std::nullopt;
-        case MouseAction::wheel_up:
-            return Keystroke{keys::EXTENDED, scans::UP};
-        case MouseAction::wheel_down:
-            return Keystroke{keys::EXTENDED, scans::DOWN};
-        case MouseAction::press:
-            break;
-    }
-    st.prefix.clear();
-    const std::optional<WindowCell> cell = mouse_in_current_window(tk, event);
-    if (!cell) return std::nullopt;
-    const int index = st.top_item + cell->row - 1;
-    if (cell->row > st.page || index > st.last) return std::nullopt;
+    if (event.action == MouseAction::press) st.prefix.clear();
+    const ListMouse action = list_mouse(tk, event, ClickChooses::press);
+    if (!action.row) return action.key;
+    const int index = st.top_item + *action.row - 1;
+    if (*action.row > st.page || index > st.last) return std::nullopt;
     if (index != st.sel) {
         paint_row(tk, st, st.sel, false);
         st.sel = index;
         paint_row(tk, st, st.sel, true);
     }
-    return Keystroke{keys::ENTER, 0};
+    return action.key;
 }
 
 }  // namespace

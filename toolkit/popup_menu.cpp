@@ -66,11 +66,12 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
         draw_bar(tk, table, count, current, normal, highlight);
 
         const MenuItem& item = table[static_cast<std::size_t>(current)];
-        if (!item.help.empty()) {
+        const std::string_view help = tk.menu_note.empty() ? item.help : std::string_view(tk.menu_note);
+        if (!help.empty()) {
             cfg.cur_attr = normal;
             cfg.caps_emphasis = false;
             win_clear_eol(tk, 1, 2);
-            win_print(tk, 1, 2, item.help);
+            win_print(tk, 1, 2, help);
         }
 
         if (chosen) {
@@ -89,6 +90,8 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
         }
 
         const Input input = read_input(tk);
+        // A note stays until the next key or click; a release ends nothing.
+        if (!input.mouse || input.mouse->action != MouseAction::release) tk.menu_note.clear();
         if (input.mouse) {
             if (const std::optional<int16_t> hit = caption_at(tk, table, count, *input.mouse)) {
                 current = *hit;

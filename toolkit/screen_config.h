@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -78,6 +80,14 @@ struct Toolkit {
     // Makes every allocation of the toolkit (pictures, copies) fail, so that the
     // paths for no memory can be exercised.
     bool simulate_out_of_memory = false;
+    // Counts every window opened or closed, and the count when the last mouse
+    // press was read: the second press of a double click belongs only to
+    // windows as they stood at the first (read_input).
+    uint32_t window_changes = 0;
+    std::optional<uint32_t> windows_at_press;
+    // A note shown in the menu's help line in place of the current item's help
+    // until the next key (a command's result worth telling: lines saved).
+    std::string menu_note;
 };
 
 // Start-up, in the order the entry calls them.

@@ -201,12 +201,14 @@ int16_t win_open(Toolkit& tk, int16_t left, int16_t top, int16_t width, int16_t 
     win_load_view(tk);
     cursor_set_type(tk, CURSOR_NORMAL);
     win_clear(tk);
+    ++tk.window_changes;
     return n;
 }
 
 void win_close_top(Toolkit& tk) {
     ScreenConfig& cfg = tk.cfg;
     if (cfg.top_index <= 0) return;
+    ++tk.window_changes;
     cfg.top_index = static_cast<int16_t>(cfg.top_index - 1);
     cfg.cur_window = cfg.z_order[static_cast<std::size_t>(cfg.top_index)];
     win_load_view(tk);
@@ -222,6 +224,7 @@ void win_close(Toolkit& tk, int16_t id) {
     }
     const int16_t at = win_stack_find(tk, id);
     if (at == NO_WINDOW) return;
+    ++tk.window_changes;
     win_save_image(tk);
     move_to_top(cfg, at);
     release_buffer(window_of(tk, id).image);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstddef>
 
 #include "base/program_exit.h"
@@ -152,6 +153,11 @@ WordFileOpen try_open_word_file(const Category& category, std::string_view folde
     return open_regular_file(word_file_path(folder, name));
 }
 
+std::string word_file_open_reason(int error) {
+    if (error == EISDIR || error == EINVAL) return "not a regular file";
+    return std::strerror(error);
+}
+
 std::string word_file_open_failure_text(const Category& category) {
     std::string text = "Can't open input file! ";
     text += category.file.view();
@@ -162,11 +168,17 @@ std::string word_file_open_failure_text(const Category& category) {
 
 namespace {
 
-// The two messages of a word file that cannot be opened, then the end of the program.
-[[noreturn]] void end_on_open_failure(const Category& category, const ConsoleWriter& console) {
+// The two messages of a word file that cannot be opened, then the end of the
+// program; a file that is there but no regular file is named as such on
+// standard error, since the messages would send the user looking for it.
+[[noreturn]] void end_on_open_failure(const Category& category, const ConsoleWriter& console,
+                                      const std::string& path, int error) {
     const std::string text = word_file_open_failure_text(category);
     if (console) console(text);
-    program_exit(WORD_FILE_FAILURE_STATUS, text, ExitCause::word_file_unopened);
+    std::string detail;
+    if (error == EISDIR || error == EINVAL)
+        detail = "versifier: cannot open word file " + path + ": " + word_file_open_reason(error) + "\n";
+    program_exit(WORD_FILE_FAILURE_STATUS, text, ExitCause::word_file_unopened, detail);
 }
 
 }  // namespace
@@ -174,7 +186,7 @@ namespace {
 WordFile open_word_file(const Category& category, const ConsoleWriter& console, std::string_view folder) {
     WordFileOpen opened = try_open_word_file(category, folder);
     if (opened.stream) return std::move(opened.stream);
-    end_on_open_failure(category, console);
+    end_on_open_failure(category, console, word_file_path(folder, category.file.view()), opened.error);
 }
 
 const std::array<CategoryId, CATEGORY_COUNT> load_order{
@@ -196,7 +208,10 @@ const std::array<CategoryId, CATEGORY_COUNT> load_order{
 
 void load_vocabulary(Vocabulary& vocab, const ConsoleWriter& console) {
     const std::optional<WordFileFailure> failure = try_load_vocabulary(vocab);
-    if (failure) end_on_open_failure(category(vocab, failure->id), console);
+    if (failure) {
+        end_on_open_failure(category(vocab, failure->id), console,
+                            word_file_path(vocab.word_folder, failure->file), failure->error);
+    }
 }
 
 std::optional<WordFileFailure> try_load_vocabulary(Vocabulary& vocab) {

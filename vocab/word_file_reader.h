@@ -91,6 +91,11 @@ struct WordFileOpen {
 };
 WordFileOpen try_open_word_file(const Category& category, std::string_view folder = {});
 
+// Why a word file did not open, for a message: "not a regular file" for a
+// directory (EISDIR) and for a FIFO, a device or a socket (EINVAL), the
+// system's text for every other error.
+std::string word_file_open_reason(int error);
+
 // The two messages of a word file that failed to open, as written to the console.
 std::string word_file_open_failure_text(const Category& category);
 

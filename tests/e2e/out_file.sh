@@ -1,5 +1,7 @@
-# "Out file" names the file the next saves go to: Enter on a line of a Poem
-# run saves that one line there.
+# "Out file" names the file the next saves go to, its prompt the file in use:
+# Enter on a line of a Poem run saves that one line there, and the Poem run's
+# second help line says so until the next key. Esc at the prompt keeps the
+# name.
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/screens.bash"
 
@@ -8,9 +10,9 @@ keys Enter
 wait_for "Make some lines using present vocabulary"
 keys O
 wait_for "Enter filename"
-expect_row 2 "$(menu_row "         Enter filename")"
+expect_row 2 "$(menu_row "         Enter filename [poem0.txt]")"
 keys -l "mine.txt"
-wait_for "Enter filename    mine.txt"
+wait_for "Enter filename [poem0.txt]    mine.txt"
 keys Enter
 wait_for "Output file for saved lines"
 expect_row 2 "$(menu_row "Poem   Temporary vocabulary   Out file   Quit")"
@@ -29,11 +31,20 @@ wait_lit "$second_row" "$(printf '%s
 ' "$second" | head -n 1)"
 expect_eq "$(lit_text 5)" "" "the first line is no longer selected"
 keys Enter
-# Enter leaves the screen as it is; the save is in the file at once.
-for _ in $(seq 1 200); do [ -s "$DIR/mine.txt" ] && break; sleep 0.05; done
+# The save is in the file at once, and confirmed where the help line was.
+wait_for " Saved line 2 to mine.txt"
+expect_row 3 "$(menu_row " Saved line 2 to mine.txt")"
 expect_eq "$(sed 's/ *$//' "$DIR/mine.txt")" "$second" "the selected line saved while the review goes on"
+keys Up
+wait_for "'<A> ' to save all      <Esc> for more lines"
 keys Escape
 wait_for "Make some lines using present vocabulary"
+# Esc at the prompt keeps the name, which the prompt shows.
+keys O
+wait_for "Enter filename [mine.txt]"
+keys -l "other"
+keys Escape
+wait_for "Output file for saved lines"
 keys Q
 expect_eq "$(wait_exit)" 1 "exit status after Quit"
 expect_eq "$(sed 's/ *$//' "$DIR/mine.txt")" "$second" "only that line saved"

@@ -50,9 +50,15 @@ expect_row $((5 + pieces)) "│$(repeat ' ' 70)│"
 wait_lit 5 "$(review_line 0 | head -n 1)"
 
 keys A
-wait_for "Make some lines using present vocabulary"
+# Back in the menu, whose help line says what A saved until the next key.
+wait_for " Saved 5 lines to poem0.txt"
 expect_row 2 "$(menu_row "Poem   Temporary vocabulary   Out file   Quit")"
+expect_row 3 "$(menu_row " Saved 5 lines to poem0.txt")"
 expect_row 5 ""
+keys Right
+wait_for "Add/Delete temporary vocabulary"
+keys Left
+wait_for "Make some lines using present vocabulary"
 keys Q
 expect_eq "$(wait_exit)" 1 "exit status after Quit"
 

@@ -34,7 +34,7 @@ keys 20 Enter
 # On 20 rows the review window (rows 1-20) covers the menu.
 wait_row 20 "└$(repeat ─ 70)┘"
 keys A
-wait_for "Make some lines using present vocabulary"
+wait_for " Saved 20 lines to poem0.txt"
 keys Q
 expect_eq "$(wait_exit)" 1 "exit status after Quit"
 [ -s "$HERE/poem0.txt" ] || fail "nothing saved in the current directory"
@@ -97,7 +97,7 @@ wait_for "Number of lines to write?"
 keys 3 Enter
 wait_for "└$(repeat ─ 70)┘"
 keys A
-wait_for "Make some lines using present vocabulary"
+wait_for "Saved 3 lines to poem0.txt"
 keys Escape
 expect_eq "$(wait_exit)" 0 "exit status after Esc"
 grep -q zebra "$HERE/poem0.txt" || fail "the user's folder's file was not used: $(cat "$HERE/poem0.txt")"

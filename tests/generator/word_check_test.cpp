@@ -159,6 +159,29 @@ TEST(WordCheck, ReportsWhatTheReaderDidAndTheArticles) {
     EXPECT_EQ(word_check_summary(report), "14 files, 522 words, 8 findings");
 }
 
+// A run longer than the loader takes is told with its whole length, not the
+// length of the pieces stored; so is a run whose one stored piece is the
+// 500th word.
+TEST(WordCheck, ARunPastTheLastStoredWordIsToldWholeLength) {
+    TempDir dir;
+    std::string many;
+    for (int i = 1; i <= 499; ++i) many += "slowly\n";
+    write_word_files(dir, {{"adj.dat", std::string(1'000'000, 'x') + "\nred\n"},
+                           {"adv.dat", many + std::string(40, 'y') + " fast\n"}});
+    WordCheckOptions options;
+    options.dir = dir.path.string();
+    const WordCheckReport report = check_word_files(options);
+    const std::string d = dir.path.string() + "/";
+    ASSERT_EQ(report.lines.size(), 4u);
+    EXPECT_EQ(report.lines[0].rfind(d + "adj.dat:1: run of 1000000 characters cut into \"" + std::string(29, 'x'), 0),
+              0u)
+        << report.lines[0].substr(0, 100);
+    // 34,483 pieces of 29 characters or fewer, 500 stored, and "red".
+    EXPECT_EQ(report.lines[1], d + "adj.dat:1: 33984 words past the 500th are ignored");
+    EXPECT_EQ(report.lines[2], d + "adv.dat:500: run of 40 characters cut into \"" + std::string(29, 'y') + "\"");
+    EXPECT_EQ(report.lines[3], d + "adv.dat:500: 2 words past the 500th are ignored");
+}
+
 TEST(WordCheck, EachFileThatCannotBeOpenedIsAFindingAndTheOthersAreStillChecked) {
     TempDir dir;
     write_word_files(dir, {{"art.dat", "a\n"}});
@@ -170,7 +193,7 @@ TEST(WordCheck, EachFileThatCannotBeOpenedIsAFindingAndTheOthersAreStillChecked)
     EXPECT_EQ(joined(report.lines),
               "art.dat:1: \"a\" suits only some words; the next word may begin with either sound\n"
               "opron.dat: can't open: No such file or directory\n"
-              "nouns.dat: can't open: Is a directory\n");
+              "nouns.dat: can't open: not a regular file\n");
     EXPECT_EQ(report.files, 12);
     EXPECT_EQ(report.findings, 3);
     EXPECT_EQ(word_check_summary(report), "12 files, 12 words, 3 findings");

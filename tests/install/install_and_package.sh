@@ -71,7 +71,7 @@ wait_for "Number of lines to write?"
 keys 3 Enter
 wait_for "└$(repeat ─ 70)┘"
 keys A
-wait_for "Make some lines using present vocabulary"
+wait_for "Saved 3 lines to poem0.txt"
 keys Escape
 expect_eq "$(wait_exit)" 0 "exit status of the installed program after Esc"
 expect_eq "$(cat "$WORK/play.err")" "" "standard error of the installed program"

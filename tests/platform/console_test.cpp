@@ -121,6 +121,23 @@ TEST(ConsoleReadLine, EnterMovesToTheNextLineAndLeavesLaterKeys) {
     EXPECT_EQ(platform_key_read(s.p), 'z');
 }
 
+// Esc is ignored unless the caller asks to know of it: then it ends the line
+// with no text, and says so; the end of input is told apart from it.
+TEST(ConsoleReadLine, EscEndsTheLineOnlyWhenTheCallerAsks) {
+    SmallScreen s(3, 10);
+    memory_script_keys(s.p, "ab\x1b" "c\r");
+    EXPECT_EQ(platform_console_read_line(s.p, 9), "abc");
+    memory_script_keys(s.p, "ab\x1b" "z");
+    bool escaped = false;
+    EXPECT_EQ(platform_console_read_line(s.p, 9, &escaped), std::nullopt);
+    EXPECT_TRUE(escaped);
+    ASSERT_EQ(s.p.keys.size(), 1u);
+    EXPECT_EQ(platform_key_read(s.p), 'z');
+    memory_script_keys(s.p, "ab");
+    EXPECT_EQ(platform_console_read_line(s.p, 9, &escaped), std::nullopt);
+    EXPECT_FALSE(escaped);
+}
+
 TEST(ConsoleReadLine, BackspaceStepsBackOverARowBreak) {
     SmallScreen s(3, 4);
     s.p.cursor.col = 2;

@@ -119,14 +119,14 @@ TEST_F(TypedInput, OutputFileNamesKeepNineteenCharactersAndOnlyPrintableOnes) {
         {"mine.txt", true, "mine.txt", 0},
         {std::string(19, 'n'), true, std::string(19, 'n'), 0},
         {std::string(25, 'n'), true, std::string(19, 'n'), 6},  // beyond 19: refused, one beep each
-        // Control bytes and bytes above 0x7E are not taken (Esc, BEL, Tab, 0x9B, 0xFF).
-        {"a\x1b"
-         "b\x07"
+        // Control bytes and bytes above 0x7E are not taken (BEL, Tab, 0x9B, 0xFF).
+        {"ab\x07"
          "c\td\x9b"
          "e\xff",
          true, "abcde", 0},
-        {"", true, "", 0},                // an empty name: the review will say it cannot open it
-        {"gone", false, "poem0.txt", 0},  // input ended before Enter: the name stays
+        {"", true, "poem0.txt", 0},        // an empty line keeps the name
+        {"ab\x1b", false, "poem0.txt", 0},  // so does Esc, whatever was typed
+        {"gone", false, "poem0.txt", 0},   // input ended before Enter: the name stays
     };
     for (const Case& c : cases) {
         Session session;

@@ -1,6 +1,7 @@
 #include "shell/batch_mode.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -132,7 +133,30 @@ TEST(BatchMode, WordFileThatCannotBeOpened) {
     std::filesystem::create_directory(dir.path / "art.dat");
     run = run_program(dir, "--print 5");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "versifier: cannot open word file art.dat: Is a directory\n");
+    EXPECT_EQ(run.err, "versifier: cannot open word file art.dat: not a regular file\n");
+}
+
+// A word file that is a FIFO, a device or a directory is named as no regular
+// file, in the batch mode and in the check, and never hangs either.
+TEST(BatchMode, AWordFileThatIsNoRegularFileIsNamedSo) {
+    for (const char* kind : {"fifo", "device", "directory"}) {
+        SCOPED_TRACE(kind);
+        TempDir dir;
+        write_word_files(dir);
+        const std::filesystem::path art = dir.path / "art.dat";
+        std::filesystem::remove(art);
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(art.c_str(), 0600), 0);
+        }
+        if (std::string(kind) == "device") std::filesystem::create_symlink("/dev/zero", art);
+        if (std::string(kind) == "directory") std::filesystem::create_directory(art);
+        const ProgramRun batch = run_program(dir, "--print 5");
+        EXPECT_EQ(batch.status, 1);
+        EXPECT_EQ(batch.err, "versifier: cannot open word file art.dat: not a regular file\n");
+        const ProgramRun check = run_program(dir, "--check-words");
+        EXPECT_EQ(check.status, 1);
+        EXPECT_NE(check.out.find("art.dat: can't open: not a regular file\n"), std::string::npos) << check.out;
+    }
 }
 
 TEST(BatchMode, OnlyPrintAsksForIt) {

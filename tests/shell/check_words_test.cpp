@@ -122,7 +122,7 @@ TEST(CheckWords, AFolderWithFilesMissing) {
     fs::create_directory(dir.path / "mine" / "prep.dat");
     const ProgramRun run = run_program(dir.path, "--check-words --words mine/");
     EXPECT_EQ(run.out, (spell_dictionary_built_in() ? "" : NOT_BUILT_IN) +
-                           "mine/prep.dat: can't open: Is a directory\n"
+                           "mine/prep.dat: can't open: not a regular file\n"
                            "mine/nouns.dat: can't open: No such file or directory\n"
                            "12 files, 12 words, 2 findings\n");
     EXPECT_EQ(run.status, STATUS_FINDINGS);
@@ -155,6 +155,40 @@ TEST(CheckWords, ADictionaryThatCannotBeLoaded) {
     // The same dictionary named by its path works.
     const ProgramRun named = run_program(dir.path, "--check-words --dictionary " + std::string(DEFAULT_DICTIONARY));
     EXPECT_EQ(named.status, STATUS_OK) << named.err;
+}
+
+// A dictionary that knows none of a few common words would pass every word:
+// an empty pair of files, or random bytes, is refused before the check.
+TEST(CheckWords, ADictionaryThatKnowsNoCommonWordIsRefused) {
+    if (!spell_dictionary_built_in()) GTEST_SKIP() << "built without the dictionary check";
+    TempDir dir;
+    write_word_files(dir, ".", clean_files);
+    dir.write("empty.dic", "");
+    dir.write("empty.aff", "");
+    std::string noise;
+    uint32_t state = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise.push_back(static_cast<char>(state >> 24));
+    }
+    dir.write("noise.dic", noise);
+    dir.write("noise.aff", noise.substr(0, 1000));
+    dir.write("few.dic", "2\nzebra\nquokka\n");
+    dir.write("few.aff", "SET UTF-8\n");
+    for (const char* name : {"empty.dic", "noise.dic", "few.dic"}) {
+        SCOPED_TRACE(name);
+        const ProgramRun run = run_program(dir.path, std::string("--check-words --dictionary ") + name);
+        EXPECT_EQ(run.status, STATUS_USAGE);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string("versifier: cannot use the dictionary: ") + name +
+                               " knows none of the words \"the\", \"and\", \"house\", \"water\", \"go\", "
+                               "\"good\"\n");
+    }
+    // A dictionary that knows one of them is taken.
+    dir.write("one.dic", "1\nwater\n");
+    dir.write("one.aff", "SET UTF-8\n");
+    const ProgramRun one = run_program(dir.path, "--check-words --dictionary one.dic");
+    EXPECT_NE(one.status, STATUS_USAGE) << one.err;
 }
 
 TEST(CheckWords, UsageErrors) {

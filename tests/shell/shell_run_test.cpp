@@ -1,11 +1,13 @@
 // Whole runs of the program: start-up menu, loading, main menu and its
 // commands, driven by scripted keys, read back from the recorded screens.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "shell/shell_harness.h"
@@ -129,7 +131,8 @@ TEST(ShellRun, PoemRunFromTheMainMenuShowsSavesAndReturns) {
     const std::size_t review = r.type("<down>");
     const std::size_t moved = r.type("<enter>");
     r.type("A");
-    const std::size_t back = r.type("Q");
+    const std::size_t back = r.type("<right>");
+    const std::size_t moved_on = r.type("<left>Q");
     r.run();
     ASSERT_EQ(r.status, 1);
 
@@ -179,7 +182,9 @@ TEST(ShellRun, PoemRunFromTheMainMenuShowsSavesAndReturns) {
     // Back in the main menu with Poem still current; the review window is gone.
     EXPECT_EQ(r.text_at(back, 2, 2, 4), "Poem");
     EXPECT_EQ(r.attr_at(back, 2, 2, 4), "78707070");
-    EXPECT_EQ(r.text_at(back, 2, 3, 78), "Make some lines using present vocabulary" + blanks(38));
+    // The help line says that A saved every line, until the next key.
+    EXPECT_EQ(r.text_at(back, 2, 3, 78), " Saved 5 lines to poem0.txt" + blanks(51));
+    EXPECT_EQ(r.text_at(moved_on, 2, 3, 78), "Add/Delete temporary vocabulary" + blanks(47));
     for (int row = 5; row <= 25; ++row) EXPECT_EQ(r.text_at(back, 1, row, 80), blanks(80)) << row;
 
     // Enter saved line 1, A all five lines after it, each piece a text line.
@@ -314,6 +319,30 @@ TEST(ShellRun, WordFileThatIsADirectoryEndsTheProgramToo) {
     ASSERT_TRUE(r.ended.has_value());
     EXPECT_EQ(r.ended->status, 1);
     EXPECT_EQ(r.ended->message, "Can't open input file! adv.dat\n Can't open !  Start over");
+    EXPECT_EQ(r.ended->detail, "versifier: cannot open word file adv.dat: not a regular file\n");
+}
+
+// A FIFO or a device in a word file's place: named as no regular file on
+// standard error after the two messages, and the open never waits. A missing
+// file gets no such line: the messages say it all.
+TEST(ShellRun, WordFileThatIsNoRegularFileIsNamedSo) {
+    for (const char* kind : {"fifo", "device", "missing"}) {
+        SCOPED_TRACE(kind);
+        ShellRun r;
+        const fs::path adv = r.dir.path / "adv.dat";
+        fs::remove(adv);
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(adv.c_str(), 0600), 0);
+        }
+        if (std::string(kind) == "device") fs::create_symlink("/dev/zero", adv);
+        r.type("<enter>");
+        r.run();
+        ASSERT_TRUE(r.ended.has_value());
+        EXPECT_EQ(r.ended->message, "Can't open input file! adv.dat\n Can't open !  Start over");
+        EXPECT_EQ(r.ended->detail, std::string(kind) == "missing"
+                                       ? ""
+                                       : "versifier: cannot open word file adv.dat: not a regular file\n");
+    }
 }
 
 // "Out file": the prompt in the menu's window, the name typed after it.
@@ -328,11 +357,12 @@ TEST(ShellRun, OutFileNamesTheFileTheNextSavesGoTo) {
     r.run();
     ASSERT_EQ(r.status, 1);
 
-    EXPECT_EQ(r.text_at(prompt, 2, 2, 78), blanks(9) + "Enter filename    " + blanks(51));
+    // The prompt names the file in use.
+    EXPECT_EQ(r.text_at(prompt, 2, 2, 78), blanks(9) + "Enter filename [poem0.txt]    " + blanks(39));
     EXPECT_EQ(r.text_at(prompt, 2, 3, 78), blanks(78));
-    EXPECT_EQ(r.p().cursor_at_reads[prompt].col, 28);  // right after the four blanks
+    EXPECT_EQ(r.p().cursor_at_reads[prompt].col, 40);  // right after the four blanks
     EXPECT_EQ(r.p().cursor_at_reads[prompt].row, 1);
-    EXPECT_EQ(r.text_at(typed, 29, 2, 10), "nouns.txt ");
+    EXPECT_EQ(r.text_at(typed, 41, 2, 10), "nouns.txt ");
 
     // The menu is drawn again with "Out file" current.
     EXPECT_EQ(r.text_at(menu_again, 2, 2, 45), "Poem   Temporary vocabulary   Out file   Quit");
@@ -351,7 +381,9 @@ TEST(ShellRun, OutFileNameRules) {
         int bells;
     };
     const Case cases[] = {
-        {"<enter>", "", 0},
+        {"<enter>", "poem0.txt", 0},  // an empty line keeps the name
+        {"<esc>", "poem0.txt", 0},    // so does Esc
+        {"new<esc>", "poem0.txt", 0},
         {"nouns.txt<enter>", "nouns.txt", 0},
         {"ab<bs>c<enter>", "ac", 0},
         {"<bs>x<enter>", "x", 0},
@@ -370,9 +402,9 @@ TEST(ShellRun, OutFileNameRules) {
     }
 }
 
-TEST(ShellRun, OutFileWithAnEmptyNameDisablesSaving) {
+TEST(ShellRun, OutFileThatCannotBeOpenedDisablesSaving) {
     ShellRun r(true, 5);
-    r.type("<enter>O<enter>P2<enter>");
+    r.type("<enter>Onone/out.txt<enter>P2<enter>");
     const std::size_t review = r.type("<enter>");
     const std::size_t at_a = r.type("A");
     const std::size_t menu = r.type("Q");
@@ -380,7 +412,7 @@ TEST(ShellRun, OutFileWithAnEmptyNameDisablesSaving) {
     ASSERT_EQ(r.status, 1);
     // The message stands in place of the second help line, in the menu's
     // window, for the whole review; Enter and A ring the bell.
-    const std::string message = " Can't open poem0 file";
+    const std::string message = " Can't open none/out.txt";
     for (std::size_t read : {review, at_a}) {
         EXPECT_EQ(r.text_at(read, 2, 3, 78), message + blanks(78 - static_cast<int>(message.size()))) << read;
         EXPECT_EQ(r.attr_at(read, 2, 3, 78), attr_run(0x07, 78)) << read;
@@ -414,8 +446,9 @@ TEST(ShellRun, TheMouseChoosesSelectsAndSavesAndNoMouseLeavesItAlone) {
         poem = expected_poem(probe.dir, seed, 3);
     }
     const int line1_row = 5 + poem->layout.piece_count[0];  // screen row of line 1
-    const std::string script = "<click 3,2><click 2,2>3<enter><dbl 10," + std::to_string(line1_row) +
-                               "><esc><click 44,2>";
+    const std::string at_line1 = "10," + std::to_string(line1_row);
+    const std::string script =
+        "<click 3,2><click 2,2>3<enter><click " + at_line1 + "><dbl " + at_line1 + "><esc><click 44,2>";
 
     ShellRun with_mouse(true, seed);
     with_mouse.type(script);
@@ -433,4 +466,30 @@ TEST(ShellRun, TheMouseChoosesSelectsAndSavesAndNoMouseLeavesItAlone) {
     EXPECT_FALSE(std::filesystem::exists(without.dir.path / "poem0.txt"));
     ASSERT_FALSE(without.p().screens_at_reads.empty());
     EXPECT_EQ(without.text_at(without.p().screens_at_reads.size() - 1, 2, 2, 4), "Poem");
+}
+
+// A double click on a row of the "Temporary vocabulary" category list: its
+// first press chooses the category, and its second press belongs to the
+// list, not to the form the choice opened. The form waits in its first field
+// as after a single click; a word typed then goes there.
+TEST(ShellRun, TheSecondPressOfADoubleClickNeverReachesTheWindowTheFirstOpened) {
+    // Screen row 8 is the list's third row and the row of the form's second
+    // WORD field (columns 8-37).
+    const auto after = [](const std::string& clicks) {
+        auto r = std::make_unique<ShellRun>();
+        r->type("<enter>T" + clicks + "lark");
+        const std::size_t last = r->end_of_script();
+        r->run();
+        EXPECT_EQ(r->status, 0);
+        const CursorState cursor = r->p().cursor_at_reads.at(last);
+        return std::make_tuple(r->screen_at(last), cursor.col, cursor.row);
+    };
+    const auto single = after("<click 10,8>");
+    const auto twice = after("<click 10,8><dbl 10,8>");
+    EXPECT_EQ(std::get<0>(twice), std::get<0>(single));
+    EXPECT_EQ(std::get<1>(twice), std::get<1>(single));
+    EXPECT_EQ(std::get<2>(twice), std::get<2>(single));
+    // The word stands in the first WORD field (row 5 from column 8).
+    EXPECT_EQ(utf8_columns(std::get<0>(twice).at(4), 8, 4), "lark");
+    EXPECT_EQ(utf8_columns(std::get<0>(twice).at(7), 8, 4), "    ");
 }
