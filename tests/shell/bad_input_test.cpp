@@ -195,7 +195,8 @@ TEST(BadInput, HugeWordFileStopsAtFiveHundredWords) {
     ASSERT_NE(stream, nullptr);
     Category cat;
     EXPECT_EQ(load_word_file(stream, cat), 500);
-    // Nothing is read past the 500th word: 500 x 29 letters from the start.
+    // The reading stops at the 500th word: 500 x 29 letters from the start
+    // (the look for UTF-8 goes through the file and comes back).
     EXPECT_EQ(std::ftell(stream), 500 * 29);
     std::fclose(stream);
     EXPECT_EQ(cat.words[0], std::string(29, 'q'));
