@@ -107,7 +107,7 @@ TEST_F(TypedInput, LineCountsOutOfRangeGiveTwentyLines) {
     EXPECT_EQ(run.line_count, 20);
 }
 
-TEST_F(TypedInput, OutputFileNamesKeepNineteenCharactersAndOnlyPrintableOnes) {
+TEST_F(TypedInput, OutputFileNamesKeepNineteenCharactersAndOnlyCharactersOfTheCodePage) {
     struct Case {
         std::string typed;
         bool enter;
@@ -118,12 +118,13 @@ TEST_F(TypedInput, OutputFileNamesKeepNineteenCharactersAndOnlyPrintableOnes) {
         {"mine.txt", true, "mine.txt", 0},
         {std::string(19, 'n'), true, std::string(19, 'n'), 0},
         {std::string(25, 'n'), true, std::string(19, 'n'), 6},  // beyond 19: refused, one beep each
-        // Control bytes and bytes above 0x7E are not taken (Esc, BEL, Tab, 0x9B, 0xFF).
+        // Control bytes are not taken (Esc, BEL, Tab); the code page's signs
+        // from 0x80 up are (0x9B is ¢, 0xFF the no-break space).
         {"a\x1b"
          "b\x07"
          "c\td\x9b"
          "e\xff",
-         true, "abcde", 0},
+         true, "abcd\x9b" "e\xff", 0},
         {"", true, "", 0},                // an empty name: the review will say it cannot open it
         {"gone", false, "poem0.txt", 0},  // input ended before Enter: the name stays
     };
