@@ -312,7 +312,9 @@ namespace {
 // The two messages of a word file that cannot be opened, then the end of the program.
 [[noreturn]] void end_on_open_failure(const Category& category, const ConsoleWriter& console) {
     const std::string text = word_file_open_failure_text(category);
-    if (console) console(text);
+    // The name is UTF-8: the console shows it in cells, the restored
+    // terminal gets it as it is.
+    if (console) console(cp437_text_shown(text));
     program_exit(WORD_FILE_FAILURE_STATUS, text, ExitCause::word_file_unopened);
 }
 

@@ -392,6 +392,17 @@ TEST(WordFileOpen, FailureWritesBothMessagesAndEndsWithStatusOne) {
     EXPECT_EQ(console.text, expected);
 }
 
+// A name in UTF-8 (picked from a folder) is shown on the console in code page
+// 437 and given to the restored terminal as it is.
+TEST(WordFileOpen, FailureNamesAUtf8FileInTheCellsAndInItsMessage) {
+    TempDir dir;
+    ScopedCurrentDir cwd(dir.path);
+    ConsoleRecord console;
+    const ProgramExit exit = expect_fatal_open(category_with_file("caf\xC3\xA9.dat"), console);
+    EXPECT_EQ(exit.message, "Can't open input file! caf\xC3\xA9.dat\n Can't open !  Start over");
+    EXPECT_EQ(console.text, "Can't open input file! caf\x82.dat\n Can't open !  Start over");
+}
+
 TEST(WordFileOpen, EverythingButARegularFileOfTheCurrentDirectoryFailsLikeAMissingFile) {
     TempDir dir;
     fs::create_directory(dir.path / "nouns.dat");
