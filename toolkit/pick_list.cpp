@@ -213,6 +213,57 @@ std::optional<Keystroke> mouse_as_key(Toolkit& tk, PickState& st, const MouseEve
     return Keystroke{keys::ENTER, 0};
 }
 
+// An extended key: the arrows move the bar a row, scrolling at the window's
+// edges; the page keys move the page and keep the bar's row. Whether the page
+// must be redrawn.
+bool move_bar(Toolkit& tk, PickState& st, uint8_t scan) {
+    const int row = st.sel - st.top_item + 1;
+    switch (scan) {
+        case scans::DOWN:
+            if (st.sel >= st.last) return false;
+            paint_row(tk, st, st.sel, false);
+            if (row >= st.page) {
+                win_scroll_up(tk, 1);
+                ++st.top_item;
+            }
+            ++st.sel;
+            paint_row(tk, st, st.sel, true);
+            return false;
+        case scans::UP:
+            if (st.sel <= 0) return false;
+            paint_row(tk, st, st.sel, false);
+            if (row <= 1) {
+                win_scroll_down(tk, 1);
+                --st.top_item;
+            }
+            --st.sel;
+            paint_row(tk, st, st.sel, true);
+            return false;
+        case scans::PGDN: {
+            if (st.top_item == st.last) return false;
+            const int offset = st.sel - st.top_item;
+            st.top_item += st.page;
+            st.sel = st.top_item + offset;
+            st.top_item = std::min(st.top_item, st.last);
+            st.sel = std::min(st.sel, st.last);
+            return true;
+        }
+        case scans::PGUP: {
+            if (st.top_item == 0) return false;
+            const int offset = st.sel - st.top_item;
+            st.top_item -= st.page;
+            st.sel = st.top_item + offset;
+            if (st.top_item < 0) {
+                st.top_item = 0;
+                st.sel = offset;
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 int pick_list(Toolkit& tk, std::span<const std::string_view> items) {
@@ -257,56 +308,6 @@ int pick_list(Toolkit& tk, std::span<const std::string_view> items) {
             cursor_set_shape(tk, shape_start, shape_end);
             return key == keys::ENTER ? st.sel : PICK_NONE;
         }
-        if (key != 0) continue;
-
-        const int row = st.sel - st.top_item + 1;
-        switch (scan) {
-            case scans::DOWN:
-                if (st.sel >= st.last) break;
-                paint_row(tk, st, st.sel, false);
-                if (row >= st.page) {
-                    win_scroll_up(tk, 1);
-                    ++st.top_item;
-                }
-                ++st.sel;
-                paint_row(tk, st, st.sel, true);
-                break;
-            case scans::UP:
-                if (st.sel <= 0) break;
-                paint_row(tk, st, st.sel, false);
-                if (row <= 1) {
-                    win_scroll_down(tk, 1);
-                    --st.top_item;
-                }
-                --st.sel;
-                paint_row(tk, st, st.sel, true);
-                break;
-            case scans::PGDN:
-                if (st.top_item == st.last) break;
-                {
-                    const int offset = st.sel - st.top_item;
-                    st.top_item += st.page;
-                    st.sel = st.top_item + offset;
-                    st.top_item = std::min(st.top_item, st.last);
-                    st.sel = std::min(st.sel, st.last);
-                }
-                redraw = true;
-                break;
-            case scans::PGUP:
-                if (st.top_item == 0) break;
-                {
-                    const int offset = st.sel - st.top_item;
-                    st.top_item -= st.page;
-                    st.sel = st.top_item + offset;
-                    if (st.top_item < 0) {
-                        st.top_item = 0;
-                        st.sel = offset;
-                    }
-                }
-                redraw = true;
-                break;
-            default:
-                break;
-        }
+        if (key == keys::EXTENDED) redraw = move_bar(tk, st, scan);
     }
 }
