@@ -100,9 +100,6 @@ class Cp437Dictionary {
     SpellDictionary& dictionary_;
 };
 
-bool knows(Cp437Dictionary& dictionary, std::string_view word) {
-    return dictionary.knows(word);
-}
 
 // Whether the dictionary derives `form` from `word` ("cried" from "cry"), and
 // whether from some other word ("gored" from "gore"). Its stems are no test
@@ -277,7 +274,7 @@ void check_endings(const Category& cat, std::span<const WordEnding> endings, std
         const std::string_view word = word_at(cat, k);
         const std::string_view last = last_word(word);
         if (last.empty()) continue;  // ends in a blank: no last word to check
-        if (!knows(dictionary, last)) {
+        if (!dictionary.knows(last)) {
             if (verbose) {
                 out.note(places[k].line,
                          quoted_word(last) + " is not in the dictionary; its endings are not checked");
@@ -288,7 +285,7 @@ void check_endings(const Category& cat, std::span<const WordEnding> endings, std
         for (const WordEnding ending : endings) {
             const std::string form = inflected_word(word, ending);
             const std::string_view form_last = last_word(form);
-            if (knows(dictionary, form_last)) continue;
+            if (dictionary.knows(form_last)) continue;
             const std::string_view added = added_ending(word, form);
             std::string text = quoted_word(word) + " + " + std::string(added) + " gives " + quoted_word(form);
             if (const auto better = suggestion(dictionary, form_last, last, added)) {

@@ -51,21 +51,21 @@ struct UnshowableChar {
 // the first read error. `ended` is the end-of-file indicator: set by the first
 // read that finds no more characters, and kept from then on.
 //
-// The fields after `ended` only tell what the reading met, for a report on
-// the file; nothing the reader stores depends on them.
+// The fields after `last_decoded` only tell what the reading met, for a
+// report on the file; nothing the reader stores depends on them.
 struct WordStream {
     std::FILE* file = nullptr;
     bool ended = false;
     WordFileCoding coding = WordFileCoding::undecided;
-    bool high_bytes = false;  // the file holds bytes above 127
-    int not_utf8_line = 0;    // bytes: the line where the file stops being UTF-8
-    long given = 0;           // characters given so far (less those pushed back)
+    int pushed_back = EOF;  // a decoded character word_stream_unget gave back ...
+    std::optional<char32_t> pushed_unshowable = {};  // ... and what it stood for
+    bool last_decoded = false;  // the character given last was decoded from several bytes
+    bool high_bytes = false;    // the file holds bytes above 127
+    int not_utf8_line = 0;      // bytes: the line where the file stops being UTF-8
+    long given = 0;             // characters given so far (less those pushed back)
     // The characters read as '?' since the last token began (read_token
     // empties it).
     std::vector<UnshowableChar> unshowable = {};
-    int pushed_back = EOF;    // the character word_stream_unget gave back ...
-    std::optional<char32_t> pushed_unshowable = {};  // ... and what it stood for
-    bool last_decoded = false;  // the character given last was decoded from several bytes
     int line = 1;             // line of the next character: line feeds taken, plus 1
     int joins = 0;            // byte-13 runs dropped between two word characters
     bool end_mark = false;    // the stream ended at a byte 26 ...
