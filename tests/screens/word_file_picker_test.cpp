@@ -280,7 +280,8 @@ TEST_F(Picker, LongNamesAndNamesWithBlanksAreListedCutAndChosenWhole) {
 TEST_F(Picker, AFolderOfAHundredThousandFilesListsEveryOne) {
     constexpr int FILES = 100000;
     for (int i = 0; i < FILES; ++i) {
-        const std::string file = (dir.path / ("w" + std::to_string(i))).string();
+        std::string file = (dir.path / "w").string();
+        file += std::to_string(i);
         std::FILE* f = std::fopen(file.c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fclose(f);
