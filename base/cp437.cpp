@@ -1,4 +1,7 @@
+// The tables of code page 437 and the UTF-8 coding the edges of the program use.
 #include "base/cp437.h"
+
+#include <array>
 
 namespace {
 
@@ -38,55 +41,127 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'\x00B0', U'\x2219', U'\x00B7', U'\x221A', U'\x207F', U'\x00B2', U'\x25A0', U'\x00A0',
 };
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 }  // namespace
-
-char32_t cp437_to_unicode(uint8_t byte) { return kGlyphs[byte]; }
 
 std::string cp437_to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 3);
-    for (char c : bytes) append_utf8(out, kGlyphs[static_cast<uint8_t>(c)]);
+    for (char c : bytes) utf8_append(out, kGlyphs[static_cast<uint8_t>(c)]);
     return out;
 }
 
 std::optional<uint8_t> cp437_from_unicode(char32_t c) {
     if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
-    for (int i = 1; i < 256; ++i) {
+    for (std::size_t i = 1; i < kGlyphs.size(); ++i) {
         if (i >= 0x20 && i < 0x7F) continue;
-        if (kGlyphs[static_cast<std::size_t>(i)] == c) return static_cast<uint8_t>(i);
+        if (kGlyphs[i] == c) return static_cast<uint8_t>(i);
     }
     return std::nullopt;
 }
 
-std::string cp437_from_utf8(std::string_view utf8) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto b = static_cast<uint8_t>(utf8[i]);
-        char32_t c = b;
-        std::size_t len = 1;
-        if (b >= 0xF0) { len = 4; c = b & 0x07; }
-        else if (b >= 0xE0) { len = 3; c = b & 0x0F; }
-        else if (b >= 0xC0) { len = 2; c = b & 0x1F; }
-        for (std::size_t k = 1; k < len && i + k < utf8.size(); ++k)
-            c = (c << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
-        i += len;
-        if (c == U' ') { out.push_back(' '); continue; }
-        const auto byte = cp437_from_unicode(c);
-        out.push_back(byte ? static_cast<char>(*byte) : '?');
+std::optional<uint8_t> cp437_byte(char32_t c) {
+    if (c < 0x80) return static_cast<uint8_t>(c);
+    for (std::size_t i = 0x80; i < kGlyphs.size(); ++i) {
+        if (kGlyphs[i] == c) return static_cast<uint8_t>(i);
     }
+    return std::nullopt;
+}
+
+std::string cp437_text_to_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte < 0x80) {
+            out.push_back(c);
+        } else {
+            utf8_append(out, kGlyphs[byte]);
+        }
+    }
+    return out;
+}
+
+std::size_t utf8_length(uint8_t lead) {
+    if (lead < 0x80) return 1;
+    if (lead < 0xC2) return 0;  // a continuation byte, or the lead of an overlong pair
+    if (lead < 0xE0) return 2;
+    if (lead < 0xF0) return 3;
+    if (lead < 0xF5) return 4;
+    return 0;
+}
+
+Utf8Char utf8_decode(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<uint8_t>(text[at]);
+    const std::size_t length = utf8_length(lead);
+    if (length == 1) return {lead, 1, true};
+    if (length == 0 || at + length > text.size()) return {lead, 1, false};
+    constexpr std::array<uint8_t, 5> lead_bits = {0, 0, 0x1F, 0x0F, 0x07};
+    char32_t code = lead & lead_bits[length];
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<uint8_t>(text[at + k]);
+        if ((next & 0xC0) != 0x80) return {lead, 1, false};
+        code = (code << 6) | (next & 0x3F);
+    }
+    // The shortest form only, and no surrogate or value past the last plane.
+    constexpr std::array<char32_t, 5> least = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {lead, 1, false};
+    return {code, length, true};
+}
+
+bool utf8_valid(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Char c = utf8_decode(text, at);
+        if (!c.valid) return false;
+        at += c.length;
+    }
+    return true;
+}
+
+void utf8_append(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+namespace {
+
+// Each character of utf8 as its byte, or as `missing` where there is none;
+// false when a character was missing or a byte was no character.
+bool to_cp437(std::string_view utf8, std::string& out, char missing) {
+    bool whole = true;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const Utf8Char c = utf8_decode(utf8, at);
+        at += c.length;
+        const std::optional<uint8_t> byte = c.valid ? cp437_byte(c.code) : std::nullopt;
+        if (!byte) whole = false;
+        out.push_back(byte ? static_cast<char>(*byte) : missing);
+    }
+    return whole;
+}
+
+}  // namespace
+
+std::optional<std::string> cp437_text_from_utf8(std::string_view utf8) {
+    std::string out;
+    if (!to_cp437(utf8, out, '?')) return std::nullopt;
+    return out;
+}
+
+std::string cp437_text_shown(std::string_view utf8) {
+    std::string out;
+    to_cp437(utf8, out, '?');
     return out;
 }

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/cp437.h"
 #include "vocab/word_file_reader.h"
 
 namespace {
@@ -41,15 +43,31 @@ bool is_space(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// The characters of a file up to its byte 26: decoded into code page 437
+// ('?' for a character it lacks, a byte-order mark at the start skipped) when
+// that part is well-formed UTF-8, else the bytes themselves.
+std::string characters(std::string_view bytes) {
+    const std::string_view text = bytes.substr(0, bytes.find('\x1A'));
+    if (!utf8_valid(text)) return std::string(text);
+    std::string out;
+    std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < text.size()) {
+        const Utf8Char c = utf8_decode(text, at);
+        at += c.length;
+        const std::optional<uint8_t> byte = cp437_byte(c.code);
+        out.push_back(byte ? static_cast<char>(*byte) : '?');
+    }
+    return out;
+}
+
 // The format read plainly: byte 13 dropped, byte 26 ends the file, runs of
 // word characters cut into pieces of 29, each piece's text ends at its first
 // NUL (a piece with none left is no word), underscores become blanks, the
 // first MAX_LOADED_WORDS words kept.
 std::vector<std::string> model(std::string_view bytes) {
     std::string stream;
-    for (unsigned char c : bytes) {
-        if (c == 26) break;
-        if (c != 13) stream.push_back(static_cast<char>(c));
+    for (const char c : characters(bytes)) {
+        if (c != 13) stream.push_back(c);
     }
     std::vector<std::string> words;
     std::size_t at = 0;

@@ -7,7 +7,10 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
+#include "base/cp437.h"
 #include "generator/inflection.h"
 #include "vocab/vocabulary.h"
 #include "vocab/word_file_reader.h"
@@ -65,25 +68,47 @@ bool same_letters(std::string_view a, std::string_view b) {
            });
 }
 
-// Only printable ASCII goes to the dictionary, which reads UTF-8: a word of
-// the PC character set counts as unknown.
+// A word the dictionary is asked about: one word of letters and signs, no
+// blank and no control byte (the code page's letters from 0x80 up count).
 bool plain_text(std::string_view word) {
-    return !word.empty() &&
-           std::all_of(word.begin(), word.end(), [](char c) { return c > ' ' && c <= '~'; });
+    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return (byte > ' ' && byte <= '~') || byte >= 0x80;
+           });
 }
 
-bool knows(SpellDictionary& dictionary, std::string_view word) {
-    return plain_text(word) && dictionary.knows(word);
-}
+// The dictionary speaks UTF-8 and the words are code page 437: each word goes
+// to it as UTF-8, and its answers come back into the code page (one that the
+// code page cannot hold is no answer here).
+class Cp437Dictionary {
+  public:
+    explicit Cp437Dictionary(SpellDictionary& dictionary) : dictionary_(dictionary) {}
+    bool knows(std::string_view word) { return plain_text(word) && dictionary_.knows(cp437_text_to_utf8(word)); }
+    std::vector<std::string> stems(std::string_view word) { return back(dictionary_.stems(cp437_text_to_utf8(word))); }
+    std::vector<std::string> suggestions(std::string_view word) {
+        return back(dictionary_.suggestions(cp437_text_to_utf8(word)));
+    }
+
+  private:
+    static std::vector<std::string> back(const std::vector<std::string>& answers) {
+        std::vector<std::string> words;
+        for (const std::string& answer : answers) {
+            if (std::optional<std::string> word = cp437_text_from_utf8(answer)) words.push_back(std::move(*word));
+        }
+        return words;
+    }
+    SpellDictionary& dictionary_;
+};
+
 
 // Whether the dictionary derives `form` from `word` ("cried" from "cry"), and
 // whether from some other word ("gored" from "gore"). Its stems are no test
 // of a right form (it gives "fad" for "faded"), but they do rank suggestions.
-bool derived_from(SpellDictionary& dictionary, std::string_view form, std::string_view word) {
+bool derived_from(Cp437Dictionary& dictionary, std::string_view form, std::string_view word) {
     const std::vector<std::string> stems = dictionary.stems(form);
     return std::any_of(stems.begin(), stems.end(), [&](const std::string& s) { return same_letters(s, word); });
 }
-bool derived_from_other(SpellDictionary& dictionary, std::string_view form, std::string_view word) {
+bool derived_from_other(Cp437Dictionary& dictionary, std::string_view form, std::string_view word) {
     const std::vector<std::string> stems = dictionary.stems(form);
     return std::any_of(stems.begin(), stems.end(),
                        [&](const std::string& s) { return !same_letters(s, word) && !same_letters(s, form); });
@@ -101,7 +126,7 @@ bool begins_with_word(std::string_view text, std::string_view word) {
 // and that it derives from no other word ("stopped" for "stoped"). Nothing
 // when none is: a form of another word ("crus" for "crys", "god" or "gored"
 // for "goed") would mislead.
-std::optional<std::string> suggestion(SpellDictionary& dictionary, std::string_view form, std::string_view word,
+std::optional<std::string> suggestion(Cp437Dictionary& dictionary, std::string_view form, std::string_view word,
                                       std::string_view ending) {
     const bool possessive = ending.find('\'') != std::string_view::npos;
     std::vector<std::string> candidates;
@@ -211,6 +236,45 @@ void check_rest(WordStream& stream, const RestOfFile& rest, FileReport& out) {
     }
 }
 
+// The word as its file wrote it: the loaded word in UTF-8, each '?' that
+// stands for a character the code page lacks given back that character.
+std::string word_as_written(std::string_view word, const std::vector<UnshowableInWord>& unshowable) {
+    std::string text;
+    std::size_t next = 0;
+    for (std::size_t at = 0; at < word.size(); ++at) {
+        if (next < unshowable.size() && unshowable[next].at == at) {
+            utf8_append(text, unshowable[next++].code);
+        } else {
+            text += cp437_text_to_utf8(word.substr(at, 1));
+        }
+    }
+    return text;
+}
+
+// Each character of a word that the screen cannot show, once a word.
+void check_unshowable(const Category& cat, std::span<const StoredWordPlace> places, FileReport& out) {
+    const std::size_t n = words_with_places(cat, places);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::vector<UnshowableInWord>& missing = places[k].unshowable;
+        std::u32string named;
+        for (const UnshowableInWord& u : missing) {
+            if (named.find(u.code) != std::u32string::npos) continue;
+            named.push_back(u.code);
+            std::string character;
+            utf8_append(character, u.code);
+            out.finding(places[k].line, quoted_text(word_as_written(word_at(cat, k), missing)) + " holds " +
+                                            quoted_text(character) +
+                                            ", which the screen cannot show; it reads as \"?\"");
+        }
+    }
+}
+
+// A file that is not UTF-8 and holds bytes above 127 is read as code page 437.
+void check_coding(const WordStream& stream, FileReport& out) {
+    if (stream.coding != WordFileCoding::bytes || !stream.high_bytes) return;
+    out.note(stream.not_utf8_line, "not UTF-8 from this line on: the file is read as code page 437");
+}
+
 void check_articles(const Category& cat, std::span<const StoredWordPlace> places, FileReport& out) {
     const std::size_t n = words_with_places(cat, places);
     for (std::size_t k = 0; k < n; ++k) {
@@ -223,13 +287,14 @@ void check_articles(const Category& cat, std::span<const StoredWordPlace> places
 }
 
 void check_endings(const Category& cat, std::span<const WordEnding> endings, std::span<const StoredWordPlace> places,
-                   SpellDictionary& dictionary, bool verbose, FileReport& out) {
+                   SpellDictionary& spell, bool verbose, FileReport& out) {
+    Cp437Dictionary dictionary(spell);
     const std::size_t n = words_with_places(cat, places);
     for (std::size_t k = 0; k < n; ++k) {
         const std::string_view word = word_at(cat, k);
         const std::string_view last = last_word(word);
         if (last.empty()) continue;  // ends in a blank: no last word to check
-        if (!knows(dictionary, last)) {
+        if (!dictionary.knows(last)) {
             if (verbose) {
                 out.note(places[k].line,
                          quoted_word(last) + " is not in the dictionary; its endings are not checked");
@@ -240,7 +305,7 @@ void check_endings(const Category& cat, std::span<const WordEnding> endings, std
         for (const WordEnding ending : endings) {
             const std::string form = inflected_word(word, ending);
             const std::string_view form_last = last_word(form);
-            if (knows(dictionary, form_last)) continue;
+            if (dictionary.knows(form_last)) continue;
             const std::string_view added = added_ending(word, form);
             std::string text = quoted_word(word) + " + " + std::string(added) + " gives " + quoted_word(form);
             if (const auto better = suggestion(dictionary, form_last, last, added)) {
@@ -290,13 +355,17 @@ std::string inflected_word(std::string_view word, WordEnding ending) {
 
 
 std::string quoted_word(std::string_view word) {
+    return quoted_text(cp437_text_to_utf8(word));
+}
+
+std::string quoted_text(std::string_view utf8) {
     std::string text = "\"";
-    for (const char c : word) {
+    for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             text += '\\';
             text += c;
-        } else if (byte < 0x20 || byte > 0x7e) {
+        } else if (byte < 0x20 || byte == 0x7f) {
             std::array<char, 5> hex{};
             std::snprintf(hex.data(), hex.size(), "\\x%02x", byte);
             text += hex.data();
@@ -327,6 +396,8 @@ WordCheckReport check_word_files(const WordCheckOptions& options) {
             if (cat.word_count == 0) file.finding(0, "no words");
             const RestOfFile rest = read_rest(stream);
             check_runs(cat, places, rest.run_goes_on, file);
+            check_unshowable(cat, places, file);
+            check_coding(stream, file);
             check_rest(stream, rest, file);
             if (is_article_file(id)) check_articles(cat, places, file);
             const std::span<const WordEnding> endings = category_endings(id);

@@ -3,8 +3,10 @@
 // a user would otherwise find out only from the verse:
 //   - what the reader did to the file: a file that cannot be opened, a file
 //     without words, a run cut into pieces, words past the 500th, bytes after
-//     a byte 26, a carriage return that joined the halves of a run;
-//   - with a dictionary, every ending the generator can put on a word of that
+//     a byte 26, a carriage return that joined the halves of a run, each
+//     character that code page 437 lacks (read as '?'), and, as a note, a
+//     file that is not UTF-8 and so is read as code page 437;
+//   - with a dictionary (asked in UTF-8), every ending the generator can put on a word of that
 //     category that gives a form the dictionary does not know as that word's;
 //   - "a" or "an" among the articles, which stand before words of either sound.
 #pragma once
@@ -49,6 +51,9 @@ WordCheckReport check_word_files(const WordCheckOptions& options);
 // "14 files, 1480 words, 2 findings".
 std::string word_check_summary(const WordCheckReport& report);
 
-// The text of a word in a message: in double quotes, with a double quote, a
-// backslash and every byte outside printable ASCII written as an escape.
+// The text of a word (code page 437) in a message: in UTF-8, in double
+// quotes, with a double quote, a backslash and every control byte written as
+// an escape.
 std::string quoted_word(std::string_view word);
+// The same for a text that is UTF-8 already.
+std::string quoted_text(std::string_view utf8);

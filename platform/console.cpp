@@ -50,6 +50,12 @@ void scroll_screen(const ConsoleGeometry& g) {
     for (int col = 0; col < g.cols; ++col) put_cell(g, col, g.rows - 1, ' ');
 }
 
+// The characters a typed line takes: printable ASCII and the code page's
+// letters and signs from 0x80 up.
+bool is_line_character(int key) {
+    return (key >= 0x20 && key <= 0x7E) || (key >= 0x80 && key <= 0xFF);
+}
+
 }  // namespace
 
 int platform_key_read(Platform& p) {
@@ -100,8 +106,11 @@ std::optional<std::string> platform_console_read_line(Platform& p, std::size_t m
         int key = platform_key_read(p);
         if (key == PLATFORM_INPUT_ENDED) break;
         if (key == keys::EXTENDED) {
-            // An extended key: its scan code is not part of the line.
-            if (platform_key_read(p) == PLATFORM_INPUT_ENDED) break;
+            // An extended key: its scan code is not part of the line. A typed
+            // character that code page 437 lacks is refused with the bell.
+            const int scan = platform_key_read(p);
+            if (scan == PLATFORM_INPUT_ENDED) break;
+            if (scan == scans::UNSHOWABLE) platform_console_write(p, std::string_view(&kBell, 1));
             continue;
         }
         if (key == keys::ESC && escaped != nullptr) {
@@ -131,7 +140,7 @@ std::optional<std::string> platform_console_read_line(Platform& p, std::size_t m
             platform_cursor_set_position(p, static_cast<int16_t>(col), static_cast<int16_t>(row), page);
             continue;
         }
-        if (key >= 0x20 && key <= 0x7E) {
+        if (is_line_character(key)) {
             if (line.size() < max_chars) {
                 line.push_back(static_cast<char>(key));
                 platform_console_write(p, std::string_view(&line.back(), 1));

@@ -26,7 +26,7 @@ int16_t run_menu(Toolkit& tk, std::span<const MenuItem> table) {
 std::optional<CategoryId> choose_category(Toolkit& tk, int16_t left, int16_t top, int16_t height) {
     const uint8_t normal = tk.cfg.normal_attr;
     const int16_t id = win_open(tk, left, top, 20, height, BORDER_SINGLE, "", normal, normal);
-    const int16_t pick = pick_list(tk, category_pick_labels);
+    const int pick = pick_list(tk, category_pick_labels);
     win_close(tk, id);
     return pick_index_category(pick);
 }

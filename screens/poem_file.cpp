@@ -66,7 +66,7 @@ ssize_t write_to_descriptor(int fd, std::span<const char> bytes) {
 
 bool poem_file_open(PoemFile& file, std::string_view name) {
     file.descriptor.reset();
-    const std::string path = cp437_to_utf8(name);
+    const std::string path = cp437_text_to_utf8(name);
     // Without O_NONBLOCK, opening a FIFO that nobody reads would wait for a
     // reader for ever; with it, the open fails at once.
     UniqueFd opened(
@@ -79,13 +79,7 @@ bool poem_file_open(PoemFile& file, std::string_view name) {
 std::string saved_line_text(const LinePieces& pieces, int piece_count) {
     std::string out;
     for (int p = 0; p < piece_count && p < MAX_PIECES; ++p) {
-        for (const char c : pieces[static_cast<std::size_t>(p)]) {
-            if (static_cast<unsigned char>(c) < 0x80) {
-                out.push_back(c);
-            } else {
-                out += cp437_to_utf8(std::string_view(&c, 1));
-            }
-        }
+        out += cp437_text_to_utf8(pieces[static_cast<std::size_t>(p)]);
         out.push_back('\n');
     }
     return out;

@@ -1,14 +1,19 @@
+// The word-file picker: the files of the word folder, sorted, in a window of
+// their own beside the start-up menu, and the headings that tell what was
+// picked. Names are UTF-8 on disk and code page 437 on the screen; the
+// category keeps the name as the folder holds it.
 #include "screens/word_file_picker.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
-#include <limits>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "base/cp437.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/pick_list.h"
 #include "platform/platform.h"
@@ -19,7 +24,9 @@ namespace {
 
 // Entries are at least this wide, the width of an eight-dot-three name.
 constexpr std::size_t MIN_ENTRY_WIDTH = 12;
-constexpr std::size_t MAX_LISTED_NAME = FILE_NAME_SIZE - 1;
+// What stands in the last cell of a name cut to fit: ►, a glyph no listed
+// name holds (its character is a control byte's picture).
+constexpr char CUT_MARK = '\x10';
 
 constexpr int16_t FILE_WINDOW_LEFT = 35;
 constexpr int16_t FILE_WINDOW_TOP = 2;
@@ -60,19 +67,77 @@ bool pattern_matches(std::string_view pattern, std::string_view name) {
            glob_match(pattern.substr(0, pattern.size() - 2), name);
 }
 
-// A name the listing can show and the category's file name can hold: 1 to 19
-// printable characters without blanks, not hidden.
+// A name the listing can show as it is and the category can keep: not
+// hidden, and UTF-8 whose every character code page 437 has, none of them a
+// control character (a blank is fine).
 bool listable_name(std::string_view name) {
-    if (name.empty() || name.size() > MAX_LISTED_NAME || name.front() == '.') return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x21 && byte <= 0x7E;
-    });
+    if (name.empty() || name.size() >= static_cast<std::size_t>(WORD_FILE_NAME_SIZE) || name.front() == '.') {
+        return false;
+    }
+    const std::optional<std::string> shown = cp437_text_from_utf8(name);
+    return shown && std::all_of(shown->begin(), shown->end(), [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return byte >= 0x20 && byte != 0x7F;
+           });
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+char fold_case(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The end of the run of digits that begins at `at`.
+std::size_t digits_end(std::string_view text, std::size_t at) {
+    while (at < text.size() && is_digit(text[at])) ++at;
+    return at;
+}
+
+// Two runs of digits by value: the one with fewer digits after its leading
+// zeros is the smaller, else they compare digit by digit.
+int compare_numbers(std::string_view a, std::string_view b) {
+    const auto significant = [](std::string_view run) {
+        const std::size_t zeros = std::min(run.find_first_not_of('0'), run.size() - 1);
+        return run.substr(zeros);
+    };
+    const std::string_view x = significant(a);
+    const std::string_view y = significant(b);
+    if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+    const int c = x.compare(y);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// The order of names as people read them: runs of digits by value, letters
+// without regard to case, other bytes by value; 0 for names equal that way.
+int compare_names(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (is_digit(a[i]) && is_digit(b[j])) {
+            const std::size_t end_a = digits_end(a, i);
+            const std::size_t end_b = digits_end(b, j);
+            const int c = compare_numbers(a.substr(i, end_a - i), b.substr(j, end_b - j));
+            if (c != 0) return c;
+            i = end_a;
+            j = end_b;
+            continue;
+        }
+        const auto x = static_cast<unsigned char>(fold_case(a[i]));
+        const auto y = static_cast<unsigned char>(fold_case(b[j]));
+        if (x != y) return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    const std::size_t rest_a = a.size() - i;
+    const std::size_t rest_b = b.size() - j;
+    return rest_a == rest_b ? 0 : (rest_a < rest_b ? -1 : 1);
 }
 
 // Calls take(name) for every listed file of `folder` (empty: the current
-// directory) matching pattern, in the directory's order, until take answers
-// false. A directory that cannot be read lists nothing.
+// directory) matching pattern, in the directory's order. A directory that
+// cannot be read lists nothing.
 template <typename Take>
 void for_each_listed_file(std::string_view pattern, std::string_view folder, Take take) {
     std::error_code ec;
@@ -84,21 +149,49 @@ void for_each_listed_file(std::string_view pattern, std::string_view folder, Tak
         std::error_code status_ec;
         // is_regular_file follows a symbolic link to what it names.
         const bool regular = it->is_regular_file(status_ec);
-        if (!status_ec && regular && listable_name(name) && pattern_matches(pattern, name)) {
-            if (!take(name)) return;
-        }
+        if (!status_ec && regular && listable_name(name) && pattern_matches(pattern, name)) take(name);
         it.increment(ec);
     }
 }
 
-// Width of the listing's entries: the longest listed name, at least 12.
-std::size_t listing_width(std::string_view pattern, std::string_view folder) {
-    std::size_t width = MIN_ENTRY_WIDTH;
-    for_each_listed_file(pattern, folder, [&width](const std::string& name) {
-        width = std::max(width, name.size());
-        return true;
-    });
-    return width;
+// The listed names, sorted; throws std::bad_alloc when memory runs out.
+std::vector<std::string> collect_names(const Toolkit& tk, std::string_view pattern, std::string_view folder) {
+    if (tk.simulate_out_of_memory) throw std::bad_alloc();
+    return listed_files(pattern, folder);
+}
+
+// How many cells a name takes on the screen: one a character.
+std::size_t shown_length(std::string_view name) {
+    return cp437_text_shown(name).size();
+}
+
+// The file window's width: the longest name, at least 12, at most what fits
+// between its place and the screen's right edge (a longer name is cut).
+int16_t file_window_width(const Toolkit& tk, const std::vector<std::string>& names) {
+    std::size_t longest = MIN_ENTRY_WIDTH;
+    for (const std::string& name : names) longest = std::max(longest, shown_length(name));
+    const int room = std::max<int>(static_cast<int>(MIN_ENTRY_WIDTH), tk.cfg.screen_cols - FILE_WINDOW_LEFT);
+    return static_cast<int16_t>(std::min<std::size_t>(longest, static_cast<std::size_t>(room)));
+}
+
+// Shows the names in the current window for picking, each cut to its width;
+// name receives the chosen one, whole, or stays empty.
+int16_t pick_from(Toolkit& tk, const std::vector<std::string>& names, std::string& name) {
+    name.clear();
+    if (names.empty()) return PICK_FILE_DONE;
+    const auto width = static_cast<std::size_t>(std::max(tk.cfg.view_right - tk.cfg.view_left + 1, 1));
+    std::vector<std::string> entries;
+    std::vector<std::string_view> items;
+    try {
+        entries.reserve(names.size());
+        for (const std::string& file : names) entries.push_back(listing_entry(file, width));
+        items.assign(entries.begin(), entries.end());
+    } catch (const std::bad_alloc&) {
+        return PICK_FILE_NO_MEMORY;
+    }
+    const int chosen = pick_list(tk, items);
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < names.size()) name = names[static_cast<std::size_t>(chosen)];
+    return PICK_FILE_DONE;
 }
 
 // Blanks row `row` of the current window across its interior in the console's
@@ -118,56 +211,67 @@ void write_heading(Toolkit& tk, int16_t row, std::string_view text) {
     platform_console_write(*tk.platform, text);
 }
 
-std::string_view without_trailing_blanks(std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+// Code page 437 text cut to `width` cells, with the mark in the last cell
+// when it does not fit.
+std::string fit_to(std::string text, std::size_t width) {
+    if (text.size() > width && width > 0) {
+        text.resize(width - 1);
+        text.push_back(CUT_MARK);
+    }
     return text;
+}
+
+// A heading row: console text at (1, row) of the current window over a
+// blanked row, cut to the window's width.
+void write_fitted_heading(Toolkit& tk, int16_t row, std::string_view text) {
+    const auto width = static_cast<std::size_t>(std::max(tk.cfg.view_right - tk.cfg.view_left + 1, 1));
+    write_heading(tk, row, fit_to(std::string(text), width));
+}
+
+// The folder as the heading names it: its path, the current directory's own
+// when it is the current directory.
+std::string folder_shown(std::string_view folder) {
+    if (!folder.empty()) return cp437_text_shown(folder);
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return ec ? std::string(".") : cp437_text_shown(here.string());
 }
 
 }  // namespace
 
-int16_t count_files(std::string_view pattern, std::string_view folder) {
-    int16_t count = 0;
-    for_each_listed_file(pattern, folder, [&count](const std::string&) {
-        if (count == std::numeric_limits<int16_t>::max()) return false;
-        ++count;
-        return true;
-    });
+std::vector<std::string> listed_files(std::string_view pattern, std::string_view folder) {
+    std::vector<std::string> names;
+    for_each_listed_file(pattern, folder, [&names](const std::string& name) { names.push_back(name); });
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return listed_before(a, b); });
+    return names;
+}
+
+bool listed_before(std::string_view a, std::string_view b) {
+    const int c = compare_names(a, b);
+    return c != 0 ? c < 0 : a < b;
+}
+
+std::string listing_entry(std::string_view name, std::size_t width) {
+    std::string entry = fit_to(cp437_text_shown(name), std::max<std::size_t>(width, 1));
+    entry.resize(std::max<std::size_t>(width, 1), ' ');
+    return entry;
+}
+
+int count_files(std::string_view pattern, std::string_view folder) {
+    int count = 0;
+    for_each_listed_file(pattern, folder, [&count](const std::string&) { ++count; });
     return count;
 }
 
 int16_t pick_file(Toolkit& tk, std::string_view pattern, std::string& name, std::string_view folder) {
     name.clear();
-    const int16_t n = count_files(pattern, folder);
-
-    std::vector<std::string> entries;
-    std::size_t width = MIN_ENTRY_WIDTH;
+    std::vector<std::string> names;
     try {
-        if (tk.simulate_out_of_memory) throw std::bad_alloc();
-        entries.reserve(static_cast<std::size_t>(n));
-        // Files that turn up beyond the counted ones are not listed.
-        for_each_listed_file(pattern, folder, [&](const std::string& file) {
-            if (entries.size() >= static_cast<std::size_t>(n)) return false;
-            entries.push_back(file);
-            width = std::max(width, file.size());
-            return true;
-        });
-        for (std::string& entry : entries) entry.resize(width, ' ');
+        names = collect_names(tk, pattern, folder);
     } catch (const std::bad_alloc&) {
         return PICK_FILE_NO_MEMORY;
     }
-    if (entries.empty()) return PICK_FILE_DONE;
-
-    std::vector<std::string_view> items;
-    try {
-        items.assign(entries.begin(), entries.end());
-    } catch (const std::bad_alloc&) {
-        return PICK_FILE_NO_MEMORY;
-    }
-    const int16_t chosen = pick_list(tk, items);
-    if (chosen >= 0 && static_cast<std::size_t>(chosen) < entries.size()) {
-        name = entries[static_cast<std::size_t>(chosen)];
-    }
-    return PICK_FILE_DONE;
+    return pick_from(tk, names, name);
 }
 
 int16_t pick_word_file(Toolkit& tk, Category& category, std::string_view folder) {
@@ -175,24 +279,32 @@ int16_t pick_word_file(Toolkit& tk, Category& category, std::string_view folder)
     write_heading(tk, 2, category.name.view());
 
     static constexpr std::string_view pattern = "*.*";
-    const auto width = static_cast<int16_t>(listing_width(pattern, folder));
+    std::vector<std::string> names;
+    bool listed = true;
+    try {
+        names = collect_names(tk, pattern, folder);
+    } catch (const std::bad_alloc&) {
+        listed = false;
+    }
     const uint8_t normal = tk.cfg.normal_attr;
-    const int16_t id = win_open(tk, FILE_WINDOW_LEFT, FILE_WINDOW_TOP, width, FILE_WINDOW_HEIGHT,
-                                BORDER_SINGLE, "", normal, normal);
-    std::string name;
-    pick_file(tk, pattern, name, folder);
+    const int16_t id = win_open(tk, FILE_WINDOW_LEFT, FILE_WINDOW_TOP, file_window_width(tk, names),
+                                FILE_WINDOW_HEIGHT, BORDER_SINGLE, "", normal, normal);
+    std::string chosen;
+    if (listed && pick_from(tk, names, chosen) == PICK_FILE_NO_MEMORY) chosen.clear();
     win_close(tk, id);
 
-    const std::string_view chosen = without_trailing_blanks(name);
-    if (chosen.empty()) {
-        // At the cursor closing the file window gave back, on a blanked row.
-        int16_t col = 0;
-        int16_t row = 0;
-        win_where(tk, col, row);
-        blank_row(tk, row);
-        platform_console_write(*tk.platform, "No file selected.");
-    } else {
+    if (!chosen.empty()) {
         category.file.assign(chosen);
+        write_fitted_heading(tk, 2, std::string(category.name.view()) + ": " + cp437_text_shown(chosen));
+        return 0;
     }
+    // At the cursor closing the file window gave back, on a blanked row.
+    int16_t col = 0;
+    int16_t row = 0;
+    win_where(tk, col, row);
+    if (listed && names.empty()) write_fitted_heading(tk, 1, "No files in " + folder_shown(folder));
+    blank_row(tk, row);
+    win_goto(tk, col, row);
+    platform_console_write(*tk.platform, "No file selected.");
     return 0;
 }

@@ -1,6 +1,9 @@
+// The one-field text editor, in its steps: the key, the click, the row ends
+// and the screen update, over a record of the field being edited.
 #include "toolkit/field_editor.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -35,187 +38,237 @@ void field_paint(Toolkit& tk, int16_t column, int16_t row, int16_t width, uint8_
     tk.cfg.cur_attr = kept;
 }
 
+namespace {
+
+// One field being edited: its text split at the cursor, where it starts, where
+// the cursor stands, and the insert flag.
+struct FieldEdit {
+    std::string left;   // before the cursor
+    std::string right;  // from the cursor on
+    std::size_t limit = 0;  // the longest text the user may build
+    int16_t width = 0;      // the field's width
+    int16_t start_col = 0;
+    int16_t start_row = 0;
+    int16_t col = 0;
+    int16_t row = 0;
+    int16_t win_width = 0;
+    bool insert = false;
+};
+
+// How the screen follows a key.
+enum class Update { none, move, close_gap, typed };
+
+// Whether the key code is a character the field takes: printable ASCII, 0x7F,
+// and the code page's letters and signs from 0x80 up.
+bool is_typed_character(uint8_t key) {
+    return key >= 0x20;
+}
+
+// Shows the text with the cursor at the split, from the field's start.
+void show_field(Toolkit& tk, FieldEdit& f) {
+    win_print(tk, f.start_col, f.start_row, f.left);
+    win_where(tk, f.col, f.row);
+    win_print_here(tk, f.right);
+    win_goto(tk, f.col, f.row);
+}
+
+// Puts the cursor on the character under a click in the field (at most just
+// after the text). The field's cells, counted from its first one, run on over
+// the row ends as the text does.
+void place_at_click(Toolkit& tk, FieldEdit& f, long offset) {
+    std::string whole = f.left + f.right;
+    const std::size_t at = std::min(static_cast<std::size_t>(offset), whole.size());
+    f.left = whole.substr(0, at);
+    f.right = whole.substr(at);
+    const long place = static_cast<long>(f.start_row - 1) * f.win_width + (f.start_col - 1) + static_cast<long>(at);
+    f.col = static_cast<int16_t>(place % f.win_width + 1);
+    f.row = static_cast<int16_t>(place / f.win_width + 1);
+    win_goto(tk, f.col, f.row);
+}
+
+// A mouse event: a click in the field places the cursor; a click elsewhere
+// that `leaves_on` accepts ends the edit (true), with the right part trimmed
+// as every key trims it.
+bool take_click(Toolkit& tk, FieldEdit& f, const MouseEvent& event, bool right_was_empty,
+                const FieldLeave& leaves_on) {
+    if (!is_click(event)) return false;
+    const std::optional<WindowCell> cell = mouse_in_current_window(tk, event);
+    if (!cell || f.win_width < 1) return false;
+    const long offset = static_cast<long>(cell->row - f.start_row) * f.win_width + (cell->col - f.start_col);
+    const bool in_field = offset >= 0 && offset < std::max<long>(f.width, 1);
+    if (!in_field) {
+        if (!leaves_on || !leaves_on(*cell)) return false;
+        if (!right_was_empty) text_trim_right(f.right);
+        return true;
+    }
+    if (!right_was_empty) text_trim_right(f.right);
+    place_at_click(tk, f, offset);
+    return false;
+}
+
+// A typed character: inserted or typed over where there is room, else the bell.
+Update type_character(Toolkit& tk, FieldEdit& f, uint8_t key) {
+    const bool room = f.insert ? f.left.size() + f.right.size() < f.limit : f.left.size() < f.limit;
+    if (!room) {
+        toolkit_beep(tk);
+        return Update::none;
+    }
+    if (!f.insert && !f.right.empty()) f.right.erase(0, 1);
+    f.left.push_back(static_cast<char>(key));
+    ++f.col;
+    return Update::typed;
+}
+
+// An extended key that moves the cursor or deletes; End writes the rest of
+// the text at the cursor and moves after it at once.
+Update editing_key(Toolkit& tk, FieldEdit& f, uint8_t scan) {
+    switch (scan) {
+        case scans::LEFT:
+            if (f.left.empty()) return Update::none;
+            f.right.insert(f.right.begin(), f.left.back());
+            f.left.pop_back();
+            --f.col;
+            return Update::move;
+        case scans::HOME:
+            if (f.left.empty()) return Update::none;
+            f.right.insert(0, f.left);
+            f.left.clear();
+            f.col = f.start_col;
+            f.row = f.start_row;
+            return Update::move;
+        case scans::END:
+            win_print(tk, f.col, f.row, f.right);
+            win_where(tk, f.col, f.row);
+            f.left += f.right;
+            f.right.clear();
+            return Update::none;
+        case scans::RIGHT:
+            if (f.right.empty()) return Update::none;
+            f.left.push_back(f.right.front());
+            f.right.erase(0, 1);
+            ++f.col;
+            return Update::move;
+        case scans::DELETE:
+            if (f.right.empty()) return Update::none;
+            f.right.erase(0, 1);
+            return Update::close_gap;
+        case scans::UNSHOWABLE:
+            // A character the cells cannot hold: refused as a full field is.
+            toolkit_beep(tk);
+            return Update::none;
+        default:
+            return Update::none;
+    }
+}
+
+// What one key does to the text and the cursor.
+Update apply_key(Toolkit& tk, FieldEdit& f, Keystroke key) {
+    if (is_typed_character(key.key)) return type_character(tk, f, key.key);
+    if (key.key == keys::BACKSPACE) {
+        if (f.left.empty()) return Update::none;
+        f.left.pop_back();
+        --f.col;
+        return Update::close_gap;
+    }
+    if (key.key == keys::EXTENDED) return editing_key(tk, f, key.scan);
+    return Update::none;
+}
+
+// Across row ends: the start row stops at column 1, a later row goes on at the
+// end of the row above; past the right edge, the next row.
+void wrap_cursor(FieldEdit& f) {
+    if (f.col < 1) {
+        if (f.row == f.start_row) {
+            f.col = 1;
+        } else {
+            f.col = f.win_width;
+            --f.row;
+        }
+    } else if (f.col > f.win_width) {
+        f.col = 1;
+        ++f.row;
+    }
+}
+
+// Brings the screen up to date after a key.
+void redraw(Toolkit& tk, FieldEdit& f, Update update) {
+    switch (update) {
+        case Update::none:
+            break;
+        case Update::move:
+            win_goto(tk, f.col, f.row);
+            break;
+        case Update::close_gap: {
+            // The tail shifts left by one and its old last cell is blanked.
+            win_goto(tk, f.col, f.row);
+            int16_t c = f.col;
+            int16_t r = f.row;
+            win_write(tk, c, r, f.right + ' ');
+            break;
+        }
+        case Update::typed: {
+            const char typed = f.left.back();
+            win_print_here(tk, std::string_view(&typed, 1));
+            win_where(tk, f.col, f.row);
+            if (f.insert) {
+                // The tail shifts right by one.
+                int16_t c = f.col;
+                int16_t r = f.row;
+                win_write(tk, c, r, f.right);
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace
+
 uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_pos, uint8_t attr,
                    const FieldLeave& leaves_on) {
     ScreenConfig& cfg = tk.cfg;
     const uint8_t kept_attr = cfg.cur_attr;
     cfg.cur_attr = attr;
 
+    FieldEdit f;
     // The longest text the user may build: the field's width, and never more
     // than one half of the editor holds.
-    const std::size_t limit = static_cast<std::size_t>(std::clamp<int16_t>(width, 0, MAX_FIELD_TEXT));
+    f.limit = static_cast<std::size_t>(std::clamp<int16_t>(width, 0, MAX_FIELD_TEXT));
+    f.width = width;
+    win_where(tk, f.start_col, f.start_row);
+    field_paint(tk, f.start_col, f.start_row, width, attr);
+    f.win_width = static_cast<int16_t>(cfg.view_right - cfg.view_left + 1);
+    f.right = text.substr(0, std::min(text.size(), f.limit));
+    text_cut_head(f.left, f.right, std::max<int>(start_pos, 0));
+    show_field(tk, f);
 
-    int16_t start_col = 0;
-    int16_t start_row = 0;
-    win_where(tk, start_col, start_row);
-    int16_t col = start_col;
-    int16_t row = start_row;
-    field_paint(tk, start_col, start_row, width, attr);
-    const int16_t win_width = static_cast<int16_t>(cfg.view_right - cfg.view_left + 1);
-
-    std::string left;
-    std::string right = text.substr(0, std::min(text.size(), limit));
-    text_cut_head(left, right, std::max<int>(start_pos, 0));
-
-    win_print(tk, start_col, start_row, left);
-    win_where(tk, col, row);
-    win_print_here(tk, right);
-    win_goto(tk, col, row);
-
-    bool insert = false;
     uint8_t code = keys::ESC;
     for (;;) {
-        const bool right_was_empty = right.empty();
+        const bool right_was_empty = f.right.empty();
         const Input input = read_input(tk);
         if (input.mouse) {
-            if (!is_click(*input.mouse)) continue;
-            const std::optional<WindowCell> cell = mouse_in_current_window(tk, *input.mouse);
-            if (!cell || win_width < 1) continue;
-            // The field's cells, counted from its first one, run on over the
-            // row ends as the text does.
-            const long offset =
-                static_cast<long>(cell->row - start_row) * win_width + (cell->col - start_col);
-            const bool in_field = offset >= 0 && offset < std::max<long>(width, 1);
-            if (!in_field) {
-                if (leaves_on && leaves_on(*cell)) {
-                    if (!right_was_empty) text_trim_right(right);
-                    code = FIELD_CLICKED;
-                    break;
-                }
-                continue;
+            if (take_click(tk, f, *input.mouse, right_was_empty, leaves_on)) {
+                code = FIELD_CLICKED;
+                break;
             }
-            if (!right_was_empty) text_trim_right(right);
-            std::string whole = left + right;
-            const std::size_t at = std::min(static_cast<std::size_t>(offset), whole.size());
-            left = whole.substr(0, at);
-            right = whole.substr(at);
-            const long place =
-                static_cast<long>(start_row - 1) * win_width + (start_col - 1) + static_cast<long>(at);
-            col = static_cast<int16_t>(place % win_width + 1);
-            row = static_cast<int16_t>(place / win_width + 1);
-            win_goto(tk, col, row);
             continue;
         }
-        auto [key, scan] = input.key;
-        // Key codes from 0x80 up count as negative, so never as printable.
-        const bool printable = key >= 0x20 && key <= 0x7F;
-
-        if (!printable && scan == scans::INSERT) {
-            insert = !insert;
-            cursor_set_type(tk, insert ? CURSOR_BLOCK : CURSOR_NORMAL);
+        const Keystroke key = input.key;
+        const bool typed = is_typed_character(key.key);
+        if (!typed && key.key == keys::EXTENDED && key.scan == scans::INSERT) {
+            f.insert = !f.insert;
+            cursor_set_type(tk, f.insert ? CURSOR_BLOCK : CURSOR_NORMAL);
         }
-        if (!right_was_empty) text_trim_right(right);
-
-        if (is_exit_key(key, scan, printable)) {
-            code = exit_code(key, scan);
+        if (!right_was_empty) text_trim_right(f.right);
+        if (is_exit_key(key.key, key.scan, typed)) {
+            code = exit_code(key.key, key.scan);
             break;
         }
-
-        enum class Update { none, move, close_gap, typed };
-        Update update = Update::none;
-
-        if (printable) {
-            const bool room = insert ? left.size() + right.size() < limit : left.size() < limit;
-            if (room) {
-                if (!insert && !right.empty()) right.erase(0, 1);
-                left.push_back(static_cast<char>(key));
-                ++col;
-                update = Update::typed;
-            } else {
-                toolkit_beep(tk);
-            }
-        } else if (key == keys::BACKSPACE) {
-            if (!left.empty()) {
-                left.pop_back();
-                --col;
-                update = Update::close_gap;
-            }
-        } else if (key == 0) {
-            switch (scan) {
-                case scans::LEFT:
-                    if (!left.empty()) {
-                        right.insert(right.begin(), left.back());
-                        left.pop_back();
-                        --col;
-                        update = Update::move;
-                    }
-                    break;
-                case scans::HOME:
-                    if (!left.empty()) {
-                        right.insert(0, left);
-                        left.clear();
-                        col = start_col;
-                        row = start_row;
-                        update = Update::move;
-                    }
-                    break;
-                case scans::END:
-                    win_print(tk, col, row, right);
-                    win_where(tk, col, row);
-                    left += right;
-                    right.clear();
-                    break;
-                case scans::RIGHT:
-                    if (!right.empty()) {
-                        left.push_back(right.front());
-                        right.erase(0, 1);
-                        ++col;
-                        update = Update::move;
-                    }
-                    break;
-                case scans::DELETE:
-                    if (!right.empty()) {
-                        right.erase(0, 1);
-                        update = Update::close_gap;
-                    }
-                    break;
-                default:
-                    break;
-            }
-        }
-
-        // Across row ends: the start row stops at column 1, a later row goes
-        // on at the end of the row above; past the right edge, the next row.
-        if (col < 1) {
-            if (row == start_row) {
-                col = 1;
-            } else {
-                col = win_width;
-                --row;
-            }
-        } else if (col > win_width) {
-            col = 1;
-            ++row;
-        }
-
-        switch (update) {
-            case Update::none:
-                break;
-            case Update::move:
-                win_goto(tk, col, row);
-                break;
-            case Update::close_gap: {
-                win_goto(tk, col, row);
-                int16_t c = col;
-                int16_t r = row;
-                win_write(tk, c, r, right + ' ');
-                break;
-            }
-            case Update::typed: {
-                const char typed = left.back();
-                win_print_here(tk, std::string_view(&typed, 1));
-                win_where(tk, col, row);
-                if (insert) {
-                    int16_t c = col;
-                    int16_t r = row;
-                    win_write(tk, c, r, right);
-                }
-                break;
-            }
-        }
+        const Update update = apply_key(tk, f, key);
+        wrap_cursor(f);
+        redraw(tk, f, update);
     }
 
-    text = left + right;
+    text = f.left + f.right;
     cursor_set_type(tk, CURSOR_NORMAL);
     cfg.cur_attr = kept_attr;
     return code;

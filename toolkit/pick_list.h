@@ -8,7 +8,8 @@
 #include "toolkit/screen_config.h"
 
 // What pick_list returns after Esc.
-inline constexpr int16_t PICK_NONE = -1;
+inline constexpr int PICK_NONE = -1;
 
 // Returns the index of the item chosen with Enter, or PICK_NONE after Esc.
-int16_t pick_list(Toolkit& tk, std::span<const std::string_view> items);
+// The list may be longer than 16-bit indices reach (a folder of many files).
+int pick_list(Toolkit& tk, std::span<const std::string_view> items);

@@ -18,6 +18,9 @@ inline constexpr int MAX_LOADED_WORDS = 500;
 inline constexpr int MAX_TEMP_WORDS = 20;
 inline constexpr int WORD_SIZE = 30;       // a word holds at most 29 characters
 inline constexpr int FILE_NAME_SIZE = 20;  // a file name holds at most 19 characters
+// A word file's name holds any name a folder can hold (255 bytes on this
+// system): the picker lists them all and a category keeps the one picked whole.
+inline constexpr int WORD_FILE_NAME_SIZE = 256;
 inline constexpr int PICK_LABEL_COUNT = 13;
 
 enum class CategoryId : int {
@@ -82,7 +85,7 @@ class LoadedWords {
 
 struct Category {
     FixedText<30> name;
-    FixedText<FILE_NAME_SIZE> file;
+    FixedText<WORD_FILE_NAME_SIZE> file;  // the name as the folder holds it (UTF-8)
     // Loaded words in file order, each 1 to 29 characters. Entries 0 ..
     // word_count - 1 are the valid ones (see loaded_word).
     LoadedWords words;

@@ -4,16 +4,132 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <cstddef>
+#include <utility>
 
+#include "base/cp437.h"
 #include "base/program_exit.h"
 
 namespace {
 
 constexpr int CARRIAGE_RETURN = 13;
 constexpr int END_OF_FILE_MARK = 26;
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+// What a character of a word file that is no character at all reads as, if
+// the file changed between the first look at it and the reading.
+constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+
+// Checks the bytes of a file one by one for well-formed UTF-8.
+struct Utf8Check {
+    std::string pending;  // the bytes of a character begun and not yet whole
+    std::size_t needed = 0;
+
+    // False when `byte` makes the text ill-formed.
+    bool take(uint8_t byte) {
+        if (pending.empty()) {
+            needed = utf8_length(byte);
+            if (needed == 0) return false;
+            if (needed == 1) return true;
+        } else if ((byte & 0xC0) != 0x80) {
+            return false;
+        }
+        pending.push_back(static_cast<char>(byte));
+        if (pending.size() < needed) return true;
+        const bool valid = utf8_decode(pending, 0).valid;
+        pending.clear();
+        return valid;
+    }
+};
+
+// Reads the file from where it stands to its end or its first byte 26, decides
+// how its bytes are taken, and goes back to where it stood (past a byte-order
+// mark that begins a UTF-8 file). A file that cannot go back is read byte for
+// byte from where the look stopped; a read error is met again by the reading.
+void decide_coding(WordStream& stream) {
+    stream.coding = WordFileCoding::bytes;
+    std::FILE* file = stream.file;
+    const long start = std::ftell(file);
+    if (start < 0) return;
+    Utf8Check check;
+    std::string head;
+    int line = 1;
+    bool valid = true;
+    bool end = false;
+    std::array<char, 1 << 16> block{};
+    while (valid && !end) {
+        const std::size_t got = std::fread(block.data(), 1, block.size(), file);
+        end = got < block.size();
+        for (std::size_t i = 0; i < got; ++i) {
+            const auto byte = static_cast<uint8_t>(block[i]);
+            if (byte == END_OF_FILE_MARK) {
+                end = true;
+                break;
+            }
+            if (head.size() < BYTE_ORDER_MARK.size()) head.push_back(static_cast<char>(byte));
+            if (byte >= 0x80) stream.high_bytes = true;
+            if (!check.take(byte)) {
+                valid = false;
+                stream.not_utf8_line = line;
+                break;
+            }
+            if (byte == '\n') ++line;
+        }
+    }
+    if (valid && !check.pending.empty()) {
+        valid = false;
+        stream.not_utf8_line = line;
+    }
+    std::clearerr(file);
+    const long skip = valid && head == BYTE_ORDER_MARK ? static_cast<long>(BYTE_ORDER_MARK.size()) : 0;
+    if (std::fseek(file, start + skip, SEEK_SET) != 0) return;
+    if (valid) stream.coding = WordFileCoding::utf8;
+}
+
+// The next byte of the file that is not a byte 13, noting whether byte 13s
+// were dropped before it; EOF at the end, a byte 26 or a read error.
+int next_byte(WordStream& stream, bool& dropped) {
+    int c = std::fgetc(stream.file);
+    while (c == CARRIAGE_RETURN) {
+        dropped = true;
+        c = std::fgetc(stream.file);
+    }
+    if (c == END_OF_FILE_MARK) {
+        stream.end_mark = true;
+        stream.end_mark_line = stream.line;
+        return EOF;
+    }
+    return c;
+}
+
+// The code page 437 byte of the UTF-8 character that begins with `lead`:
+// reads the rest of it, and notes a character the code page lacks.
+int decode_character(WordStream& stream, int lead) {
+    std::string bytes(1, static_cast<char>(lead));
+    const std::size_t length = std::max<std::size_t>(utf8_length(static_cast<uint8_t>(lead)), 1);
+    while (bytes.size() < length) {
+        const int next = std::fgetc(stream.file);
+        if (next == EOF) break;
+        bytes.push_back(static_cast<char>(next));
+    }
+    stream.last_decoded = true;
+    const Utf8Char decoded = utf8_decode(bytes, 0);
+    const std::optional<uint8_t> byte = decoded.valid ? cp437_byte(decoded.code) : std::nullopt;
+    if (byte) return *byte;
+    stream.unshowable.push_back({decoded.valid ? decoded.code : REPLACEMENT_CHARACTER, stream.given});
+    return '?';
+}
+
+// Takes c as the character given now.
+int give(WordStream& stream, int c) {
+    stream.previous = c;
+    if (c == '\n') ++stream.line;
+    ++stream.given;
+    return c;
+}
 
 }  // namespace
 
@@ -22,31 +138,43 @@ int word_stream_get(WordStream& stream) {
         stream.ended = true;
         return EOF;
     }
-    int c = std::fgetc(stream.file);
-    bool dropped = false;
-    while (c == CARRIAGE_RETURN) {
-        dropped = true;
-        c = std::fgetc(stream.file);
-    }
-    // The end of the file, a read error and the end mark all end the stream.
-    if (c == EOF || c == END_OF_FILE_MARK) {
-        if (c == END_OF_FILE_MARK) {
-            stream.end_mark = true;
-            stream.end_mark_line = stream.line;
+    if (stream.pushed_back != EOF) {
+        const int c = std::exchange(stream.pushed_back, EOF);
+        stream.last_decoded = true;
+        if (stream.pushed_unshowable) {
+            stream.unshowable.push_back({*stream.pushed_unshowable, stream.given});
+            stream.pushed_unshowable.reset();
         }
+        return give(stream, c);
+    }
+    if (stream.coding == WordFileCoding::undecided) decide_coding(stream);
+    bool dropped = false;
+    stream.last_decoded = false;
+    int c = next_byte(stream, dropped);
+    // The end of the file, a read error and the end mark all end the stream.
+    if (c == EOF) {
         stream.ended = true;
         return EOF;
     }
+    if (c >= 0x80 && stream.coding == WordFileCoding::utf8) c = decode_character(stream, c);
     if (dropped && stream.previous != EOF && !is_word_space(stream.previous) && !is_word_space(c)) ++stream.joins;
-    stream.previous = c;
-    if (c == '\n') ++stream.line;
-    return c;
+    return give(stream, c);
 }
 
 void word_stream_unget(WordStream& stream, int c) {
-    if (c != EOF && stream.file != nullptr) {
+    if (c == EOF || stream.file == nullptr) return;
+    --stream.given;
+    if (c == '\n') --stream.line;
+    // A byte read as it is goes back into the file, so that the file stands
+    // just after what was taken; a decoded character is kept here.
+    if (!stream.last_decoded) {
         std::ungetc(c, stream.file);
-        if (c == '\n') --stream.line;
+        return;
+    }
+    stream.pushed_back = c;
+    if (!stream.unshowable.empty() && stream.unshowable.back().index == stream.given) {
+        stream.pushed_unshowable = stream.unshowable.back().code;
+        stream.unshowable.pop_back();
     }
 }
 
@@ -55,6 +183,7 @@ bool is_word_space(int c) {
 }
 
 void read_token(std::span<char> buffer, WordStream& stream) {
+    stream.unshowable.clear();
     if (buffer.empty()) return;
     std::size_t stored = 0;
     if (buffer.size() >= 2) {
@@ -81,6 +210,21 @@ int16_t load_word_file(std::FILE* file, Category& category) {
     return load_words(stream, category);
 }
 
+namespace {
+
+// The characters read as '?' in the word of `length` characters whose first
+// character was the stream's character `first`.
+std::vector<UnshowableInWord> unshowable_in_word(const WordStream& stream, long first, std::size_t length) {
+    std::vector<UnshowableInWord> found;
+    for (const UnshowableChar& u : stream.unshowable) {
+        const long at = u.index - first;
+        if (at >= 0 && static_cast<std::size_t>(at) < length) found.push_back({u.code, static_cast<std::size_t>(at)});
+    }
+    return found;
+}
+
+}  // namespace
+
 int16_t load_words(WordStream& stream, Category& category, std::vector<StoredWordPlace>* places) {
     category.words.clear();
     if (places != nullptr) places->clear();
@@ -90,6 +234,7 @@ int16_t load_words(WordStream& stream, Category& category, std::vector<StoredWor
     while (!stream.ended && count < MAX_LOADED_WORDS) {
         const int line = stream.line;
         const int joins = stream.joins;
+        const long first = stream.given;
         read_token(token, stream);
         const bool word_run = !is_word_space(static_cast<unsigned char>(token[0]));
         const bool continues_run = after_word_run && word_run;
@@ -100,7 +245,9 @@ int16_t load_words(WordStream& stream, Category& category, std::vector<StoredWor
         for (std::size_t k = 0; k < length; ++k) {
             if (token[k] == '_') token[k] = ' ';
         }
-        if (places != nullptr) places->push_back({line, continues_run, stream.joins != joins});
+        if (places != nullptr) {
+            places->push_back({line, continues_run, stream.joins != joins, unshowable_in_word(stream, first, length)});
+        }
         category.words.push_back(std::string_view(token.data(), length));
         ++count;
     }
@@ -174,7 +321,9 @@ namespace {
 [[noreturn]] void end_on_open_failure(const Category& category, const ConsoleWriter& console,
                                       const std::string& path, int error) {
     const std::string text = word_file_open_failure_text(category);
-    if (console) console(text);
+    // The name is UTF-8: the console shows it in cells, the restored
+    // terminal gets it as it is.
+    if (console) console(cp437_text_shown(text));
     std::string detail;
     if (error == EISDIR || error == EINVAL)
         detail = "versifier: cannot open word file " + path + ": " + word_file_open_reason(error) + "\n";

@@ -1,10 +1,13 @@
 // Word files: opening a category's file, the token reader and the loader, and
 // the loading of the whole vocabulary at start-up.
 //
-// A word file is read as a text file of single-byte characters: every byte 13
-// is dropped, a byte 26 ends the file. White space is blank, tab, line feed,
-// vertical tab, form feed and carriage return; every other byte is a word
-// character. Underscores in a word stand for blanks.
+// A word file is read as a text file: every byte 13 is dropped, a byte 26
+// ends the file. A file that is well-formed UTF-8 up to its end (or its byte
+// 26) is decoded into code page 437, one byte per character, '?' for each
+// character the code page lacks, a byte-order mark at its start skipped; any
+// other file is read byte for byte, as code page 437. White space is blank,
+// tab, line feed, vertical tab, form feed and carriage return; every other
+// character is a word character. Underscores in a word stand for blanks.
 #pragma once
 
 #include <array>
@@ -27,16 +30,42 @@ using WordFile = CFile;
 // over platform_console_write; tests pass one that records the text).
 using ConsoleWriter = std::function<void(std::string_view)>;
 
-// A word file's byte stream as the reader sees it: the file's bytes less every
-// byte 13, up to its end, the first byte 26 or the first read error.
-// `ended` is the end-of-file indicator: set by the first read that finds no
-// more characters, and kept from then on.
+// How a word file's bytes are taken: decided by the first read, from what the
+// file holds up to its end or its byte 26.
+enum class WordFileCoding {
+    undecided,
+    utf8,   // well-formed UTF-8 (text of ASCII included): decoded
+    bytes,  // anything else: each byte is its code page 437 character
+};
+
+// A character of a UTF-8 file that code page 437 lacks, read as '?': the
+// character, and its place among the characters the stream gave.
+struct UnshowableChar {
+    char32_t code = 0;
+    long index = 0;
+    bool operator==(const UnshowableChar&) const = default;
+};
+
+// A word file's stream of code page 437 characters as the reader sees it: the
+// file's characters less every byte 13, up to its end, the first byte 26 or
+// the first read error. `ended` is the end-of-file indicator: set by the first
+// read that finds no more characters, and kept from then on.
 //
-// The other fields only tell what the reading met, for a report on the file;
-// nothing the reader stores depends on them.
+// The fields after `last_decoded` only tell what the reading met, for a
+// report on the file; nothing the reader stores depends on them.
 struct WordStream {
     std::FILE* file = nullptr;
     bool ended = false;
+    WordFileCoding coding = WordFileCoding::undecided;
+    int pushed_back = EOF;  // a decoded character word_stream_unget gave back ...
+    std::optional<char32_t> pushed_unshowable = {};  // ... and what it stood for
+    bool last_decoded = false;  // the character given last was decoded from several bytes
+    bool high_bytes = false;    // the file holds bytes above 127
+    int not_utf8_line = 0;      // bytes: the line where the file stops being UTF-8
+    long given = 0;             // characters given so far (less those pushed back)
+    // The characters read as '?' since the last token began (read_token
+    // empties it).
+    std::vector<UnshowableChar> unshowable = {};
     int line = 1;             // line of the next character: line feeds taken, plus 1
     int joins = 0;            // byte-13 runs dropped between two word characters
     bool end_mark = false;    // the stream ended at a byte 26 ...
@@ -58,13 +87,23 @@ bool is_word_space(int c);
 // as a zero-terminated string ends at the first NUL it holds.)
 void read_token(std::span<char> buffer, WordStream& stream);
 
+// A character of a word that code page 437 lacks: the character, and the
+// place in the word of the '?' that stands for it.
+struct UnshowableInWord {
+    char32_t code = 0;
+    std::size_t at = 0;
+    bool operator==(const UnshowableInWord&) const = default;
+};
+
 // Where the loader found each word it stored: the line of its first
 // character, whether it is a later piece of a run that was cut (no white space
-// before it), and whether byte 13s dropped inside its run joined it.
+// before it), whether byte 13s dropped inside its run joined it, and the
+// characters of it that code page 437 lacks.
 struct StoredWordPlace {
     int line = 0;
     bool continues_run = false;
     bool joined = false;
+    std::vector<UnshowableInWord> unshowable = {};
     bool operator==(const StoredWordPlace&) const = default;
 };
 

@@ -16,8 +16,9 @@ wait_for "Pick word file for"
 wait_for "mynouns"
 keys -l mynouns
 keys Enter
-# The file window closes and the category list is shown again.
-wait_gone "mynouns"
+# The file window closes, the heading says which file nouns now use, and the
+# category list is shown again.
+wait_for "nouns: mynouns"
 wait_for "general articles"
 keys Escape
 wait_for "Temporary vocabulary"

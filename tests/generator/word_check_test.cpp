@@ -51,6 +51,10 @@ void write_word_files(const TempDir& dir, const std::map<std::string, std::strin
     }
 }
 
+int category_word_count_in(const std::vector<std::string>& asked, const std::string& word) {
+    return static_cast<int>(std::count(asked.begin(), asked.end(), word));
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
@@ -233,13 +237,14 @@ TEST(WordCheck, TheEndingsOfKnownWordsAreCheckedWithTheDictionary) {
         d + "verbs.dat:6: \"go\" + s gives \"gos\"; the dictionary suggests \"goes\"\n" +
         d + "verbs.dat:6: \"go\" + ed gives \"goed\", which the dictionary does not know\n" +
         d + "nouns.dat:1: \"paper city\" + s gives \"paper citys\"; the dictionary suggests \"paper cities\"\n" +
-        d + "nouns.dat:2: \"box\" + s gives \"boxs\"; the dictionary suggests \"boxes\"\n";
+        d + "nouns.dat:2: \"box\" + s gives \"boxs\"; the dictionary suggests \"boxes\"\n" +
+        d + "nouns.dat:3: note: not UTF-8 from this line on: the file is read as code page 437\n";
     WordCheckReport report = check_word_files(options);
     EXPECT_EQ(joined(report.lines), findings);
     EXPECT_EQ(report.findings, 8);
 
-    // Only printable ASCII is asked about, and only the words of inflected
-    // categories; a phrase on its last word.
+    // Only single words are asked about, in UTF-8, and only the words of
+    // inflected categories; a phrase on its last word.
     for (const std::string& word : dict.asked) {
         EXPECT_EQ(word.find_first_of("\x82 "), std::string::npos) << word;
         EXPECT_NE(word, "glad");  // an adjective is never inflected
@@ -261,14 +266,51 @@ TEST(WordCheck, TheEndingsOfKnownWordsAreCheckedWithTheDictionary) {
               d + "overbs.dat:1: note: \"zzx\" is not in the dictionary; its endings are not checked\n" +
               d + "nouns.dat:1: \"paper city\" + s gives \"paper citys\"; the dictionary suggests \"paper cities\"\n" +
               d + "nouns.dat:2: \"box\" + s gives \"boxs\"; the dictionary suggests \"boxes\"\n" +
-              d + "nouns.dat:3: note: \"caf\\x82\" is not in the dictionary; its endings are not checked\n");
+              d + "nouns.dat:3: note: not UTF-8 from this line on: the file is read as code page 437\n" +
+              d + "nouns.dat:3: note: \"caf\xC3\xA9\" is not in the dictionary; its endings are not checked\n");
     EXPECT_EQ(report.findings, 8);
+}
+
+// Word files in UTF-8: each character the code page lacks is a finding, in its
+// word as the file wrote it; the dictionary is asked in UTF-8 and its
+// suggestions come back into the code page.
+TEST(WordCheck, CharactersTheScreenCannotShowAndTheDictionaryInUtf8) {
+    TempDir dir;
+    write_word_files(dir, {
+                              {"adj.dat", "green\nna\xC3\xAFve\n\xC5\x81\xC3\xB3" "d\xC5\xBA_\xC5\x81\xC3\xB3" "d\xC5\xBA\n"},
+                              {"nouns.dat", "caf\xC3\xA9\nfa\xC3\xA7" "ade\n"},
+                              {"verbs.dat", "walk\n"},
+                              {"conj.dat", "and\nor\n\xA0" "but\n"},
+                          });
+    ListDictionary dict;
+    dict.words = {"caf\xC3\xA9", "caf\xC3\xA9s", "caf\xC3\xA9's", "fa\xC3\xA7" "ade", "fa\xC3\xA7" "ade's",
+                  "walk", "walks", "walked", "walking"};
+    // The first suggestion holds ś, which the code page lacks: no answer here.
+    dict.suggestions_of = {{"fa\xC3\xA7" "ades", {"fa\xC5\x9B" "ades", "fa\xC3\xA7" "adees"}}};
+    dict.stems_of = {{"fa\xC5\x9B" "ades", {"fa\xC3\xA7" "ade"}}, {"fa\xC3\xA7" "adees", {"fa\xC3\xA7" "ade"}}};
+    WordCheckOptions options;
+    options.dir = dir.path.string();
+    options.dictionary = &dict;
+    const WordCheckReport report = check_word_files(options);
+    const std::string d = dir.path.string() + "/";
+    EXPECT_EQ(joined(report.lines),
+              d + "adj.dat:3: \"\xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x81\xC3\xB3" "d\xC5\xBA\" holds \"\xC5\x81\", "
+                  "which the screen cannot show; it reads as \"?\"\n" +
+              d + "adj.dat:3: \"\xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x81\xC3\xB3" "d\xC5\xBA\" holds \"\xC5\xBA\", "
+                  "which the screen cannot show; it reads as \"?\"\n" +
+              d + "conj.dat:3: note: not UTF-8 from this line on: the file is read as code page 437\n" +
+              d + "nouns.dat:2: \"fa\xC3\xA7" "ade\" + s gives \"fa\xC3\xA7" "ades\"; the dictionary suggests "
+                  "\"fa\xC3\xA7" "adees\"\n");
+    EXPECT_EQ(report.findings, 3);
+    EXPECT_EQ(category_word_count_in(dict.asked, "caf\xC3\xA9"), 1);
 }
 
 TEST(WordCheck, WordsInMessagesAreQuotedWithEscapes) {
     EXPECT_EQ(quoted_word("ice cream"), "\"ice cream\"");
     EXPECT_EQ(quoted_word("say \"hi\"\\"), "\"say \\\"hi\\\"\\\\\"");
-    EXPECT_EQ(quoted_word("\x1b[2J\x82\x7f\t"), "\"\\x1b[2J\\x82\\x7f\\x09\"");
+    // Control bytes escaped; the code page's letters written as UTF-8.
+    EXPECT_EQ(quoted_word("\x1b[2J\x82\x7f\t"), "\"\\x1b[2J\xC3\xA9\\x7f\\x09\"");
+    EXPECT_EQ(quoted_text("\xC5\x81\"\x01"), "\"\xC5\x81\\\"\\x01\"");
 }
 
 TEST(WordCheck, TheSummaryCountsInTheSingularToo) {

@@ -91,7 +91,13 @@ TEST(ConsoleReadLine, EditsEchoesAndEnds) {
         {"backspace never past the first typed", bytes("\b\bab\b\b\b\r"), 9, "", "  ......", 0},
         {"beeps beyond the limit", bytes("abcde\r"), 3, "abc", "abc.....", 2},
         {"extended keys skipped", {0, 0x4B, 'a', 0, 0x53, '\r'}, 9, "a", "a.......", 0},
-        {"other keys ignored", {0x1B, 0x01, 0x7F, 0x80, 0xFF, 'q', '\r'}, 9, "q", "q.......", 0},
+        {"other keys ignored", {0x1B, 0x01, 0x7F, 'q', '\r'}, 9, "q", "q.......", 0},
+        // The terminal gives a typed character of code page 437 as its byte,
+        // one it lacks as an extended key of its own.
+        {"code page letters typed", {'c', 'r', 0x8A, 'm', 'e', 0x80, 0xFF, '\r'}, 9, "cr\x8Ame\x80\xFF",
+         "crèmeÇ\u00A0.", 0},
+        {"a character the code page lacks rings the bell", {'a', 0, 0xFE, 'b', '\r'}, 9, "ab", "ab......", 1},
+        {"code page letters count to the limit", {0x82, 0x82, 0x82, '\r'}, 2, "\x82\x82", "éé......", 1},
         {"input ended", bytes("ab"), 9, std::nullopt, "ab......", 0},
         {"input ended inside an extended key", {'x', 0}, 9, std::nullopt, "x.......", 0},
     };

@@ -108,7 +108,7 @@ TEST_F(TypedInput, LineCountsOutOfRangeGiveTwentyLines) {
     EXPECT_EQ(run.line_count, 20);
 }
 
-TEST_F(TypedInput, OutputFileNamesKeepNineteenCharactersAndOnlyPrintableOnes) {
+TEST_F(TypedInput, OutputFileNamesKeepNineteenCharactersAndOnlyCharactersOfTheCodePage) {
     struct Case {
         std::string typed;
         bool enter;
@@ -119,11 +119,12 @@ TEST_F(TypedInput, OutputFileNamesKeepNineteenCharactersAndOnlyPrintableOnes) {
         {"mine.txt", true, "mine.txt", 0},
         {std::string(19, 'n'), true, std::string(19, 'n'), 0},
         {std::string(25, 'n'), true, std::string(19, 'n'), 6},  // beyond 19: refused, one beep each
-        // Control bytes and bytes above 0x7E are not taken (BEL, Tab, 0x9B, 0xFF).
+        // Control bytes are not taken (BEL, Tab); the code page's signs from
+        // 0x80 up are (0x9B is ¢, 0xFF the no-break space).
         {"ab\x07"
          "c\td\x9b"
          "e\xff",
-         true, "abcde", 0},
+         true, "abcd\x9b" "e\xff", 0},
         {"", true, "poem0.txt", 0},        // an empty line keeps the name
         {"ab\x1b", false, "poem0.txt", 0},  // so does Esc, whatever was typed
         {"gone", false, "poem0.txt", 0},   // input ended before Enter: the name stays
@@ -196,7 +197,8 @@ TEST(BadInput, HugeWordFileStopsAtFiveHundredWords) {
     ASSERT_NE(stream, nullptr);
     Category cat;
     EXPECT_EQ(load_word_file(stream, cat), 500);
-    // Nothing is read past the 500th word: 500 x 29 letters from the start.
+    // The reading stops at the 500th word: 500 x 29 letters from the start
+    // (the look for UTF-8 goes through the file and comes back).
     EXPECT_EQ(std::ftell(stream), 500 * 29);
     std::fclose(stream);
     EXPECT_EQ(cat.words[0], std::string(29, 'q'));

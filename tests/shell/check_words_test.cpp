@@ -191,6 +191,37 @@ TEST(CheckWords, ADictionaryThatKnowsNoCommonWordIsRefused) {
     EXPECT_NE(one.status, STATUS_USAGE) << one.err;
 }
 
+// Accented words, as a user's editor writes them: the report names what the
+// screen cannot show, in UTF-8 as the file wrote it, and Hunspell is asked in
+// UTF-8 (a small dictionary of its own format that knows "café" and its
+// plural and "the", and nothing of "façade").
+TEST(CheckWords, AccentedWordsAreReportedAndCheckedInUtf8) {
+    TempDir dir;
+    std::map<std::string, std::string> files = clean_files;
+    files["nouns.dat"] = "caf\xC3\xA9\nfa\xC3\xA7" "ade\n";
+    files["adj.dat"] = "green\n\xC5\x81\xC3\xB3" "d\xC5\xBA\n";
+    files["conj.dat"] = "and\n\x82t\x82\n";
+    write_word_files(dir, "words", files);
+    dir.write("accents.aff", "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\nSFX P Y 1\nSFX P 0 's .\n");
+    dir.write("accents.dic", "2\ncaf\xC3\xA9/SP\nthe\n");
+    const ProgramRun run = run_program(dir.path, "--check-words --words words --dictionary accents.dic --verbose");
+    const std::string adj =
+        "words/adj.dat:2: \"\xC5\x81\xC3\xB3" "d\xC5\xBA\" holds \"\xC5\x81\", which the screen cannot show; it reads as \"?\"\n"
+        "words/adj.dat:2: \"\xC5\x81\xC3\xB3" "d\xC5\xBA\" holds \"\xC5\xBA\", which the screen cannot show; it reads as \"?\"\n";
+    const std::string conj = "words/conj.dat:2: note: not UTF-8 from this line on: the file is read as code page 437\n";
+    if (!spell_dictionary_built_in()) {
+        EXPECT_EQ(run.out, NOT_BUILT_IN + adj + conj + "14 files, 17 words, 2 findings\n");
+        return;
+    }
+    // In load order. Of the nouns only "façade" is unknown: "café" and "cafés"
+    // are known, so the dictionary read them as UTF-8.
+    const std::string unknown = "\" is not in the dictionary; its endings are not checked\n";
+    EXPECT_EQ(run.out, adj + "words/verbs.dat:1: note: \"walk" + unknown + "words/overbs.dat:1: note: \"paint" + unknown +
+                           conj + "words/prepverb.dat:1: note: \"wander" + unknown + "words/nouns.dat:2: note: \"fa\xC3\xA7" "ade" +
+                           unknown + "14 files, 17 words, 2 findings\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 TEST(CheckWords, UsageErrors) {
     TempDir dir;
     write_word_files(dir, ".", clean_files);

@@ -177,6 +177,30 @@ TEST_F(OtherFiles, TwoCategoriesChangedOneAfterTheOther) {
     EXPECT_EQ(shown(second, 2, 2, 32), "Pick word file for " + std::string(13, ' '));
 }
 
+// A name in UTF-8, and a name longer than the list with blanks in it, are
+// picked through the menus and loaded by their real names; the heading says
+// which file the category uses until the category list is left.
+TEST_F(OtherFiles, NamesInUtf8AndLongNamesWithBlanksArePickedAndLoaded) {
+    dir.write("\xC3\xA9t\xC3\xA9 words.dat", "sun\n");  // "été words.dat"
+    const std::string long_name = "zz adjectives for the long and golden evenings at the very end of summer.dat";
+    dir.write(long_name, "amber\n");
+    // adjectives (third label): the long name by type-ahead; general nouns
+    // (fourth): the accented one, which sorts last, by PgDn.
+    type("O<down><down><enter>zz<enter><down><down><down><enter><pgdn><enter><esc>Q");
+    EXPECT_EQ(run(), 1);
+    expect_loaded(CategoryId::ADJECTIVES, long_name, "amber");
+    const Category& nouns = cat(CategoryId::NOUNS);
+    EXPECT_EQ(nouns.file.view(), "\xC3\xA9t\xC3\xA9 words.dat");
+    ASSERT_EQ(nouns.word_count, 1);
+    EXPECT_EQ(nouns.words[0], "sun");
+
+    const std::size_t after_first = first_screen_with("adjectives: zz adjectives");
+    ASSERT_LT(after_first, screens());
+    EXPECT_EQ(shown(after_first, 2, 3, 78), ("adjectives: " + long_name).substr(0, 77) + "►");
+    EXPECT_EQ(shown(after_first, 4, 5, 19), category_pick_labels[0]);  // the category list again
+    EXPECT_LT(first_screen_with("nouns: été words.dat"), screens());
+}
+
 TEST_F(OtherFiles, EscAtOnceLoadsEveryDefault) {
     type("O<esc>Q");
     EXPECT_EQ(run(), 1);

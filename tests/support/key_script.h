@@ -44,7 +44,7 @@ inline bool script_named_mouse(Platform& p, std::string_view name, bool typed_ah
 // Plain characters stand for themselves, and names in angle brackets for the
 // other keys: <up> <down> <left> <right> <home> <end> <pgup> <pgdn> <ins>
 // <del> <f1> <f12> <btab> (Shift+Tab) <alt-p> <bs> <rubout> (0x7F) <enter>
-// <esc> <lt> (a "<"). With
+// <esc> <lt> (a "<") <unshowable> (a typed character code page 437 lacks). With
 // typed_ahead, every key counts as already typed.
 inline void script_named_keys(Platform& p, std::string_view script, bool typed_ahead = false) {
     struct Named {
@@ -60,7 +60,7 @@ inline void script_named_keys(Platform& p, std::string_view script, bool typed_a
         {"del", 0, scans::DELETE},      {"f1", 0, scans::F1},         {"f12", 0, scans::F12},
         {"btab", 0, scans::SHIFT_TAB},  {"alt-p", 0, scans::LETTERS['P' - 'A']},
         {"bs", keys::BACKSPACE, 0},     {"rubout", 0x7F, 0},          {"enter", keys::ENTER, 0},
-        {"esc", keys::ESC, 0},          {"lt", '<', 0},
+        {"esc", keys::ESC, 0},          {"lt", '<', 0},               {"unshowable", 0, scans::UNSHOWABLE},
     };
     // clang-format on
     std::size_t i = 0;

@@ -197,11 +197,29 @@ TEST_F(FieldEditor, TrailingBlanksOfTheRightPartAreTrimmed) {
     EXPECT_EQ(moved, "ab");
 }
 
-TEST_F(FieldEditor, HighBytesAreIgnoredAndDelIsTyped) {
-    std::string text;
-    edit(text, 4, "\x80\xE9\x7F\xFF<enter>");
-    EXPECT_EQ(text, "\x7F");
+// The code page's letters and signs (as the terminal gives a typed é: its
+// byte) are typed like any character; so is 0x7F.
+TEST_F(FieldEditor, CodePageCharactersAndDelAreTyped) {
+    std::string typed;
+    edit(typed, 6, "cr\x8Ame\x7F<enter>");
+    EXPECT_EQ(typed, "cr\x8Ame\x7F");
+    EXPECT_EQ(text(10, 5, 6), "crème⌂");
     EXPECT_EQ(p().bell_count, 0);
+
+    std::string high;
+    edit(high, 4, "\x80\xE9\xFF<left><left>\x81<enter>");
+    EXPECT_EQ(high, "\x80\x81\xFF");
+    EXPECT_EQ(text(10, 5, 3), "Çü\u00A0");
+}
+
+// A typed character that code page 437 lacks arrives as its own extended key:
+// the bell, as for a full field, and the text is as it was.
+TEST_F(FieldEditor, ACharacterTheCodePageLacksRingsTheBell) {
+    std::string word = "ab";
+    edit(word, 6, "<end><unshowable>c<home><ins><unshowable>x<enter>");
+    EXPECT_EQ(word, "xabc");
+    EXPECT_EQ(p().bell_count, 2);
+    EXPECT_EQ(text(10, 5, 6), "xabc  ");
 }
 
 TEST_F(FieldEditor, TextWrapsAtTheWindowsRightEdge) {

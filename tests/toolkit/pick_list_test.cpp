@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -41,7 +43,7 @@ struct PickList : ::testing::Test, WidgetScreen {
         }
         set_items(std::move(t));
     }
-    int16_t run(std::string_view keys) {
+    int run(std::string_view keys) {
         p().keys.clear();
         type(keys);
         return pick_list(tk, items);
@@ -158,6 +160,48 @@ TEST_F(PickList, TypeAheadFollowsThePrefix) {
     }
     EXPECT_EQ(run("pear"), -1);
     expect_page(0, 5, "after typing");
+}
+
+// Type-ahead finds the first item in list order that begins with the typed
+// text, wherever the items that begin with it stand in the list: checked
+// against a scan of the whole list for every prefix of every item.
+TEST_F(PickList, TypeAheadFindsTheFirstItemInListOrderAnywhereInALongList) {
+    open(20);
+    std::vector<std::string> names;
+    for (int i = 0; i < 120; ++i) {
+        const char* stems[] = {"gold", "Gold", "GOLDEN", "go", "  gold", "bronze", "g1", "g10"};
+        names.push_back(std::string(stems[(i * 7) % 8]) + std::to_string((i * 37) % 41));
+    }
+    set_items(names);
+    const auto first_by_scan = [&](const std::string& prefix) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            std::string_view t = texts[i];
+            t.remove_prefix(std::min(t.find_first_not_of(' '), t.size()));
+            if (t.size() < prefix.size()) continue;
+            bool same = true;
+            for (std::size_t k = 0; k < prefix.size(); ++k) {
+                same = same && std::tolower(static_cast<unsigned char>(t[k])) ==
+                                   std::tolower(static_cast<unsigned char>(prefix[k]));
+            }
+            if (same) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    int checked = 0;
+    for (std::size_t i = 0; i < names.size(); i += 5) {
+        std::string name = names[i];
+        name.erase(0, name.find_first_not_of(' '));
+        for (std::size_t n = 1; n <= name.size(); n += 2) {
+            // Each letter typed at once: the first letter starts the search,
+            // the others continue it or search again.
+            const std::string prefix = name.substr(0, n);
+            const int expected = first_by_scan(prefix);
+            ASSERT_GE(expected, 0) << prefix;
+            EXPECT_EQ(run(prefix + "<enter>"), expected) << prefix;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 60);
 }
 
 // The extended keys a terminal gives for Alt and a letter, F12 and Shift+Tab

@@ -174,6 +174,87 @@ TEST(WordFileReader, LoadWordsStopsAfterFiveHundredWordsAndLeavesTheRest) {
     EXPECT_EQ(std::string(token.data()), "w500");
 }
 
+// Word files in UTF-8: decoded into code page 437 as they are read.
+struct CodingCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> words;
+    WordFileCoding coding;
+};
+
+// 29 accented letters: 58 bytes of UTF-8, 29 cells.
+std::string e_acute(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "\xC3\xA9";
+    return text;
+}
+
+const std::vector<CodingCase> coding_cases = {
+    {"accented words", "caf\xC3\xA9 na\xC3\xAFve\ncr\xC3\xA8me_br\xC3\xBBl\xC3\xA9\xC3\xA9\n",
+     {"caf\x82", "na\x8Bve", "cr\x8Ame br\x96l\x82\x82"}, WordFileCoding::utf8},
+    {"capitals, signs and a no-break space", "\xC3\x85ngstr\xC3\xB6m \xC2\xBFqu\xC3\xA9? \xC2\xAB\xC2\xA0\xC2\xBB",
+     {"\x8Fngstr\x94m", "\xA8qu\x82?", "\xAE\xFF\xAF"}, WordFileCoding::utf8},
+    {"characters the code page lacks read as '?'", "\xC5\x81\xC3\xB3" "d\xC5\xBA \xE2\x82\xAC" "5 \xF0\x9F\x98\x80",
+     {"?\xA2" "d?", "?5", "?"}, WordFileCoding::utf8},
+    {"the picture of a control byte is no character of text", "\xE2\x86\x92x \xE2\x99\xAA",
+     {"?x", "?"}, WordFileCoding::utf8},
+    {"29 accented letters are one word", e_acute(29), {std::string(29, '\x82')}, WordFileCoding::utf8},
+    {"the cut counts cells, never splitting a character", e_acute(30) + " x",
+     {std::string(29, '\x82'), "\x82", "x"}, WordFileCoding::utf8},
+    {"a byte-order mark at the start is skipped", "\xEF\xBB\xBF" "caf\xC3\xA9 tea", {"caf\x82", "tea"},
+     WordFileCoding::utf8},
+    {"a byte-order mark elsewhere is a character the code page lacks", "a \xEF\xBB\xBF" "b", {"a", "?b"},
+     WordFileCoding::utf8},
+    {"a byte-order mark alone", "\xEF\xBB\xBF", {}, WordFileCoding::utf8},
+    {"DOS line ends and byte 26 as before", "caf\xC3\xA9\r\nt\xC3\xA9\r\n\x1A\xFF\xFE", {"caf\x82", "t\x82"},
+     WordFileCoding::utf8},
+    {"ASCII only: the same bytes", "cat dog_house\n", {"cat", "dog house"}, WordFileCoding::utf8},
+    {"not UTF-8: byte for byte, as code page 437", "caf\x82 \xC3\xA9t\xE9", {"caf\x82", "\xC3\xA9t\xE9"},
+     WordFileCoding::bytes},
+    {"a character cut short at the end", "caf\xC3\xA9 \xC3", {"caf\xC3\xA9", "\xC3"}, WordFileCoding::bytes},
+    {"a byte 13 inside a character", "\xC3\r\xA9", {"\xC3\xA9"}, WordFileCoding::bytes},
+    {"an overlong form", "\xC0\xAF" "a", {"\xC0\xAF" "a"}, WordFileCoding::bytes},
+};
+
+TEST(WordFileReader, DecodesUtf8FilesAndReadsOthersByteForByte) {
+    for (const CodingCase& c : coding_cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(load_bytes(c.bytes), c.words);
+        WordFile file = stream_of(c.bytes);
+        WordStream stream{file.get()};
+        Category cat;
+        load_words(stream, cat);
+        EXPECT_EQ(stream.coding, c.coding);
+    }
+}
+
+// What the word check reports: the characters read as '?', in their word, and
+// where a file stops being UTF-8.
+TEST(WordFileReader, NotesTheCharactersTheCodePageLacksAndWhereAFileIsNotUtf8) {
+    WordFile file = stream_of("ok\n\xC5\x81\xC3\xB3" "d\xC5\xBA x\xE2\x82\xAC\n" + e_acute(28) + "\xE2\x82\xAC\xE2\x82\xAC");
+    WordStream stream{file.get()};
+    Category cat;
+    std::vector<StoredWordPlace> places;
+    ASSERT_EQ(load_words(stream, cat, &places), 5);
+    ASSERT_EQ(places.size(), 5u);
+    EXPECT_TRUE(places[0].unshowable.empty());
+    EXPECT_EQ(places[1].unshowable, (std::vector<UnshowableInWord>{{U'\u0141', 0}, {U'\u017A', 3}}));
+    EXPECT_EQ(places[1].line, 2);
+    EXPECT_EQ(places[2].unshowable, (std::vector<UnshowableInWord>{{U'\u20AC', 1}}));
+    // The cut comes between the two euro signs: one in each piece.
+    EXPECT_EQ(places[3].unshowable, (std::vector<UnshowableInWord>{{U'\u20AC', 28}}));
+    EXPECT_EQ(places[4].unshowable, (std::vector<UnshowableInWord>{{U'\u20AC', 0}}));
+    EXPECT_TRUE(places[4].continues_run);
+    EXPECT_EQ(stream.not_utf8_line, 0);
+
+    WordFile old = stream_of("one\ntwo\ncaf\x82\n\xC3\xA9");
+    WordStream old_stream{old.get()};
+    load_words(old_stream, cat);
+    EXPECT_EQ(old_stream.coding, WordFileCoding::bytes);
+    EXPECT_TRUE(old_stream.high_bytes);
+    EXPECT_EQ(old_stream.not_utf8_line, 3);
+}
+
 // Tokens are runs of one class; white-space runs are tokens too, and a run is
 // cut at size - 1 characters with the next character pushed back.
 TEST(WordFileReader, ReadTokenGivesRunsOfOneClassAndCutsAtTheBufferSize) {
@@ -309,6 +390,17 @@ TEST(WordFileOpen, FailureWritesBothMessagesAndEndsWithStatusOne) {
     EXPECT_EQ(exit.cause, ExitCause::word_file_unopened);
     EXPECT_EQ(exit.message, expected);
     EXPECT_EQ(console.text, expected);
+}
+
+// A name in UTF-8 (picked from a folder) is shown on the console in code page
+// 437 and given to the restored terminal as it is.
+TEST(WordFileOpen, FailureNamesAUtf8FileInTheCellsAndInItsMessage) {
+    TempDir dir;
+    ScopedCurrentDir cwd(dir.path);
+    ConsoleRecord console;
+    const ProgramExit exit = expect_fatal_open(category_with_file("caf\xC3\xA9.dat"), console);
+    EXPECT_EQ(exit.message, "Can't open input file! caf\xC3\xA9.dat\n Can't open !  Start over");
+    EXPECT_EQ(console.text, "Can't open input file! caf\x82.dat\n Can't open !  Start over");
 }
 
 TEST(WordFileOpen, EverythingButARegularFileOfTheCurrentDirectoryFailsLikeAMissingFile) {
