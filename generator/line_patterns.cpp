@@ -50,23 +50,29 @@ struct LineText {
     }
 };
 
+// place_slot for text of the slot's own, or a line near its end (never for
+// a line of slots): character by character, as much as fits. Kept out of
+// line so that the common case inlines.
+[[gnu::noinline]] void place_slot_text(const PhraseSlot& slot, LineText& line) {
+    if (slot.empty()) return;
+    line.append(slot.text());
+    line.push_back(' ');
+}
+
 // Appends the slot's text and one blank; an empty slot adds nothing. A word
 // held by reference is placed as its whole record, then its ending with the
 // blank as four bytes: two moves of fixed size whatever the lengths, and no
 // test whether the slot is empty (an empty slot's ending adds nothing).
-void place_slot(const PhraseSlot& slot, LineText& line) {
+inline void place_slot(const PhraseSlot& slot, LineText& line) {
     const auto at = static_cast<std::size_t>(line.length);
-    if (slot.word == nullptr || at + sizeof(Word) + 4 > line.text.size()) [[unlikely]] {
-        // Text of the slot's own, or a line near its end (never for a line
-        // of slots): character by character, as much as fits.
-        if (slot.empty()) return;
-        line.append(slot.text());
-        line.push_back(' ');
+    const Word* word = slot.word;
+    if (word == nullptr || at + sizeof(Word) + 4 > line.text.size()) [[unlikely]] {
+        place_slot_text(slot, line);
         return;
     }
     const EndingText& ending = ending_text(slot.ending);
-    std::memcpy(line.text.data() + at, slot.word, sizeof(Word));
-    const std::size_t word_end = at + slot.word->length - ending.drop;
+    const std::size_t word_end = at + word->length - ending.drop;
+    std::memcpy(line.text.data() + at, word, sizeof(Word));
     std::memcpy(line.text.data() + word_end, ending.text.data(), ending.text.size());
     line.length = static_cast<int16_t>(word_end + ending.length);
 }
@@ -503,10 +509,12 @@ int16_t compose_line_text(CompositionState& state, Vocabulary& vocab, std::span<
     LineText line{out, 0};
     // The source is chosen once a line, not tested at every draw.
     if (state.picks.plain && !state.rng.scripted && !state.rng.record) {
-        random_reserve(state.rng.generator, MAX_LINE_DRAWS);
-        PlainPicks picks{state.rng.generator, vocab, state.picks};
+        RandomState& generator = state.rng.generator;
+        random_reserve(generator, MAX_LINE_DRAWS);
+        PlainPicks picks{generator.words.data() + generator.next, vocab, state.picks};
         Composing<PlainPicks> c{state, picks, line, state.line, {}};
         compose(c, i == 0);
+        generator.next = static_cast<std::size_t>(picks.values - generator.words.data());
     } else {
         CheckedPicks picks{state.rng, vocab};
         Composing<CheckedPicks> c{state, picks, line, state.line, {}};

@@ -63,21 +63,26 @@ struct CheckedPicks {
 // Draws straight from the generator's words made ahead (random_reserve of
 // MAX_LINE_DRAWS before each line) and picks by the plan: no test a draw, one
 // index a pick, an ending as a code. Only for a plain plan and a source that
-// is neither scripted nor recording; every draw has low <= high.
+// is neither scripted nor recording; every draw has low <= high. The line's
+// caller gives the generator back how far `values` went.
 struct PlainPicks {
-    RandomState& generator;
+    // The next word of the generator to give: a copy of the cursor of its
+    // own, which stays in a register where the state's would be reloaded
+    // after every store into the line.
+    const uint32_t* values;
     Vocabulary& vocab;
     const PickPlan& plan;
 
+    uint32_t take() { return *values++ >> 1; }
     int draw(int low, int high) {
         const auto span = static_cast<uint32_t>(high - low + 1);
-        return low + static_cast<int>(random_take(generator) % span);
+        return low + static_cast<int>(take() % span);
     }
     const Word& pick(const Category& category, std::size_t which) {
-        random_take(generator);  // the draw of 0 to 100: a loaded word whatever it gives
-        return category.words[plan.index(which, random_take(generator))];
+        ++values;  // the draw of 0 to 100: a loaded word whatever it gives
+        return category.words[plan.index(which, take())];
     }
-    void fill(PhraseSlot& slot, CategoryId id) {
+    [[gnu::always_inline]] void fill(PhraseSlot& slot, CategoryId id) {
         const auto which = static_cast<std::size_t>(id);
         slot.word = &pick(vocab.categories[which], which);
         slot.ending = Ending::NONE;

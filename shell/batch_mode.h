@@ -1,6 +1,7 @@
-// The batch mode: `versifier --print N [--seed S] [--words DIR]` composes N
-// lines as one run and writes them to standard output exactly as saving them
-// would append them to the output file.
+// The batch mode: `versifier --print N [--as-saved] [--seed S] [--words DIR]`
+// composes N lines as one run and writes them to standard output in UTF-8,
+// one text line each, or with --as-saved in the pieces that saving them would
+// append to the output file.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +27,11 @@ struct BatchOptions {
     int64_t lines = 0;
     std::optional<unsigned> seed;  // none: seeded from the clock
     std::optional<std::string> word_folder;  // none: the current directory
+    bool as_saved = false;  // each line in its pieces, as saving writes it
 };
 
 // Reads "--print N", "--seed S" and "--words DIR" (also "--print=N" and so
-// on), each at most once, --print required. On a bad argument returns nothing
+// on), each at most once, --print required, and the flag "--as-saved". On a bad argument returns nothing
 // and sets `problem`. The word folder is not checked here.
 std::optional<BatchOptions> parse_batch_options(std::span<const std::string_view> args, std::string& problem);
 
