@@ -32,17 +32,9 @@ struct RandomState {
     std::size_t next = 0;
     std::size_t made = 0;
 
-    // Equal when both give the same values from here on: the same words not
-    // yet given and the same latest RANDOM_DEGREE words to make more from.
-    friend bool operator==(const RandomState& a, const RandomState& b) {
-        const auto same_from = [&](std::size_t from_a, std::size_t from_b) {
-            return std::equal(a.words.begin() + static_cast<std::ptrdiff_t>(from_a),
-                              a.words.begin() + static_cast<std::ptrdiff_t>(a.made),
-                              b.words.begin() + static_cast<std::ptrdiff_t>(from_b),
-                              b.words.begin() + static_cast<std::ptrdiff_t>(b.made));
-        };
-        return same_from(a.next, b.next) && same_from(a.made - RANDOM_DEGREE, b.made - RANDOM_DEGREE);
-    }
+    // Equal when both give the same values from here on: their next
+    // RANDOM_DEGREE values, which decide all the others, are the same.
+    friend bool operator==(const RandomState& a, const RandomState& b);
 };
 
 // Makes the sequence's next words until the state is full, after moving the
@@ -115,6 +107,15 @@ constexpr RandomState random_state_seeded(uint32_t seed) {
     for (std::size_t k = 0; k < ring.size(); ++k) state.words[k] = ring[k];
     state.next = state.made = RANDOM_DEGREE;
     return state;
+}
+
+inline bool operator==(const RandomState& a, const RandomState& b) {
+    RandomState x = a, y = b;
+    random_reserve(x, RANDOM_DEGREE);
+    random_reserve(y, RANDOM_DEGREE);
+    return std::equal(x.words.begin() + static_cast<std::ptrdiff_t>(x.next),
+                      x.words.begin() + static_cast<std::ptrdiff_t>(x.next + RANDOM_DEGREE),
+                      y.words.begin() + static_cast<std::ptrdiff_t>(y.next));
 }
 
 inline constexpr RandomState RANDOM_STATE_OF_SEED_1 = random_state_seeded(1);
