@@ -4,6 +4,25 @@
 
 #include <array>
 
+void random_make_ahead(RandomState& state) {
+    static_assert(RANDOM_SEPARATION == 3);
+    auto& w = state.words;
+    if (state.made < RANDOM_DEGREE) state.next = state.made = RANDOM_DEGREE;  // a state never seeded: zeros
+    const std::size_t keep_from = state.next < state.made - RANDOM_DEGREE ? state.next : state.made - RANDOM_DEGREE;
+    for (std::size_t k = keep_from; k < state.made; ++k) w[k - keep_from] = w[k];
+    state.made -= keep_from;
+    state.next -= keep_from;
+    std::size_t k = state.made;
+    uint32_t a = w[k - 3], b = w[k - 2], c = w[k - 1];
+    for (; k + 3 <= w.size(); k += 3) {
+        a = w[k] = w[k - 31] + a;
+        b = w[k + 1] = w[k - 30] + b;
+        c = w[k + 2] = w[k - 29] + c;
+    }
+    for (; k < w.size(); ++k) w[k] = w[k - 31] + w[k - 3];
+    state.made = w.size();
+}
+
 int16_t random_scripted(RandomSource& rng, int low, int high) {
     int value = 0;
     if (rng.scripted) {

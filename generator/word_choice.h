@@ -42,40 +42,24 @@ struct RandomState {
 // to the front. Word k is word k - 31 plus word k - 3. The three words last
 // made are kept in registers: the plain loop is vectorised into loads that
 // overlap the stores just made, which measures slower.
-constexpr void random_make_ahead(RandomState& state) {
-    static_assert(RANDOM_SEPARATION == 3);
-    auto& w = state.words;
-    if (state.made < RANDOM_DEGREE) state.next = state.made = RANDOM_DEGREE;  // a state never seeded: zeros
-    const std::size_t keep_from = state.next < state.made - RANDOM_DEGREE ? state.next : state.made - RANDOM_DEGREE;
-    for (std::size_t k = keep_from; k < state.made; ++k) w[k - keep_from] = w[k];
-    state.made -= keep_from;
-    state.next -= keep_from;
-    std::size_t k = state.made;
-    uint32_t a = w[k - 3], b = w[k - 2], c = w[k - 1];
-    for (; k + 3 <= w.size(); k += 3) {
-        a = w[k] = w[k - 31] + a;
-        b = w[k + 1] = w[k - 30] + b;
-        c = w[k + 2] = w[k - 29] + c;
-    }
-    for (; k < w.size(); ++k) w[k] = w[k - 31] + w[k - 3];
-    state.made = w.size();
-}
+void random_make_ahead(RandomState& state);
 
 // Makes sure that at least `count` values (at most RANDOM_BLOCK -
 // RANDOM_DEGREE) can be taken with random_take.
-constexpr void random_reserve(RandomState& state, std::size_t count) {
+inline void random_reserve(RandomState& state, std::size_t count) {
     if (state.made - state.next < count) random_make_ahead(state);
 }
 
 // The next value, 0 to 2^31 - 1, without the test for a word made: only
 // after random_reserve has made room for it.
-constexpr uint32_t random_take(RandomState& state) {
+inline uint32_t random_take(RandomState& state) {
     return state.words[state.next++] >> 1;
 }
 
 // The next value, 0 to 2^31 - 1.
-constexpr uint32_t random_next(RandomState& state) {
-    random_reserve(state, 1);
+inline uint32_t random_next(RandomState& state) {
+    if (state.next >= state.made) [[unlikely]]
+        random_make_ahead(state);
     return random_take(state);
 }
 
