@@ -13,6 +13,7 @@
 #
 # Defaults: build, 15 rounds, core 7 (or the last one), 1,000,000 lines.
 set -euo pipefail
+shopt -s inherit_errexit
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
