@@ -34,37 +34,92 @@ struct LineDraws {
     int object_roll = 0;
 };
 
-// What the steps of one line work on.
+// The line being built, in a buffer of LINE_SIZE characters (a PoemLine's,
+// or the batch mode's output buffer); not terminated while it is built.
+struct LineText {
+    std::span<char, LINE_SIZE> text;
+    int16_t length = 0;
+
+    std::string_view view() const { return {text.data(), static_cast<std::size_t>(length)}; }
+    void push_back(char c) {
+        if (length >= LINE_SIZE - 1) return;
+        text[static_cast<std::size_t>(length++)] = c;
+    }
+    void append(std::string_view more) {
+        for (char c : more) push_back(c);
+    }
+};
+
+// place_slot for text of the slot's own, or a line near its end (never for
+// a line of slots): character by character, as much as fits. Kept out of
+// line so that the common case inlines.
+[[gnu::noinline]] void place_slot_text(const PhraseSlot& slot, LineText& line) {
+    if (slot.empty()) return;
+    line.append(slot.text());
+    line.push_back(' ');
+}
+
+// Appends the slot's text and one blank; an empty slot adds nothing. A word
+// held by reference is placed as its whole record, then its ending with the
+// blank as four bytes: two moves of fixed size whatever the lengths, and no
+// test whether the slot is empty (an empty slot's ending adds nothing).
+inline void place_slot(const PhraseSlot& slot, LineText& line) {
+    const auto at = static_cast<std::size_t>(line.length);
+    const Word* word = slot.word;
+    if (word == nullptr || at + sizeof(Word) + 4 > line.text.size()) [[unlikely]] {
+        place_slot_text(slot, line);
+        return;
+    }
+    const EndingText& ending = ending_text(slot.ending);
+    const std::size_t word_end = at + word->length - ending.drop;
+    std::memcpy(line.text.data() + at, word, sizeof(Word));
+    std::memcpy(line.text.data() + word_end, ending.text.data(), ending.text.size());
+    line.length = static_cast<int16_t>(word_end + ending.length);
+}
+
+// What the steps of one line work on; `picks` draws and picks the words
+// (word_picks.h), chosen once for the line.
+template <class Picks>
 struct Composing {
     CompositionState& state;
-    Vocabulary& vocab;
-    PoemLine& line;
+    Picks& picks;
+    LineText& line;
     LineState& is;  // what is decided about the line
     LineDraws d;
 };
 
-int draw(Composing& c, int low, int high) {
-    return random_between(c.state.rng, static_cast<int16_t>(low), static_cast<int16_t>(high));
+template <class P>
+int draw(Composing<P>& c, int low, int high) {
+    return c.picks.draw(low, high);
 }
 
-PhraseSlot& slot(Composing& c, Slot s) {
+template <class P>
+PhraseSlot& slot(Composing<P>& c, Slot s) {
     return c.state.slots[static_cast<std::size_t>(s)];
 }
 
 // The slot := a word picked from the category.
-void fill(Composing& c, Slot s, CategoryId id) {
-    slot(c, s).assign(pick_word(c.state.rng, c.vocab.categories[static_cast<std::size_t>(id)]));
+template <class P>
+void fill(Composing<P>& c, Slot s, CategoryId id) {
+    c.picks.fill(slot(c, s), id);
+}
+
+template <class P>
+void add_s(Composing<P>& c, Slot s) {
+    c.picks.add_s(slot(c, s));
 }
 
 // Appends the slot's word (if any) and a blank to the line.
-void place(Composing& c, Slot s) {
-    append_word(slot(c, s), c.line);
+template <class P>
+void place(Composing<P>& c, Slot s) {
+    place_slot(slot(c, s), c.line);
 }
 
 // --- Line start ---------------------------------------------------------------
 
 // The eleven draws that open every line, all made before anything else.
-void draw_line_start(Composing& c) {
+template <class P>
+void draw_line_start(Composing<P>& c) {
     LineDraws& d = c.d;
     d.conj_roll = draw(c, 0, 5);
     d.subj_mod_roll = draw(c, 0, 10);
@@ -84,7 +139,8 @@ void draw_line_start(Composing& c) {
 // question nor an exclamation, a line after a quoted one is no question, a
 // quoted sentence stays quoted only while it runs on, and a new sentence may
 // open a quote. Empties the slots and the line.
-void start_line(Composing& c) {
+template <class P>
+void start_line(Composing<P>& c) {
     CompositionState& s = c.state;
     const bool was_quoted = s.quoted;
     c.is = LineState{};
@@ -94,7 +150,7 @@ void start_line(Composing& c) {
     c.is.question = c.d.question_roll == 1 && s.carry != 1 && !was_quoted;
     if (c.d.quote_roll == 1 && s.carry == 0) s.quoted = true;
     for (PhraseSlot& word : s.slots) word.clear();
-    c.line.clear();
+    c.line.length = 0;
 }
 
 // --- Fill: every slot the line may use, in the order of the draws -----------
@@ -104,7 +160,8 @@ void start_line(Composing& c) {
 // third person when singular (number_roll 0); the others are noun phrases:
 // article, modifier and noun, a plural noun with its "s" and, 6 times in 11,
 // a general article.
-void fill_subject(Composing& c) {
+template <class P>
+void fill_subject(Composing<P>& c) {
     c.d.subj_article_roll = draw(c, 0, 10);
     c.d.subj_kind_roll = draw(c, 0, 5);
     fill(c, Slot::CONJUNCTION, C::CONJUNCTIONS);
@@ -114,18 +171,19 @@ void fill_subject(Composing& c) {
         return;
     }
     if (singular) fill(c, Slot::SUBJECT_ARTICLE, C::SINGULAR_ARTICLES);
-    pick_modifier(c.state.rng, c.vocab, slot(c, Slot::SUBJECT_MODIFIER), slot(c, Slot::SUBJECT_MODIFIER_ADVERB));
+    pick_modifier_with(c.picks, slot(c, Slot::SUBJECT_MODIFIER), slot(c, Slot::SUBJECT_MODIFIER_ADVERB));
     fill(c, Slot::SUBJECT, C::NOUNS);
     if (!singular) {
         if (c.d.subj_article_roll < 6) fill(c, Slot::SUBJECT_ARTICLE, C::GENERAL_ARTICLES);
-        add_s(slot(c, Slot::SUBJECT));
+        add_s(c, Slot::SUBJECT);
     }
 }
 
 // The first prepositional phrase: preposition, adjective and noun; singular
 // with a singular article 7 times in 11, otherwise plural, with a general
 // article when pp1_article_roll is above 5.
-void fill_first_phrase(Composing& c) {
+template <class P>
+void fill_first_phrase(Composing<P>& c) {
     c.d.pp1_number_roll = draw(c, 0, 10);
     c.d.pp1_article_roll = draw(c, 0, 10);
     const bool singular = c.d.pp1_number_roll <= 6;
@@ -135,7 +193,7 @@ void fill_first_phrase(Composing& c) {
     fill(c, Slot::FIRST_NOUN, C::NOUNS);
     if (!singular) {
         if (c.d.pp1_article_roll > 5) fill(c, Slot::FIRST_ARTICLE, C::GENERAL_ARTICLES);
-        add_s(slot(c, Slot::FIRST_NOUN));
+        add_s(c, Slot::FIRST_NOUN);
     }
 }
 
@@ -144,7 +202,8 @@ void fill_first_phrase(Composing& c) {
 // "ing" (verb_form_roll 0), past (1), or present (2-4), with "s" for a
 // singular subject and in questions. An exclamation has no auxiliary and
 // keeps the bare verb, unless it is a question too.
-void fill_verb(Composing& c) {
+template <class P>
+void fill_verb(Composing<P>& c) {
     c.d.verb_kind_roll = draw(c, 0, 10);
     c.d.verb_form_roll = draw(c, 0, 4);
     fill(c, Slot::ADVERB, C::ADVERBS);
@@ -155,17 +214,17 @@ void fill_verb(Composing& c) {
                                  : C::PREP_VERBS);
     PhraseSlot& verb = slot(c, Slot::VERB);
     if (c.is.exclamation) {
-        if (c.is.question) add_s(verb);
+        if (c.is.question) c.picks.add_s(verb);
         return;
     }
     if (c.d.verb_form_roll == 0) {
         fill(c, Slot::AUXILIARY, C::PASSIVE_VERBS);
         c.is.progressive = true;
-        add_ing(verb);
+        c.picks.add_ing(verb);
     } else if (c.d.verb_form_roll == 1) {
-        add_ed(verb);
+        c.picks.add_ed(verb);
     } else if (c.d.number_roll == 0 || c.is.question) {
-        add_s(verb);
+        c.picks.add_s(verb);
     }
 }
 
@@ -173,7 +232,8 @@ void fill_verb(Composing& c) {
 // a preposition and an object pronoun (pp2_kind_roll 1), or a preposition,
 // adjective and noun, singular with a singular article (0) or plural (2-3)
 // with a general article 6 times in 11.
-void fill_second_phrase(Composing& c) {
+template <class P>
+void fill_second_phrase(Composing<P>& c) {
     c.d.pp2_kind_roll = draw(c, 0, 3);
     c.d.pp2_article_roll = draw(c, 0, 10);
     if (c.d.verb_kind_roll >= 5) return;
@@ -188,7 +248,7 @@ void fill_second_phrase(Composing& c) {
         fill(c, Slot::SECOND_ARTICLE, C::SINGULAR_ARTICLES);
     } else {
         if (c.d.pp2_article_roll < 6) fill(c, Slot::SECOND_ARTICLE, C::GENERAL_ARTICLES);
-        add_s(slot(c, Slot::SECOND_NOUN));
+        add_s(c, Slot::SECOND_NOUN);
     }
 }
 
@@ -196,7 +256,8 @@ void fill_second_phrase(Composing& c) {
 // is an active verb of verb_kind_roll 5 or more; otherwise a noun with its
 // article and modifier, singular with a singular article (object_kind_roll
 // above 6) or plural, with a general article when obj_article_roll is below 6.
-void fill_object(Composing& c) {
+template <class P>
+void fill_object(Composing<P>& c) {
     c.d.object_kind_roll = draw(c, 0, 10);
     if (c.d.object_kind_roll < 5 && c.d.verb_kind_roll >= 5) {
         fill(c, Slot::OBJECT, C::OBJECT_PRONOUNS);
@@ -208,22 +269,24 @@ void fill_object(Composing& c) {
         fill(c, Slot::OBJECT_ARTICLE, C::SINGULAR_ARTICLES);
     } else {
         if (c.d.obj_article_roll < 6) fill(c, Slot::OBJECT_ARTICLE, C::GENERAL_ARTICLES);
-        add_s(slot(c, Slot::OBJECT));
+        add_s(c, Slot::OBJECT);
     }
     c.is.noun_modifier =
-        pick_modifier(c.state.rng, c.vocab, slot(c, Slot::OBJECT_MODIFIER), slot(c, Slot::OBJECT_MODIFIER_ADVERB)) != 0;
+        pick_modifier_with(c.picks, slot(c, Slot::OBJECT_MODIFIER), slot(c, Slot::OBJECT_MODIFIER_ADVERB)) != 0;
 }
 
 // --- Build: the slots placed in the order of the pattern ---------------------
 
-void place_first_phrase(Composing& c, bool with_adjective) {
+template <class P>
+void place_first_phrase(Composing<P>& c, bool with_adjective) {
     place(c, Slot::FIRST_PREPOSITION);
     place(c, Slot::FIRST_ARTICLE);
     if (with_adjective) place(c, Slot::FIRST_ADJECTIVE);
     place(c, Slot::FIRST_NOUN);
 }
 
-void place_second_phrase(Composing& c) {
+template <class P>
+void place_second_phrase(Composing<P>& c) {
     place(c, Slot::SECOND_PREPOSITION);
     place(c, Slot::SECOND_ARTICLE);
     place(c, Slot::SECOND_ADJECTIVE);
@@ -237,11 +300,12 @@ void place_second_phrase(Composing& c) {
 // it (carry 1) or conj_roll is 0, but never on the first line of a run nor
 // after a conjunction put in front of the previous line (carry 2). That done,
 // the previous line's ending has had its effect: carry goes back to 0.
-void place_opening(Composing& c, bool first_line) {
+template <class P>
+void place_opening(Composing<P>& c, bool first_line) {
     CompositionState& s = c.state;
     if (s.quoted && s.carry == 0) c.line.push_back('"');
     if (c.is.question && s.carry == 0) {
-        c.line.append(pick_word(s.rng, s.question_words));
+        c.line.append(c.picks.question(s.question_words).view());
     } else if (!c.is.exclamation) {
         if (!first_line && s.carry != 2 && (c.d.conj_roll == 0 || s.carry == 1)) {
             place(c, Slot::CONJUNCTION);
@@ -259,14 +323,16 @@ void place_opening(Composing& c, bool first_line) {
 
 // The first phrase before the verb (pp_place_roll 0-1), never in an
 // exclamation.
-void place_first_phrase_before_verb(Composing& c) {
+template <class P>
+void place_first_phrase_before_verb(Composing<P>& c) {
     if (c.d.pp_place_roll <= 1 && !c.is.exclamation) place_first_phrase(c, true);
 }
 
 // The auxiliary right after the subject (aux_place_roll 1), never in an
 // exclamation; cut_roll then cuts a progressive line short 5 times in 11: it
 // ends with the object phrase, without its verb.
-void place_early_auxiliary(Composing& c) {
+template <class P>
+void place_early_auxiliary(Composing<P>& c) {
     if (c.d.aux_place_roll != 1 || c.is.exclamation) return;
     place(c, Slot::AUXILIARY);
     const int cut_roll = draw(c, 0, 10);
@@ -281,7 +347,8 @@ void place_early_auxiliary(Composing& c) {
 // second phrase when pp2_place_roll is below 7 and the verb is no obj-verb.
 // The phrases count as after the verb; the second only completes the clause
 // when it was filled.
-void place_verb_phrase(Composing& c) {
+template <class P>
+void place_verb_phrase(Composing<P>& c) {
     if (c.is.cut_short) return;
     if (c.d.adverb_place_roll == 0) place(c, Slot::ADVERB);
     if (c.d.aux_place_roll == 0) place(c, Slot::AUXILIARY);
@@ -305,7 +372,8 @@ void place_verb_phrase(Composing& c) {
 // any other verb but a prep-verb when object_roll is below 8 and fewer than
 // two phrases follow the verb. A cut-short line keeps of it only the article
 // of a noun modifier, the modifier and a pronoun object.
-void place_object(Composing& c) {
+template <class P>
+void place_object(Composing<P>& c) {
     c.d.object_roll = draw(c, 0, 10);
     const bool object_follows = c.d.object_roll < 8 && c.is.phrases_after_verb < 2 && c.d.verb_kind_roll > 2;
     if (!object_follows && !c.is.object_verb && !c.is.cut_short) return;
@@ -318,7 +386,8 @@ void place_object(Composing& c) {
 
 // The second phrase after the object: pp2_place_roll 9 or 10, or 7 to 10
 // after an obj-verb; never in a cut-short line.
-void place_second_phrase_after_object(Composing& c) {
+template <class P>
+void place_second_phrase_after_object(Composing<P>& c) {
     if (c.is.cut_short || c.d.pp2_place_roll + (c.is.object_verb ? 2 : 0) <= 8) return;
     place_second_phrase(c);
     ++c.is.phrases_after_verb;
@@ -327,7 +396,8 @@ void place_second_phrase_after_object(Composing& c) {
 
 // The adverb at the end (adverb_place_roll 2) when object_roll is 5 or more
 // and fewer than two phrases follow the verb; never in a cut-short line.
-void place_end_adverb(Composing& c) {
+template <class P>
+void place_end_adverb(Composing<P>& c) {
     if (c.d.adverb_place_roll == 2 && c.d.object_roll >= 5 && c.is.phrases_after_verb < 2 && !c.is.cut_short)
         place(c, Slot::ADVERB);
 }
@@ -338,7 +408,8 @@ void place_end_adverb(Composing& c) {
 // ends with a comma in place of its last blank (an empty line has none to
 // replace), and its sentence runs on: carry_roll gives 1 (the next line opens
 // with its conjunction) or 2 (this line gets its conjunction in front).
-void end_with_comma(Composing& c) {
+template <class P>
+void end_with_comma(Composing<P>& c) {
     if (c.is.question || c.is.exclamation) return;
     if (c.is.complements != 0 && c.line.length != c.state.verb_end) return;
     if (c.line.length > 0) c.line.text[static_cast<std::size_t>(c.line.length - 1)] = ',';
@@ -347,7 +418,8 @@ void end_with_comma(Composing& c) {
 
 // "?" for a question, "!" for an exclamation, then the closing quote of a
 // quoted sentence that ends here.
-void add_closing_marks(Composing& c) {
+template <class P>
+void add_closing_marks(Composing<P>& c) {
     if (c.is.question) c.line.push_back('?');
     if (c.is.exclamation) c.line.push_back('!');
     if (c.state.quoted && c.state.carry == 0) c.line.push_back('"');
@@ -356,7 +428,8 @@ void add_closing_marks(Composing& c) {
 // A line that runs on with carry 2 and did not open with its conjunction gets
 // it in front: the conjunction and a blank, then the line. An opening quote
 // moves before the conjunction and leaves a blank in its place.
-void put_conjunction_in_front(Composing& c) {
+template <class P>
+void put_conjunction_in_front(Composing<P>& c) {
     if (c.state.carry != 2 || c.is.opened_with_conjunction) return;
     PoemLine& work = c.state.work;
     work.clear();
@@ -364,49 +437,17 @@ void put_conjunction_in_front(Composing& c) {
         work.push_back('"');
         c.line.text[0] = ' ';
     }
-    work.append(slot(c, Slot::CONJUNCTION).view());
+    work.append(slot(c, Slot::CONJUNCTION).text());
     work.push_back(' ');
     work.append(c.line.view());
-    c.line.clear();
+    c.line.length = 0;
     c.line.append(work.view());
 }
 
-}  // namespace
-
-void append_word(const PhraseSlot& slot, PoemLine& line) {
-    if (slot.empty()) return;
-    const auto at = static_cast<std::size_t>(line.length);
-    if (at + slot.chars.size() >= line.text.size() - 1) {  // never for a line of slots
-        line.append(slot.view());
-        line.push_back(' ');
-        return;
-    }
-    // The whole slot is copied, one copy of fixed size whatever the word's
-    // length (about 50 ns a line faster in the compose_line benchmark than
-    // copying the word's own length); what lies past the word is overwritten
-    // by the blank and the terminator, or stays past the end of the line.
-    std::memcpy(line.text.data() + at, slot.chars.data(), slot.chars.size());
-    line.length = static_cast<int16_t>(at + slot.length);
-    line.push_back(' ');
-}
-
-void composition_start_run(CompositionState& state, int n) {
-    state.carry = 0;
-    state.quoted = false;
-    state.verb_end.reset();
-    state.question_words = make_question_words();
-    state.line = LineState{};
-    for (int j = 0; j < n && j < MAX_POEM_LINES; ++j) state.poem_lines[static_cast<std::size_t>(j)].clear();
-}
-
-void compose_line(CompositionState& state, Vocabulary& vocab, int i) {
-    if (i < 0 || i >= MAX_POEM_LINES) return;
-    compose_line_into(state, vocab, state.poem_lines[static_cast<std::size_t>(i)], i);
-}
-
-void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& line, int64_t i) {
-    Composing c{state, vocab, line, state.line, {}};
-
+// Composes one line with these picks: its kind, every word it may use, the
+// words it has in the order of the pattern, its marks.
+template <class P>
+void compose(Composing<P>& c, bool first_line) {
     // What kind of line this is.
     draw_line_start(c);
     start_line(c);
@@ -419,7 +460,7 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     fill_object(c);
 
     // The words the line has, in the order of the pattern.
-    place_opening(c, i == 0);
+    place_opening(c, first_line);
     place_first_phrase_before_verb(c);
     place_early_auxiliary(c);
     place_verb_phrase(c);
@@ -431,4 +472,53 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
     end_with_comma(c);
     add_closing_marks(c);
     put_conjunction_in_front(c);
+}
+
+}  // namespace
+
+void append_word(const PhraseSlot& slot, PoemLine& line) {
+    LineText text{line.text, line.length};
+    place_slot(slot, text);
+    line.length = text.length;
+    line.text[static_cast<std::size_t>(line.length)] = '\0';
+}
+
+void composition_start_run(CompositionState& state, int n) {
+    state.carry = 0;
+    state.quoted = false;
+    state.verb_end.reset();
+    state.question_words = make_question_words();
+    state.line = LineState{};
+    state.picks = PickPlan{};
+    for (int j = 0; j < n && j < MAX_POEM_LINES; ++j) state.poem_lines[static_cast<std::size_t>(j)].clear();
+}
+
+void compose_line(CompositionState& state, Vocabulary& vocab, int i) {
+    if (i < 0 || i >= MAX_POEM_LINES) return;
+    compose_line_into(state, vocab, state.poem_lines[static_cast<std::size_t>(i)], i);
+}
+
+void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& line, int64_t i) {
+    line.length = compose_line_text(state, vocab, line.text, i);
+    line.text[static_cast<std::size_t>(line.length)] = '\0';
+}
+
+int16_t compose_line_text(CompositionState& state, Vocabulary& vocab, std::span<char, LINE_SIZE> out, int64_t i) {
+    // Settled once a run, not tested at every pick.
+    if (i == 0) state.picks = plan_picks(vocab, state.question_words);
+    LineText line{out, 0};
+    // The source is chosen once a line, not tested at every draw.
+    if (state.picks.plain && !state.rng.scripted && !state.rng.record) {
+        RandomState& generator = state.rng.generator;
+        random_reserve(generator, MAX_LINE_DRAWS);
+        PlainPicks picks{generator.words.data() + generator.next, vocab, state.picks};
+        Composing<PlainPicks> c{state, picks, line, state.line, {}};
+        compose(c, i == 0);
+        generator.next = static_cast<std::size_t>(picks.values - generator.words.data());
+    } else {
+        CheckedPicks picks{state.rng, vocab};
+        Composing<CheckedPicks> c{state, picks, line, state.line, {}};
+        compose(c, i == 0);
+    }
+    return line.length;
 }

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "generator/inflection.h"
 #include "generator/word_choice.h"
+#include "generator/word_picks.h"
 #include "vocab/vocabulary.h"
 
 inline constexpr int MAX_POEM_LINES = 20;
@@ -88,10 +90,16 @@ struct LineState {
     int complements = 0;
 };
 
-// The whole state of one run of composition. `carry`, `quoted` and
-// `verb_end` pass from line to line; the rest is per line or scratch.
+// The whole state of one run of composition, a plain record: a copy taken
+// between two lines composes the same next lines as the original. `rng`,
+// `carry`, `quoted`, `verb_end` and `picks` pass from line to line; the rest
+// is per line or scratch (the slots refer to the vocabulary's words only
+// while their line is built).
 struct CompositionState {
     RandomSource rng;
+    // How this run picks its words, settled at its first line (line 0): the
+    // run's vocabulary must not change its words between its lines.
+    PickPlan picks;
     // 0: the sentence ended; 1: the next line opens with its conjunction;
     // 2: the last line got a comma and a conjunction in front.
     int16_t carry = 0;
@@ -120,6 +128,10 @@ void compose_line(CompositionState& state, Vocabulary& vocab, int i);
 // first. The index only tells the first line of a run (0) from the others, so
 // a run may have any number of lines.
 void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& line, int64_t i);
+
+// The same, into `out`, not terminated; returns the line's length. Bytes of
+// `out` past the line may be overwritten.
+int16_t compose_line_text(CompositionState& state, Vocabulary& vocab, std::span<char, LINE_SIZE> out, int64_t i);
 
 // Appends the slot's text and one blank (as much of them as fits); an empty
 // slot adds nothing.

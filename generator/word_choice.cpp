@@ -1,6 +1,27 @@
 #include "generator/word_choice.h"
 
+#include "generator/word_picks.h"
+
 #include <array>
+
+void random_make_ahead(RandomState& state) {
+    static_assert(RANDOM_SEPARATION == 3);
+    auto& w = state.words;
+    if (state.made < RANDOM_DEGREE) state.next = state.made = RANDOM_DEGREE;  // a state never seeded: zeros
+    const std::size_t keep_from = state.next < state.made - RANDOM_DEGREE ? state.next : state.made - RANDOM_DEGREE;
+    for (std::size_t k = keep_from; k < state.made; ++k) w[k - keep_from] = w[k];
+    state.made -= keep_from;
+    state.next -= keep_from;
+    std::size_t k = state.made;
+    uint32_t a = w[k - 3], b = w[k - 2], c = w[k - 1];
+    for (; k + 3 <= w.size(); k += 3) {
+        a = w[k] = w[k - 31] + a;
+        b = w[k + 1] = w[k - 30] + b;
+        c = w[k + 2] = w[k - 29] + c;
+    }
+    for (; k < w.size(); ++k) w[k] = w[k - 31] + w[k - 3];
+    state.made = w.size();
+}
 
 int16_t random_scripted(RandomSource& rng, int low, int high) {
     int value = 0;
@@ -21,7 +42,7 @@ int16_t random_scripted(RandomSource& rng, int low, int high) {
     return result;
 }
 
-Word pick_word_with_temp_words(RandomSource& rng, Category& category) {
+PickedWord pick_word_with_temp_words(RandomSource& rng, Category& category) {
     const int temp_count = category.temp_count < 0                ? 0
                            : category.temp_count > MAX_TEMP_WORDS ? MAX_TEMP_WORDS
                                                                   : category.temp_count;
@@ -40,12 +61,12 @@ Word pick_word_with_temp_words(RandomSource& rng, Category& category) {
         cumulative[static_cast<std::size_t>(i)] = before + category.chances[static_cast<std::size_t>(i)];
     }
     const int r = random_between(rng, 0, 100);
-    if (r <= 100 - sum) return pick_loaded_word(rng, category);
+    if (r <= 100 - sum) return {&pick_loaded_word(rng, category), {}};
     for (int i = 0; i < temp_count; ++i) {
         if (cumulative[static_cast<std::size_t>(i)] > r)
-            return Word::from(category.temp_words[static_cast<std::size_t>(i)].view());
+            return {nullptr, category.temp_words[static_cast<std::size_t>(i)].view()};
     }
-    return Word::from(category.temp_words[static_cast<std::size_t>(temp_count - 1)].view());
+    return {nullptr, category.temp_words[static_cast<std::size_t>(temp_count - 1)].view()};
 }
 
 Category make_question_words() {
@@ -53,4 +74,22 @@ Category make_question_words() {
     q.words.assign({"what ", "who "});
     q.word_count = 2;
     return q;
+}
+
+PickPlan plan_picks(const Vocabulary& vocab, const Category& question_words) {
+    PickPlan plan;
+    plan.plain = true;
+    const auto plan_one = [&plan](const Category& category, std::size_t which) {
+        const int count = loaded_word_count(category);
+        if (category.temp_count > 0 || count <= 0) {
+            plan.plain = false;
+            return;
+        }
+        for (int k = 0; k < count; ++k) plan.plain = plan.plain && category.words[static_cast<std::size_t>(k)].length > 0;
+        plan.counts[which] = static_cast<uint32_t>(count);
+        plan.inverses[which] = UINT64_MAX / static_cast<uint32_t>(count) + 1;
+    };
+    for (std::size_t c = 0; c < vocab.categories.size(); ++c) plan_one(vocab.categories[c], c);
+    plan_one(question_words, QUESTION_PLAN);
+    return plan;
 }

@@ -2,7 +2,9 @@
 // choice of a word from a category.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -17,41 +19,48 @@
 // platform and C library.
 inline constexpr int RANDOM_DEGREE = 31;
 inline constexpr int RANDOM_SEPARATION = 3;
+// How many words of the sequence the state holds: they are made a block at a
+// time ahead of the draws, so that a line's draws can be taken without a test
+// each (see random_make_ahead).
+inline constexpr std::size_t RANDOM_BLOCK = 512;
 
-// The generator's state: the latest RANDOM_DEGREE words of the sequence,
-// oldest first, of which the first `given` have been given out as values.
-// The words are made a round at a time: the next RANDOM_DEGREE words replace
-// them once all are given.
+// The generator's state: the latest `made` words of the sequence, oldest
+// first (at least RANDOM_DEGREE of them, which the recurrence reads), of
+// which the first `next` have been given out as values.
 struct RandomState {
-    std::array<uint32_t, RANDOM_DEGREE> words{};
-    std::size_t given = RANDOM_DEGREE;
+    std::array<uint32_t, RANDOM_BLOCK> words{};
+    std::size_t next = 0;
+    std::size_t made = 0;
 
-    friend bool operator==(const RandomState&, const RandomState&) = default;
+    // Equal when both give the same values from here on: their next
+    // RANDOM_DEGREE values, which decide all the others, are the same.
+    friend bool operator==(const RandomState& a, const RandomState& b);
 };
 
-// Replaces the words by the next RANDOM_DEGREE words of the sequence, in
-// place: new word k is old word k plus new word k - 3 (for the first three,
-// the old last three). The three words last made are kept in registers: the
-// plain loop over the words is vectorised into stores and overlapping loads
-// that the pick_word benchmark shows twice as slow.
-constexpr void random_next_round(RandomState& state) {
-    static_assert(RANDOM_SEPARATION == 3 && RANDOM_DEGREE % 3 == 1);
-    auto& w = state.words;
-    uint32_t a = w[28], b = w[29], c = w[30];
-    std::size_t k = 0;
-    for (; k + 3 <= w.size(); k += 3) {
-        a = w[k] += a;
-        b = w[k + 1] += b;
-        c = w[k + 2] += c;
-    }
-    w[k] += a;
-    state.given = 0;
+// Makes the sequence's next words until the state is full, after moving the
+// words still needed (those not given, and at least the latest RANDOM_DEGREE)
+// to the front. Word k is word k - 31 plus word k - 3. The three words last
+// made are kept in registers: the plain loop is vectorised into loads that
+// overlap the stores just made, which measures slower.
+void random_make_ahead(RandomState& state);
+
+// Makes sure that at least `count` values (at most RANDOM_BLOCK -
+// RANDOM_DEGREE) can be taken with random_take.
+inline void random_reserve(RandomState& state, std::size_t count) {
+    if (state.made - state.next < count) random_make_ahead(state);
+}
+
+// The next value, 0 to 2^31 - 1, without the test for a word made: only
+// after random_reserve has made room for it.
+inline uint32_t random_take(RandomState& state) {
+    return state.words[state.next++] >> 1;
 }
 
 // The next value, 0 to 2^31 - 1.
-constexpr uint32_t random_next(RandomState& state) {
-    if (state.given == RANDOM_DEGREE) random_next_round(state);
-    return state.words[state.given++] >> 1;
+inline uint32_t random_next(RandomState& state) {
+    if (state.next >= state.made) [[unlikely]]
+        random_make_ahead(state);
+    return random_take(state);
 }
 
 // The state that seeding with `seed` gives. A seed of 0 acts as 1. The seed,
@@ -71,12 +80,26 @@ constexpr RandomState random_state_seeded(uint32_t seed) {
         if (next < 0) next += 2147483647;
         seeded[i] = static_cast<int32_t>(next);
     }
+    std::array<uint32_t, RANDOM_DEGREE> ring{};
+    for (std::size_t k = 0; k < ring.size(); ++k)
+        ring[k] = static_cast<uint32_t>(seeded[(k + RANDOM_SEPARATION) % RANDOM_DEGREE]);
+    // The 310 values discarded: ten rounds of the recurrence over the ring.
+    for (int round = 0; round < 10; ++round) {
+        for (std::size_t k = 0; k < ring.size(); ++k) ring[k] += ring[(k + RANDOM_DEGREE - RANDOM_SEPARATION) % RANDOM_DEGREE];
+    }
     RandomState state;
-    for (std::size_t k = 0; k < state.words.size(); ++k)
-        state.words[k] = static_cast<uint32_t>(seeded[(k + RANDOM_SEPARATION) % RANDOM_DEGREE]);
-    for (int round = 0; round < 10; ++round) random_next_round(state);  // 310 values
-    state.given = RANDOM_DEGREE;
+    for (std::size_t k = 0; k < ring.size(); ++k) state.words[k] = ring[k];
+    state.next = state.made = RANDOM_DEGREE;
     return state;
+}
+
+inline bool operator==(const RandomState& a, const RandomState& b) {
+    RandomState x = a, y = b;
+    random_reserve(x, RANDOM_DEGREE);
+    random_reserve(y, RANDOM_DEGREE);
+    return std::equal(x.words.begin() + static_cast<std::ptrdiff_t>(x.next),
+                      x.words.begin() + static_cast<std::ptrdiff_t>(x.next + RANDOM_DEGREE),
+                      y.words.begin() + static_cast<std::ptrdiff_t>(y.next));
 }
 
 inline constexpr RandomState RANDOM_STATE_OF_SEED_1 = random_state_seeded(1);
@@ -146,16 +169,30 @@ inline const Word& pick_loaded_word(RandomSource& rng, const Category& category)
     return category.words[static_cast<std::size_t>(k)];
 }
 
+// What a pick chose: a loaded word's record, or else a temporary word's text
+// (a view into the category).
+struct PickedWord {
+    const Word* record = nullptr;
+    std::string_view temp;
+};
+
 // pick_word for a category with temporary words.
-Word pick_word_with_temp_words(RandomSource& rng, Category& category);
+PickedWord pick_word_with_temp_words(RandomSource& rng, Category& category);
+
+// pick_word's choice without a copy of the word; valid until the category's
+// words change.
+inline PickedWord pick_word_ref(RandomSource& rng, Category& category) {
+    if (category.temp_count > 0) return pick_word_with_temp_words(rng, category);
+    random_between(rng, 0, 100);  // chooses a loaded word whatever it gives
+    return {&pick_loaded_word(rng, category), {}};
+}
 
 // A temporary word with the probability its chance gives, otherwise a loaded
 // word, all equally likely; rescales chances summing above 100 in place. The
 // result is a copy of the word.
 inline Word pick_word(RandomSource& rng, Category& category) {
-    if (category.temp_count > 0) return pick_word_with_temp_words(rng, category);
-    random_between(rng, 0, 100);  // chooses a loaded word whatever it gives
-    return pick_loaded_word(rng, category);
+    const PickedWord picked = pick_word_ref(rng, category);
+    return picked.record != nullptr ? *picked.record : Word::from(picked.temp);
 }
 
 // The fixed question words "what " and "who ".

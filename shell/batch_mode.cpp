@@ -1,10 +1,16 @@
 #include "shell/batch_mode.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <vector>
+
+#include "base/cp437.h"
 
 #include "generator/line_layout.h"
 #include "generator/line_patterns.h"
@@ -14,10 +20,151 @@
 
 namespace {
 
-constexpr std::size_t OUTPUT_CHUNK = 1 << 16;
+// The output goes to the file descriptor in blocks of this size or a little
+// more, each with one write(2): stdio would split every block into writes
+// of its own buffer's size.
+constexpr std::size_t OUTPUT_BLOCK = 1 << 17;
+// The most one line takes in the output: every byte three in UTF-8, and the
+// line ends of its pieces.
+constexpr std::size_t LINE_OUTPUT_MAX = 3 * LINE_SIZE + MAX_PIECES;
 
-bool write_all(std::FILE* out, std::string_view bytes) {
-    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+// The UTF-8 form of every cell byte: bytes below 128 as they are, the others
+// as the character code page 437 shows for them.
+struct Utf8Table {
+    struct Entry {
+        uint8_t length;
+        std::array<char, 3> bytes;
+    };
+    std::array<Entry, 256> entries{};
+};
+
+Utf8Table make_utf8_table() {
+    Utf8Table table;
+    for (std::size_t b = 0; b < table.entries.size(); ++b) {
+        const std::string utf8 = b < 128 ? std::string(1, static_cast<char>(b))
+                                         : cp437_to_utf8(std::string(1, static_cast<char>(b)));
+        Utf8Table::Entry& entry = table.entries[b];
+        entry.length = static_cast<uint8_t>(utf8.copy(entry.bytes.data(), entry.bytes.size()));
+    }
+    return table;
+}
+
+// The batch mode's output: lines are composed straight into `bytes`, which
+// goes out a block at a time.
+struct BatchOutput {
+    std::FILE* stream;
+    int fd;  // the stream's descriptor, or -1 for a stream without one
+    std::vector<char> bytes;
+    std::size_t used = 0;
+    int error = 0;  // errno of the write that failed
+    Utf8Table utf8 = make_utf8_table();
+    // No loaded word has a byte above 127, so neither has any line: the
+    // composer adds only ASCII. Known once a run, not tested every line.
+    bool ascii_words = false;
+};
+
+// Writes out what the buffer holds; false (and `error` set) on a failure.
+bool flush_output(BatchOutput& out) {
+    std::size_t done = 0;
+    while (done < out.used) {
+        if (out.fd < 0) {
+            const std::size_t n = std::fwrite(out.bytes.data() + done, 1, out.used - done, out.stream);
+            if (n == 0) {
+                out.error = errno != 0 ? errno : EIO;
+                return false;
+            }
+            done += n;
+            continue;
+        }
+        const ssize_t n = ::write(out.fd, out.bytes.data() + done, out.used - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            out.error = n < 0 ? errno : EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    out.used = 0;
+    return true;
+}
+
+// True when a byte of the text is above 127: eight bytes a test.
+bool has_high_bytes(std::string_view text) {
+    uint64_t high = 0;
+    std::size_t k = 0;
+    for (; k + 8 <= text.size(); k += 8) {
+        uint64_t chunk;
+        std::memcpy(&chunk, text.data() + k, sizeof chunk);
+        high |= chunk;
+    }
+    for (; k < text.size(); ++k) high |= static_cast<uint8_t>(text[k]);
+    return (high & 0x8080808080808080u) != 0;
+}
+
+// True when no loaded word of the vocabulary has a byte above 127.
+bool words_are_ascii(const Vocabulary& vocab) {
+    for (const Category& category : vocab.categories) {
+        for (std::size_t k = 0; k < category.words.size(); ++k) {
+            if (has_high_bytes(category.words[k].view())) return false;
+        }
+    }
+    return true;
+}
+
+// Rewrites the `length` bytes at `at` in UTF-8 in place; returns the new
+// length. ASCII lines are left as they are.
+std::size_t to_utf8(BatchOutput& out, std::size_t at, std::size_t length) {
+    if (out.ascii_words || !has_high_bytes({out.bytes.data() + at, length})) return length;
+    const std::string cells(out.bytes.data() + at, length);
+    std::size_t n = 0;
+    for (char c : cells) {
+        const Utf8Table::Entry& entry = out.utf8.entries[static_cast<uint8_t>(c)];
+        std::memcpy(out.bytes.data() + at + n, entry.bytes.data(), entry.bytes.size());
+        n += entry.length;
+    }
+    return n;
+}
+
+// Composes line i straight into the output and ends it: the whole line
+// without the blank that ends it, or, as saved, each piece on a text line of
+// its own (the blanks at the cuts become the line ends).
+void put_line(BatchOutput& out, CompositionState& state, Vocabulary& vocab, int64_t i, bool as_saved) {
+    const std::size_t at = out.used;
+    char* text = out.bytes.data() + at;
+    std::size_t length = static_cast<std::size_t>(
+        compose_line_text(state, vocab, std::span<char, LINE_SIZE>(text, LINE_SIZE), i));
+    if (as_saved) {
+        LinePieces pieces;
+        const int count = cut_line({text, length}, pieces);
+        for (int p = 0; p + 1 < count; ++p) {
+            const std::string_view piece = pieces[static_cast<std::size_t>(p)];
+            text[static_cast<std::size_t>(piece.data() - text) + piece.size()] = '\n';  // the cut's blank
+        }
+    } else if (length > 0 && text[length - 1] == ' ') {
+        --length;
+    }
+    length = to_utf8(out, at, length);
+    out.bytes[at + length] = '\n';
+    out.used = at + length + 1;
+}
+
+// Composes the lines as one run and writes them; false on a write failure.
+bool write_lines(const BatchOptions& options, Vocabulary& vocab, std::FILE* stream) {
+    auto state = std::make_unique<CompositionState>();
+    random_seed(state->rng, options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr)));
+    composition_start_run(*state, 0);
+    auto out = std::make_unique<BatchOutput>(BatchOutput{stream, -1, {}});
+    if (std::fflush(stream) == 0) out->fd = ::fileno(stream);
+    out->bytes.resize(OUTPUT_BLOCK + LINE_OUTPUT_MAX);
+    out->ascii_words = words_are_ascii(vocab);
+    errno = 0;
+    for (int64_t i = 0; i < options.lines; ++i) {
+        put_line(*out, *state, vocab, i, options.as_saved);
+        if (out->used >= OUTPUT_BLOCK && !flush_output(*out)) break;
+    }
+    if (out->error == 0 && flush_output(*out) && std::fflush(stream) == 0) return true;
+    errno = out->error != 0 ? out->error : errno;
+    return false;
 }
 
 }  // namespace
@@ -33,25 +180,7 @@ int batch_main(const BatchOptions& options, std::FILE* out, std::FILE* err) {
         return STATUS_FAILED;
     }
 
-    auto state = std::make_unique<CompositionState>();
-    random_seed(state->rng, options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr)));
-    composition_start_run(*state, 0);
-    auto line = std::make_unique<PoemLine>();
-    LinePieces pieces;
-    std::string buffer;
-    buffer.reserve(OUTPUT_CHUNK + 4 * LINE_SIZE);
-    bool ok = true;
-    for (int64_t i = 0; i < options.lines && ok; ++i) {
-        compose_line_into(*state, *vocab, *line, i);
-        const int count = cut_line(line->view(), pieces);
-        append_line_pieces(buffer, pieces, count);
-        if (buffer.size() >= OUTPUT_CHUNK) {
-            ok = write_all(out, buffer);
-            buffer.clear();
-        }
-    }
-    ok = ok && write_all(out, buffer) && std::fflush(out) == 0;
-    if (!ok) {
+    if (!write_lines(*options, *vocab, out)) {
         std::fprintf(err, "versifier: cannot write output: %s\n", std::strerror(errno));
         return STATUS_FAILED;
     }

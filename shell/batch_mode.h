@@ -1,6 +1,7 @@
-// The batch mode: `versifier --print N [--seed S] [--words DIR]` composes N
-// lines as one run and writes them to standard output exactly as saving them
-// would append them to the output file.
+// The batch mode: `versifier --print N [--as-saved] [--seed S] [--words DIR]`
+// composes N lines as one run and writes them to standard output in UTF-8,
+// one text line each, or with --as-saved in the pieces that saving them would
+// append to the output file.
 #pragma once
 
 #include <cstdint>

@@ -7,12 +7,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/c_file.h"
+#include "base/cp437.h"
 #include "generator/line_layout.h"
 #include "generator/line_patterns.h"
 #include "shell/program_options.h"
+#include "support/file_bytes.h"
 #include "support/test_support.h"
 #include "vocab/vocabulary.h"
 #include "vocab/word_file_reader.h"
@@ -33,8 +38,9 @@ ProgramRun run_program(const TempDir& dir, const std::string& args) {
 }
 
 // What saving every line of one run of `lines` lines, seeded with `seed`, would
-// append to the output file.
-std::string expected_output(const TempDir& dir, unsigned seed, int lines) {
+// append to the output file (as_saved), or the lines whole, one text line
+// each, without the blank that ends a composed line.
+std::string expected_output(const TempDir& dir, unsigned seed, int lines, bool as_saved = true) {
     ScopedCurrentDir here(dir.path);
     Vocabulary vocab;
     vocabulary_init(vocab);
@@ -47,20 +53,69 @@ std::string expected_output(const TempDir& dir, unsigned seed, int lines) {
     std::string out;
     for (int i = 0; i < lines; ++i) {
         compose_line_into(state, vocab, line, i);
-        append_line_pieces(out, pieces, cut_line(line.view(), pieces));
+        if (as_saved) {
+            append_line_pieces(out, pieces, cut_line(line.view(), pieces));
+        } else {
+            std::string_view whole = line.view();
+            if (whole.ends_with(' ')) whole.remove_suffix(1);
+            out.append(whole).push_back('\n');
+        }
     }
     return out;
+}
+
+// Runs `command` (the program's path stands for {}) in `dir` through the
+// shell; returns the exit status and what it wrote to standard error.
+std::pair<int, std::string> run_shell(const TempDir& dir, const std::string& command) {
+    std::string line = command;
+    line.replace(line.find("{}"), 2, std::string("'") + VERSIFIER_BINARY + "'");
+    const std::string full = "cd '" + dir.path.string() + "' && " + line + " 2> '" + (dir.path / "err.txt").string() + "'";
+    const int raw = std::system(full.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file_bytes(dir.path / "err.txt")};
 }
 
 TEST(BatchMode, PrintsOneReproducibleRun) {
     TempDir dir;
     write_word_files(dir);
-    const ProgramRun first = run_program(dir, "--print 300 --seed 7");
+    const ProgramRun whole = run_program(dir, "--print 300 --seed 7");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(whole.err, "");
+    EXPECT_EQ(whole.out, expected_output(dir, 7, 300, false));
+    EXPECT_EQ(std::count(whole.out.begin(), whole.out.end(), '\n'), 300);
+    EXPECT_EQ(run_program(dir, "--seed=7 --print=300").out, whole.out);
+    EXPECT_NE(run_program(dir, "--print 300 --seed 8").out, whole.out);
+
+    // As saved: the pieces that saving the lines appends to the output file,
+    // written here by the saving's own writer, a Poem run's worth at a time.
+    const ProgramRun first = run_program(dir, "--print 300 --seed 7 --as-saved");
     ASSERT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(first.err, "");
     EXPECT_EQ(first.out, expected_output(dir, 7, 300));
-    EXPECT_EQ(run_program(dir, "--seed=7 --print=300").out, first.out);
-    EXPECT_NE(run_program(dir, "--print 300 --seed 8").out, first.out);
+    std::string saved;
+    {
+        ScopedCurrentDir here(dir.path);
+        Vocabulary vocab;
+        vocabulary_init(vocab);
+        ASSERT_FALSE(try_load_vocabulary(vocab).has_value());
+        auto state = std::make_unique<CompositionState>();
+        random_seed(state->rng, 7);
+        composition_start_run(*state, MAX_POEM_LINES);
+        auto layout = std::make_unique<PoemLayout>();
+        const std::filesystem::path file = dir.path / "saved.txt";
+        CFile out(std::fopen(file.c_str(), "w"));
+        ASSERT_NE(out, nullptr);
+        for (int i = 0; i < 300; ++i) {
+            compose_line_into(*state, vocab, state->poem_lines[static_cast<std::size_t>(i % MAX_POEM_LINES)], i);
+            if (i % MAX_POEM_LINES != MAX_POEM_LINES - 1) continue;
+            layout_lines(*layout, state->poem_lines, MAX_POEM_LINES);
+            for (int k = 0; k < MAX_POEM_LINES; ++k)
+                write_line_pieces(out.get(), layout->line_pieces[static_cast<std::size_t>(k)],
+                                  layout->piece_count[static_cast<std::size_t>(k)]);
+        }
+        out.reset();
+        saved = read_file_bytes(file);
+    }
+    EXPECT_EQ(first.out, saved);
+    EXPECT_EQ(run_program(dir, "--as-saved --seed=7 --print=300").out, first.out);
 
     // Some lines were long enough to be cut into pieces.
     std::size_t longest = 0, start = 0;
@@ -98,9 +153,63 @@ TEST(BatchMode, UsageErrors) {
         EXPECT_EQ(run.out, "") << args;
         EXPECT_TRUE(run.err.starts_with("versifier: ")) << args << ": " << run.err;
         EXPECT_NE(run.err.find("usage: versifier "), std::string::npos) << args;
-        EXPECT_NE(run.err.find("versifier --print N [--seed S] [--words DIR]"), std::string::npos) << args;
+        EXPECT_NE(run.err.find("versifier --print N ["), std::string::npos) << args;
+        EXPECT_NE(run.err.find("[--seed S] [--words DIR]"), std::string::npos) << args;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args;
     }
+}
+
+// One text line a verse line, however long the lines are.
+TEST(BatchMode, PrintsAsManyTextLinesAsItIsAskedFor) {
+    TempDir dir;
+    write_fixture_words(dir.path, "long_words");
+    for (const char* n : {"1", "10", "1000"}) {
+        const ProgramRun run = run_program(dir, std::string("--print ") + n + " --seed 3 | wc -l");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, std::string(n) + "\n");
+    }
+    // As saved, the long lines of this vocabulary come in more pieces than lines.
+    const ProgramRun saved = run_program(dir, "--print 1000 --seed 3 --as-saved");
+    EXPECT_GT(std::count(saved.out.begin(), saved.out.end(), '\n'), 1000);
+}
+
+// Bytes above 127 of the words (code page 437) come out as their characters
+// in UTF-8, whole or as saved; ASCII stays as it is.
+TEST(BatchMode, PrintsCodePage437WordsInUtf8) {
+    TempDir dir;
+    write_word_files(dir);
+    dir.write("adj.dat", "caf\x82\nna\x8bve\n\xe1\xe1\n");  // café, naïve, ßß
+    for (const bool as_saved : {false, true}) {
+        const ProgramRun run = run_program(dir, std::string("--print 200 --seed 5") + (as_saved ? " --as-saved" : ""));
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string expected;
+        for (char c : expected_output(dir, 5, 200, as_saved))
+            expected += static_cast<unsigned char>(c) < 128 ? std::string(1, c) : cp437_to_utf8(std::string(1, c));
+        EXPECT_EQ(run.out, expected) << as_saved;
+        EXPECT_NE(run.out.find("caf\xc3\xa9"), std::string::npos);
+        EXPECT_NE(run.out.find("na\xc3\xafve"), std::string::npos);
+        EXPECT_NE(run.out.find("\xc3\x9f\xc3\x9f"), std::string::npos);
+        EXPECT_EQ(run.out.find('\x82'), std::string::npos);
+    }
+}
+
+// A write that fails is told with its reason, and the status is 1: a full
+// device, and a file-size limit in a child that ignores SIGXFSZ (as the
+// program's parent may), where the write returns EFBIG.
+TEST(BatchMode, WriteFailureIsToldWithItsReason) {
+    TempDir dir;
+    write_word_files(dir);
+    const auto full = run_shell(dir, "{} --print 100000 --seed 1 > /dev/full");
+    EXPECT_EQ(full.first, 1);
+    EXPECT_EQ(full.second, "versifier: cannot write output: No space left on device\n");
+    const auto full_saved = run_shell(dir, "{} --print 3 --as-saved > /dev/full");
+    EXPECT_EQ(full_saved.first, 1);
+    EXPECT_EQ(full_saved.second, "versifier: cannot write output: No space left on device\n");
+
+    const auto limited = run_shell(dir, "bash -c 'trap \"\" XFSZ; ulimit -f 64; exec \"$0\" --print 100000 > big.txt' {}");
+    EXPECT_EQ(limited.first, 1);
+    EXPECT_EQ(limited.second, "versifier: cannot write output: File too large\n");
+    EXPECT_EQ(std::filesystem::file_size(dir.path / "big.txt"), 64u * 1024);
 }
 
 TEST(BatchMode, LineCountBounds) {
