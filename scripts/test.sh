@@ -25,6 +25,8 @@ packages=(
     mandoc
     libhunspell-dev
     hunspell-en-us
+    libespeak-ng-dev
+    espeak-ng-data
 )
 missing=()
 for package in "${packages[@]}"; do
