@@ -113,22 +113,48 @@ std::vector<LineEnding> line_endings(const Vocabulary& vocab) {
 
 RhymeIndex make_rhyme_index(const Vocabulary& vocab, Pronouncer& pronouncer) {
     RhymeIndex index;
+    const auto add_once = [](std::vector<std::string>& list, std::string item) {
+        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(std::move(item));
+    };
     for (const LineEnding& ending : line_endings(vocab)) {
         const Pronunciation& p = pronouncer.word(ending.form);
         if (p.rhyme_key.empty()) continue;
-        std::vector<std::string>& forms = index.forms_by_key[p.rhyme_key];
-        const std::string lower = lower_ascii(ending.form);
-        if (std::find(forms.begin(), forms.end(), lower) == forms.end()) forms.push_back(lower);
+        add_once(index.words_by_key[p.rhyme_key], lower_ascii(ending.word));
+        add_once(index.words_of_form[lower_ascii(ending.form)], lower_ascii(ending.word));
     }
     return index;
 }
 
+namespace {
+
+// The vocabulary words a last word is a form of: from the index, or the word
+// itself when it ends no line of the vocabulary.
+std::vector<std::string> source_words(const RhymeIndex& index, std::string_view form) {
+    std::string lower = lower_ascii(form);
+    const auto found = index.words_of_form.find(lower);
+    if (found != index.words_of_form.end()) return found->second;
+    return {std::move(lower)};
+}
+
+bool shares_a_word(const std::vector<std::string>& words, const std::vector<std::string>& others) {
+    return std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+        return std::find(others.begin(), others.end(), word) != others.end();
+    });
+}
+
+}  // namespace
+
 int rhyme_partners(const RhymeIndex& index, const std::string& key, std::string_view form) {
-    const auto found = index.forms_by_key.find(key);
-    if (found == index.forms_by_key.end()) return 0;
-    const std::string lower = lower_ascii(form);
-    const auto& forms = found->second;
-    return static_cast<int>(forms.size()) - static_cast<int>(std::count(forms.begin(), forms.end(), lower));
+    const auto found = index.words_by_key.find(key);
+    if (found == index.words_by_key.end()) return 0;
+    const std::vector<std::string> own = source_words(index, form);
+    return static_cast<int>(std::count_if(found->second.begin(), found->second.end(), [&](const std::string& word) {
+        return std::find(own.begin(), own.end(), word) == own.end();
+    }));
+}
+
+bool same_word(const RhymeIndex& index, std::string_view a, std::string_view b) {
+    return same_word(a, b) || shares_a_word(source_words(index, a), source_words(index, b));
 }
 
 std::vector<LineEnding> unrhymed_line_endings(const Vocabulary& vocab, Pronouncer& pronouncer) {

@@ -31,16 +31,28 @@ struct LineEnding {
 // word in the category's order.
 std::vector<LineEnding> line_endings(const Vocabulary& vocab);
 
-// The distinct line-ending forms by their rhyme key, made once for a run.
-// Forms without a key (no vowel, or not known) are left out.
+// The line-ending words of a run's vocabulary by rhyme key, made once for a
+// run. Two line-ending forms are the same word when they are spelt alike or
+// are forms of one vocabulary word ("cats" and "cat's"); a rhyme needs two
+// different words. Words and forms are kept in lower case; forms without a
+// rhyme key (no vowel, or not known) are left out.
 struct RhymeIndex {
-    std::unordered_map<std::string, std::vector<std::string>> forms_by_key;
+    // By rhyme key, the vocabulary words with a line-ending form of that key.
+    std::unordered_map<std::string, std::vector<std::string>> words_by_key;
+    // By line-ending form, the vocabulary words it is a form of.
+    std::unordered_map<std::string, std::vector<std::string>> words_of_form;
 };
 
 RhymeIndex make_rhyme_index(const Vocabulary& vocab, Pronouncer& pronouncer);
 
-// How many line-ending forms other than `form` have the rhyme key `key`.
+// How many vocabulary words other than those `form` is a form of (or, for a
+// form that ends no line, other than `form` itself) have a line-ending form
+// with the rhyme key `key`.
 int rhyme_partners(const RhymeIndex& index, const std::string& key, std::string_view form);
+
+// Whether two last words of lines are the same word: spelt alike, or forms of
+// one vocabulary word.
+bool same_word(const RhymeIndex& index, std::string_view a, std::string_view b);
 
 // The line endings whose form rhymes with no other line-ending form (or has no
 // rhyme key at all), in the order of line_endings.

@@ -67,7 +67,7 @@ bool rhyme_fits(std::string_view word, const std::string& key, const LineDemand&
         case RhymeRule::CONTINUES_GROUP:
             return !key.empty() && key == demand.key &&
                    std::none_of(demand.words_taken.begin(), demand.words_taken.end(),
-                                [&](const std::string& taken) { return same_word(taken, word); });
+                                [&](const std::string& taken) { return same_word(endings, taken, word); });
         case RhymeRule::RHYMES_WITH_NONE: return key.empty() || !contains_key(demand.keys_taken, key);
     }
     return false;

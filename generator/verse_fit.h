@@ -75,14 +75,15 @@ enum class RhymeRule {
 struct LineDemand {
     RhymeRule rule = RhymeRule::ANY;
     // CONTINUES_GROUP: the group's rhyme key, which the last word must have,
-    // and the group's last words so far, which it must not be.
+    // and the group's last words so far, which it must not be (nor another
+    // form of the same vocabulary word).
     std::string key;
     std::vector<std::string> words_taken;
     // OPENS_GROUP and RHYMES_WITH_NONE: the rhyme keys of the lines of the
     // repetition so far, which the last word must not have.
     std::vector<std::string> keys_taken;
-    // OPENS_GROUP: how many other line-ending words must share the last
-    // word's rhyme key (the group's other lines).
+    // OPENS_GROUP: how many other vocabulary words must have a line-ending
+    // form with the last word's rhyme key (the group's other lines).
     int partners = 0;
     std::optional<SyllableRange> syllables;
 };
