@@ -58,12 +58,25 @@ bool contains_key(const std::vector<std::string>& keys, const std::string& key) 
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+// Whether enough sampled lines end in the key with another word for the
+// group's later lines; true without a sample.
+bool sampled_often_enough(const LineDemand& demand, const RhymeIndex& endings, const std::string& key,
+                          std::string_view word) {
+    if (demand.sampled == nullptr || demand.partners == 0) return true;
+    const auto found = demand.sampled->find(key);
+    if (found == demand.sampled->end()) return false;
+    const auto others = std::count_if(found->second.begin(), found->second.end(),
+                                      [&](const std::string& last) { return !same_word(endings, last, word); });
+    return others >= static_cast<std::ptrdiff_t>(demand.partners) * SAMPLED_LINES_PER_PARTNER;
+}
+
 bool rhyme_fits(std::string_view word, const std::string& key, const LineDemand& demand, const RhymeIndex& endings) {
     switch (demand.rule) {
         case RhymeRule::ANY: return true;
         case RhymeRule::OPENS_GROUP:
             return !key.empty() && !contains_key(demand.keys_taken, key) &&
-                   rhyme_partners(endings, key, word) >= demand.partners;
+                   rhyme_partners(endings, key, word) >= demand.partners &&
+                   sampled_often_enough(demand, endings, key, word);
         case RhymeRule::CONTINUES_GROUP:
             return !key.empty() && key == demand.key &&
                    std::none_of(demand.words_taken.begin(), demand.words_taken.end(),
@@ -196,10 +209,36 @@ FitOutcome compose_fitting_line(CompositionState& state, Vocabulary& vocab, Poem
     }
 }
 
-VerseRun start_verse_run(const VerseConditions& conditions, const Vocabulary& vocab, Pronouncer& pronouncer) {
+namespace {
+
+// The last words of SAMPLE_LINES lines of the vocabulary by rhyme key, those
+// within the syllable range only, from a stream of their own.
+std::unordered_map<std::string, std::vector<std::string>> sample_line_ends(const VerseConditions& conditions,
+                                                                          Vocabulary& vocab, Pronouncer& pronouncer) {
+    std::unordered_map<std::string, std::vector<std::string>> sampled;
+    auto sample = std::make_unique<CompositionState>();
+    random_seed(sample->rng, SAMPLE_SEED);
+    composition_start_run(*sample, 0);
+    PoemLine line;
+    for (int64_t i = 0; i < SAMPLE_LINES; ++i) {
+        compose_line_into(*sample, vocab, line, i);
+        const LineSound sound = line_sound(line.view(), pronouncer);
+        if (sound.rhyme_key.empty()) continue;
+        if (conditions.syllables && !(sound.syllables && conditions.syllables->contains(*sound.syllables))) continue;
+        sampled[sound.rhyme_key].emplace_back(sound.last_word);
+    }
+    return sampled;
+}
+
+}  // namespace
+
+VerseRun start_verse_run(const VerseConditions& conditions, Vocabulary& vocab, Pronouncer& pronouncer) {
     VerseRun run;
     run.conditions = conditions;
-    if (conditions.scheme) run.endings = make_rhyme_index(vocab, pronouncer);
+    if (conditions.scheme) {
+        run.endings = make_rhyme_index(vocab, pronouncer);
+        run.sampled = sample_line_ends(conditions, vocab, pronouncer);
+    }
     return run;
 }
 
@@ -225,6 +264,7 @@ LineDemand line_demand(const VerseRun& run, int64_t i) {
         return demand;
     }
     demand.rule = RhymeRule::OPENS_GROUP;
+    demand.sampled = &run.sampled;
     demand.partners = static_cast<int>(std::count(scheme.letters.begin() + static_cast<std::ptrdiff_t>(place) + 1,
                                                   scheme.letters.end(), letter));
     return demand;

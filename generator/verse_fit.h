@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "generator/line_endings.h"
@@ -85,6 +86,11 @@ struct LineDemand {
     // OPENS_GROUP: how many other vocabulary words must have a line-ending
     // form with the last word's rhyme key (the group's other lines).
     int partners = 0;
+    // OPENS_GROUP: the sample's lines of that key, with another last word and
+    // within the syllable range, that each of the group's other lines needs
+    // (none when the run took no sample). Points into the VerseRun, valid
+    // while it lives.
+    const std::unordered_map<std::string, std::vector<std::string>>* sampled = nullptr;
     std::optional<SyllableRange> syllables;
 };
 
@@ -113,6 +119,14 @@ FitOutcome compose_fitting_line(CompositionState& state, Vocabulary& vocab, Poem
                                 const LineDemand& demand, Pronouncer& pronouncer, const RhymeIndex& endings,
                                 int max_candidates = MAX_CANDIDATES);
 
+// The lines of the sample taken at the start of a run, and how many of them
+// a key must have, with another last word, for each of a group's later
+// lines: about one line in 2,000, so that a group is only opened on a rhyme
+// that its later lines find well within MAX_CANDIDATES.
+inline constexpr int SAMPLE_LINES = 8000;
+inline constexpr int SAMPLED_LINES_PER_PARTNER = 4;
+inline constexpr uint32_t SAMPLE_SEED = 1;
+
 // What a run is asked to keep; neither set means every line as it comes.
 struct VerseConditions {
     std::optional<RhymeScheme> scheme;
@@ -127,6 +141,9 @@ inline constexpr std::size_t LETTER_COUNT = 26;
 struct VerseRun {
     VerseConditions conditions;
     RhymeIndex endings;
+    // By rhyme key, the last word of every sampled line of that key within
+    // the syllable range (a line per entry), in lower case.
+    std::unordered_map<std::string, std::vector<std::string>> sampled;
     int max_candidates = MAX_CANDIDATES;
 
     // The current repetition of the scheme (its number, from 0): each
@@ -144,8 +161,11 @@ struct VerseRun {
 };
 
 // A run under these conditions over the vocabulary as it is now (its words
-// and temporary words): the rhyme index is made here.
-VerseRun start_verse_run(const VerseConditions& conditions, const Vocabulary& vocab, Pronouncer& pronouncer);
+// and temporary words). With a scheme, the rhyme index is made here, and
+// SAMPLE_LINES lines are composed from a stream of their own (seeded with
+// SAMPLE_SEED; the run's stream is not touched) to see how often each rhyme
+// ends a line: a group is only opened on a rhyme that ends enough of them.
+VerseRun start_verse_run(const VerseConditions& conditions, Vocabulary& vocab, Pronouncer& pronouncer);
 
 // What line `i` of the run must be, from its place in the scheme.
 LineDemand line_demand(const VerseRun& run, int64_t i);

@@ -155,6 +155,14 @@ void expect_scheme_kept(ConditionedRun& run, std::string_view scheme, const std:
                 const auto group_size = std::count(scheme.begin(), scheme.end(), scheme[a]);
                 EXPECT_GE(rhyme_partners(run.verse.endings, sounds[a].rhyme_key, sounds[a].last_word), group_size - 1)
                     << line_a;
+                const bool opens = scheme.find(scheme[a]) == a;
+                if (opens) {  // enough sampled lines of its rhyme with other words
+                    const auto& sampled = run.verse.sampled[sounds[a].rhyme_key];
+                    const auto others = std::count_if(sampled.begin(), sampled.end(), [&](const std::string& w) {
+                        return !same_word(run.verse.endings, w, sounds[a].last_word);
+                    });
+                    EXPECT_GE(others, (group_size - 1) * SAMPLED_LINES_PER_PARTNER) << line_a;
+                }
             }
             for (std::size_t b = a + 1; b < n; ++b) {
                 if (!run.lines[start + b].outcome.fitted) continue;
