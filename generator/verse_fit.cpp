@@ -264,7 +264,7 @@ LineDemand line_demand(const VerseRun& run, int64_t i) {
         return demand;
     }
     demand.rule = RhymeRule::OPENS_GROUP;
-    demand.sampled = &run.sampled;
+    demand.sampled = run.sampled.empty() ? nullptr : &run.sampled;  // no sample: no check
     demand.partners = static_cast<int>(std::count(scheme.letters.begin() + static_cast<std::ptrdiff_t>(place) + 1,
                                                   scheme.letters.end(), letter));
     return demand;

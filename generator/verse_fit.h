@@ -142,7 +142,7 @@ struct VerseRun {
     VerseConditions conditions;
     RhymeIndex endings;
     // By rhyme key, the last word of every sampled line of that key within
-    // the syllable range (a line per entry), in lower case.
+    // the syllable range (a line per entry), as the line spells it.
     std::unordered_map<std::string, std::vector<std::string>> sampled;
     int max_candidates = MAX_CANDIDATES;
 
