@@ -26,6 +26,8 @@ packages=(
     lintian
     libhunspell-dev
     hunspell-en-us
+    libespeak-ng-dev
+    espeak-ng-data
 )
 missing=()
 for package in "${packages[@]}"; do

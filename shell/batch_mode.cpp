@@ -180,7 +180,7 @@ int batch_main(const BatchOptions& options, std::FILE* out, std::FILE* err) {
         return STATUS_FAILED;
     }
 
-    if (!write_lines(*options, *vocab, out)) {
+    if (!write_lines(options, *vocab, out)) {
         std::fprintf(err, "versifier: cannot write output: %s\n", std::strerror(errno));
         return STATUS_FAILED;
     }

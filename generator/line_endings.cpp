@@ -1,0 +1,170 @@
+// Which words can end a line, read off the line pattern, and the rhyme index
+// of a run built from them.
+#include "generator/line_endings.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <tuple>
+
+#include "generator/inflection.h"
+
+namespace {
+
+enum class EndForm { BARE, S, ED, ING, POSSESSIVE };
+
+// The categories whose words can be a line's last word, and with which
+// endings. A line ends with the last slot the pattern places:
+// - the verb (an active verb or a prep-verb; an obj-verb always has its object
+//   after it): bare in an exclamation or after a plural subject, with "s",
+//   "ed" or, progressive, "ing";
+// - the adverb, after the verb or at the end;
+// - the noun of a phrase after the verb, or the object noun: bare or with "s";
+// - an object pronoun, as object or in the second phrase;
+// - in a line cut short after its auxiliary, the object's modifier: an active
+//   verb with "ing" or "ed", a noun, bare or with "'s", or an adjective.
+// (With an empty category a line may end earlier; then nothing rhymes with
+// that line's last word here, which only makes a rhyme group's first line
+// harder to keep.)
+struct CategoryEndings {
+    CategoryId category;
+    std::array<bool, 5> endings;  // by EndForm
+};
+constexpr std::array<CategoryEndings, 6> ENDING_TABLE = {{
+    {CategoryId::ACTIVE_VERBS, {true, true, true, true, false}},
+    {CategoryId::PREP_VERBS, {true, true, true, true, false}},
+    {CategoryId::ADJECTIVES, {true, false, false, false, false}},
+    {CategoryId::ADVERBS, {true, false, false, false, false}},
+    {CategoryId::NOUNS, {true, true, false, false, true}},
+    {CategoryId::OBJECT_PRONOUNS, {true, false, false, false, false}},
+}};
+
+// The word with its ending, made by the generator's own routines.
+std::string inflected(std::string_view word, EndForm ending) {
+    PhraseSlot slot;
+    slot.assign(word);
+    switch (ending) {
+        case EndForm::BARE: break;
+        case EndForm::S: add_s(slot); break;
+        case EndForm::ED: add_ed(slot); break;
+        case EndForm::ING: add_ing(slot); break;
+        case EndForm::POSSESSIVE: add_possessive(slot); break;
+    }
+    return slot.text();
+}
+
+// The last word of a form that may be a phrase, as the line's last word is
+// looked up.
+std::string_view last_word(std::string_view form) {
+    const std::size_t blank = form.find_last_of(' ');
+    return word_core(blank == std::string_view::npos ? form : form.substr(blank + 1));
+}
+
+// The words a category's picks can give: the valid loaded words, then the
+// temporary words.
+std::vector<std::string_view> category_words(const Category& category) {
+    std::vector<std::string_view> words;
+    for (int i = 0; i < loaded_word_count(category); ++i) words.push_back(loaded_word(category, i));
+    const int temp_count = std::clamp<int>(category.temp_count, 0, MAX_TEMP_WORDS);
+    for (int i = 0; i < temp_count; ++i) words.push_back(category.temp_words[static_cast<std::size_t>(i)].view());
+    return words;
+}
+
+std::string lower_ascii(std::string_view word) {
+    std::string lower(word);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+}  // namespace
+
+std::string_view word_core(std::string_view token) {
+    constexpr std::string_view MARKS = " \",?!";
+    const std::size_t first = token.find_first_not_of(MARKS);
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = token.find_last_not_of(MARKS);
+    return token.substr(first, last - first + 1);
+}
+
+bool same_word(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::vector<LineEnding> line_endings(const Vocabulary& vocab) {
+    std::vector<LineEnding> out;
+    std::set<std::tuple<CategoryId, std::string_view, std::string>> seen;
+    for (const CategoryEndings& entry : ENDING_TABLE) {
+        const Category& cat = category(vocab, entry.category);
+        for (const std::string_view word : category_words(cat)) {
+            if (word.empty()) continue;
+            for (std::size_t e = 0; e < entry.endings.size(); ++e) {
+                if (!entry.endings[e]) continue;
+                const std::string form(last_word(inflected(word, static_cast<EndForm>(e))));
+                if (form.empty() || !seen.emplace(entry.category, word, form).second) continue;
+                out.push_back({entry.category, std::string(word), form});
+            }
+        }
+    }
+    return out;
+}
+
+RhymeIndex make_rhyme_index(const Vocabulary& vocab, Pronouncer& pronouncer) {
+    RhymeIndex index;
+    const auto add_once = [](std::vector<std::string>& list, std::string item) {
+        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(std::move(item));
+    };
+    for (const LineEnding& ending : line_endings(vocab)) {
+        const Pronunciation& p = pronouncer.word(ending.form);
+        if (p.rhyme_key.empty()) continue;
+        add_once(index.words_by_key[p.rhyme_key], lower_ascii(ending.word));
+        add_once(index.words_of_form[lower_ascii(ending.form)], lower_ascii(ending.word));
+    }
+    return index;
+}
+
+namespace {
+
+// The vocabulary words a last word is a form of: from the index, or the word
+// itself when it ends no line of the vocabulary.
+std::vector<std::string> source_words(const RhymeIndex& index, std::string_view form) {
+    std::string lower = lower_ascii(form);
+    const auto found = index.words_of_form.find(lower);
+    if (found != index.words_of_form.end()) return found->second;
+    return {std::move(lower)};
+}
+
+bool shares_a_word(const std::vector<std::string>& words, const std::vector<std::string>& others) {
+    return std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+        return std::find(others.begin(), others.end(), word) != others.end();
+    });
+}
+
+}  // namespace
+
+int rhyme_partners(const RhymeIndex& index, const std::string& key, std::string_view form) {
+    const auto found = index.words_by_key.find(key);
+    if (found == index.words_by_key.end()) return 0;
+    const std::vector<std::string> own = source_words(index, form);
+    return static_cast<int>(std::count_if(found->second.begin(), found->second.end(), [&](const std::string& word) {
+        return std::find(own.begin(), own.end(), word) == own.end();
+    }));
+}
+
+bool same_word(const RhymeIndex& index, std::string_view a, std::string_view b) {
+    return same_word(a, b) || shares_a_word(source_words(index, a), source_words(index, b));
+}
+
+std::vector<LineEnding> unrhymed_line_endings(const Vocabulary& vocab, Pronouncer& pronouncer) {
+    const RhymeIndex index = make_rhyme_index(vocab, pronouncer);
+    std::vector<LineEnding> out;
+    for (LineEnding& ending : line_endings(vocab)) {
+        const Pronunciation& p = pronouncer.word(ending.form);
+        if (p.rhyme_key.empty() || rhyme_partners(index, p.rhyme_key, ending.form) == 0) {
+            out.push_back(std::move(ending));
+        }
+    }
+    return out;
+}

@@ -1,0 +1,146 @@
+// Rhyme keys and syllable counts from phonemes, the fixed-table phoneme
+// source, and the Pronouncer's memory of forms.
+#include "vocab/pronunciation.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr char PRIMARY_STRESS = '\'';
+constexpr char SECONDARY_STRESS = ',';
+
+bool is_stress_mark(char c) {
+    return c == PRIMARY_STRESS || c == SECONDARY_STRESS;
+}
+
+// The first character of every vowel name of espeak-ng's English: a, e, i,
+// o, u and their capitals, V (the vowel of "love"), 0 (of "lot"), 3 (of
+// "bird" and of unstressed "-er"), @ (schwa, and @L, a syllabic l). No
+// consonant name starts with one of them.
+constexpr std::string_view VOWEL_STARTS = "aeiouAEIOUV03@";
+
+// One phoneme name of a phoneme string, with whether a stress mark stood in
+// front of it.
+struct Phoneme {
+    std::string_view name;
+    bool stressed = false;
+};
+
+std::vector<Phoneme> split_phonemes(std::string_view phonemes) {
+    std::vector<Phoneme> out;
+    std::size_t at = 0;
+    while (at < phonemes.size()) {
+        const std::size_t end = std::min(phonemes.find(' ', at), phonemes.size());
+        std::string_view name = phonemes.substr(at, end - at);
+        at = end + 1;
+        bool stressed = false;
+        while (!name.empty() && is_stress_mark(name.front())) {
+            stressed = true;
+            name.remove_prefix(1);
+        }
+        if (!name.empty()) out.push_back({name, stressed});
+    }
+    return out;
+}
+
+// The phonemes from `from` to the end, names only, one blank between.
+std::string join_names(const std::vector<Phoneme>& phonemes, std::size_t from) {
+    std::string key;
+    for (std::size_t k = from; k < phonemes.size(); ++k) {
+        if (!key.empty()) key += ' ';
+        key += phonemes[k].name;
+    }
+    return key;
+}
+
+// The words of a form: blanks and underscores separate them.
+std::vector<std::string_view> form_words(std::string_view form) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at <= form.size()) {
+        const std::size_t end = std::min(form.find_first_of(" _", at), form.size());
+        if (end > at) words.push_back(form.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+class TablePhonemes final : public PhonemeSource {
+  public:
+    explicit TablePhonemes(std::span<const PhonemeEntry> table) {
+        for (const auto& [word, phonemes] : table) table_.emplace(std::string(word), std::string(phonemes));
+    }
+    std::optional<std::string> phonemes(std::string_view word) override {
+        const auto found = table_.find(std::string(word));
+        if (found == table_.end()) return std::nullopt;
+        return found->second;
+    }
+
+  private:
+    std::unordered_map<std::string, std::string> table_;
+};
+
+}  // namespace
+
+bool is_vowel_phoneme(std::string_view name) {
+    if (name.empty()) return false;
+    if (VOWEL_STARTS.find(name.front()) != std::string_view::npos) return true;
+    // A syllabic n, m or l ("button": b 'V ? n-); "r-" is the linking r of
+    // "anchoring", no syllable.
+    return name.size() == 2 && name[1] == '-' && (name[0] == 'n' || name[0] == 'm' || name[0] == 'l');
+}
+
+Pronunciation pronunciation_from_phonemes(std::string_view phonemes) {
+    const std::vector<Phoneme> names = split_phonemes(phonemes);
+    Pronunciation p;
+    p.known = true;
+    std::optional<std::size_t> last_vowel;
+    std::optional<std::size_t> last_stressed;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (!is_vowel_phoneme(names[k].name)) continue;
+        ++p.syllables;
+        last_vowel = k;
+        if (names[k].stressed) last_stressed = k;
+    }
+    // An unstressed word ("it", "her") rhymes from its last vowel.
+    const std::optional<std::size_t> from = last_stressed ? last_stressed : last_vowel;
+    if (from) p.rhyme_key = join_names(names, *from);
+    return p;
+}
+
+std::unique_ptr<PhonemeSource> make_table_phonemes(std::span<const PhonemeEntry> table) {
+    return std::make_unique<TablePhonemes>(table);
+}
+
+Pronouncer::Pronouncer(std::unique_ptr<PhonemeSource> source) : source_(std::move(source)) {}
+
+const Pronunciation& Pronouncer::word(std::string_view word) {
+    if (const auto found = words_.find(word); found != words_.end()) return found->second;
+    Pronunciation p;
+    if (source_ && !word.empty()) {
+        if (const std::optional<std::string> phonemes = source_->phonemes(word)) {
+            p = pronunciation_from_phonemes(*phonemes);
+        }
+    }
+    return words_.emplace(std::string(word), std::move(p)).first->second;
+}
+
+const Pronunciation& Pronouncer::form(std::string_view form) {
+    if (form.find_first_of(" _") == std::string_view::npos) return word(form);
+    if (const auto found = forms_.find(form); found != forms_.end()) return found->second;
+    const std::vector<std::string_view> words = form_words(form);
+    Pronunciation p;
+    p.known = !words.empty();
+    for (const std::string_view w : words) {
+        const Pronunciation& each = word(w);
+        p.known = p.known && each.known;
+        p.syllables += each.syllables;
+    }
+    if (p.known) {
+        p.rhyme_key = word(words.back()).rhyme_key;
+    } else {
+        p = Pronunciation{};
+    }
+    return forms_.emplace(std::string(form), std::move(p)).first->second;
+}
