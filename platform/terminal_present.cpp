@@ -139,10 +139,20 @@ void change_pen(FrameState& state, const TerminalPen& to, const TerminalCaps& ca
     state.pen = to;
 }
 
+// The pen of attribute `attr` as this terminal can show it: a style it has
+// no string for is left out, so that it is neither sent nor waited for.
+TerminalPen shown_pen(uint8_t attr, const FrameInput& in, const TerminalCaps& caps) {
+    TerminalPen pen = terminal_pen_of(attr, in.depth, in.monochrome);
+    pen.bold = pen.bold && !caps.bold.empty();
+    pen.blink = pen.blink && !caps.blink.empty();
+    pen.reverse = pen.reverse && !caps.rev.empty();
+    return pen;
+}
+
 class FrameWriter {
   public:
     FrameWriter(FrameState& state, const FrameInput& in, const TerminalCaps& caps)
-        : state_(state), in_(in), caps_(caps), normal_(terminal_pen_of(0x07, in.depth, in.monochrome)) {}
+        : state_(state), in_(in), caps_(caps), normal_(shown_pen(0x07, in, caps)) {}
 
     std::string out;
 
@@ -157,7 +167,7 @@ class FrameWriter {
     // The bytes that write cell (r, c) with the pen as it is now (the cell's
     // attribute change included), without writing them.
     std::size_t cost_of_cell(int r, int c, bool& known, TerminalPen& pen) const {
-        const TerminalPen want = terminal_pen_of(attr(r, c), in_.depth, in_.monochrome);
+        const TerminalPen want = shown_pen(attr(r, c), in_, caps_);
         const std::size_t n = pen_change(known, pen, want, caps_).size() + glyph(caps_, byte(r, c)).bytes.size();
         known = true;
         pen = want;
@@ -173,7 +183,7 @@ class FrameWriter {
                 if (forward.size() < best.size()) best = std::move(forward);
             }
             // Writing the unchanged cells between again may be cheaper still.
-            const TerminalPen next = terminal_pen_of(attr(r, c), in_.depth, in_.monochrome);
+            const TerminalPen next = shown_pen(attr(r, c), in_, caps_);
             const std::size_t after_move =
                 best.size() + pen_change(state_.pen_known, state_.pen, next, caps_).size();
             bool known = state_.pen_known;
@@ -242,7 +252,7 @@ class FrameWriter {
   private:
     // The cell's attribute and glyph, in the character set the glyph needs.
     void write_cell(int r, int c) {
-        change_pen(state_, terminal_pen_of(attr(r, c), in_.depth, in_.monochrome), caps_, out);
+        change_pen(state_, shown_pen(attr(r, c), in_, caps_), caps_, out);
         const GlyphBytes& g = glyph(caps_, byte(r, c));
         if (caps_.glyphs.uses_alternate) out += charset_change(state_, g.alternate, caps_);
         out += g.bytes;
@@ -255,13 +265,13 @@ class FrameWriter {
     }
 
     // The bottom-right cell of a terminal that wraps at once: written with
-    // the margins off where the terminal can turn them off; else written one
+    // the margins off where the terminal can turn them off and on again; else written one
     // column to the left and pushed into place by inserting the cell that
     // belongs there before it. A terminal that can do neither keeps what it
     // shows there (the cell stays changed).
     void put_last_cell(int r, int c) {
         state_.cursor_known = false;
-        if (!caps_.rmam.empty()) {
+        if (!caps_.rmam.empty() && !caps_.smam.empty()) {
             out += caps_.rmam;
             write_cell(r, c);
             out += caps_.smam;
@@ -453,7 +463,7 @@ std::string terminal_present_frame(FrameState& state, const FrameInput& in, cons
     // running over the screen.
     if (visibility == 0) set_visibility(state, 0, caps, w.out);
 
-    const TerminalPen normal = terminal_pen_of(0x07, in.depth, in.monochrome);
+    const TerminalPen normal = shown_pen(0x07, in, caps);
     const bool normal_blanks = blanks_are_normal(normal, caps);
     if (!state.valid || state.rows != rows || state.cols != cols) {
         w.out += caps.sgr0;

@@ -72,7 +72,7 @@ void terminal_caps_use_locale(TerminalCaps& caps, std::string_view codeset) {
     caps.glyphs = terminal_glyphs_for(codeset, caps.acsc, !caps.smacs.empty() && !caps.rmacs.empty());
 }
 
-bool terminal_caps_lookup(const char* term, TerminalCaps& caps, int& colours) {
+bool terminal_caps_lookup(const char* term, TerminalCaps& caps, int& colours, int* pairs) {
     int lookup = 0;
     TERMINAL* const previous = cur_term;
     if (setupterm(term, -1, &lookup) != OK) {
@@ -80,6 +80,7 @@ bool terminal_caps_lookup(const char* term, TerminalCaps& caps, int& colours) {
         return false;
     }
     colours = std::max(tigetnum(const_cast<char*>("colors")), 0);
+    if (pairs != nullptr) *pairs = std::max(tigetnum(const_cast<char*>("pairs")), 0);
     caps = terminal_caps_current(colours);
     del_curterm(cur_term);
     set_curterm(previous);

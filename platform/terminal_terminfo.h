@@ -30,5 +30,6 @@ void terminal_caps_use_locale(TerminalCaps& caps, std::string_view codeset);
 
 // The capabilities of a terminal type looked up in the database, without
 // touching any terminal (for tests); false when the type is unknown. The
-// presentation's colour count is the type's own.
-bool terminal_caps_lookup(const char* term, TerminalCaps& caps, int& colours);
+// presentation's colour count is the type's own; `pairs`, when given, gets
+// its number of colour pairs.
+bool terminal_caps_lookup(const char* term, TerminalCaps& caps, int& colours, int* pairs = nullptr);

@@ -29,6 +29,14 @@ ModelCell expected_model_cell(uint8_t byte, uint8_t attr, ColourDepth depth, boo
 std::string model_differences(const TerminalModel& model, std::span<const uint8_t> cells, int screen_cols,
                               int rows, int cols, const CursorState& cursor, ColourDepth depth,
                               bool monochrome, bool block_cursor) {
+    ModelExpectations expect;
+    expect.block_cursor = block_cursor;
+    return model_differences(model, cells, screen_cols, rows, cols, cursor, depth, monochrome, expect);
+}
+
+std::string model_differences(const TerminalModel& model, std::span<const uint8_t> cells, int screen_cols,
+                              int rows, int cols, const CursorState& cursor, ColourDepth depth,
+                              bool monochrome, const ModelExpectations& expect) {
     std::string out;
     int reported = 0;
     auto describe = [](const ModelCell& c) {
@@ -38,12 +46,18 @@ std::string model_differences(const TerminalModel& model, std::span<const uint8_
     };
     for (int r = 0; r < rows && r < model.rows(); ++r) {
         for (int c = 0; c < cols && c < model.cols(); ++c) {
+            if (!expect.bottom_right && r == rows - 1 && c == cols - 1) continue;
             const std::size_t at = (static_cast<std::size_t>(r) * static_cast<std::size_t>(screen_cols) +
                                     static_cast<std::size_t>(c)) *
                                    2;
-            const ModelCell want = expected_model_cell(cells[at], cells[at + 1], depth, monochrome);
+            ModelCell want = expected_model_cell(cells[at], cells[at + 1], depth, monochrome);
+            want.attr.bold = want.attr.bold && expect.bold;
+            want.attr.blink = want.attr.blink && expect.blink;
+            want.attr.reverse = want.attr.reverse && expect.reverse;
             const ModelCell& got = model.grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
             if (got == want) continue;
+            if (got.attr == want.attr && expect.other_glyph_ok && expect.other_glyph_ok(cells[at], got.glyph))
+                continue;
             // A blank shows its background only (a terminal erases in the
             // background colour and leaves the rest as it likes).
             if (got.glyph == " " && want.glyph == " " && !got.attr.reverse && !want.attr.reverse &&
@@ -57,7 +71,7 @@ std::string model_differences(const TerminalModel& model, std::span<const uint8_
     if (reported > 5) out += std::to_string(reported - 5) + " more cells differ\n";
     const bool on_screen = cursor.col >= 0 && cursor.row >= 0 && cursor.col < cols && cursor.row < rows;
     const bool visible = on_screen && cursor.start < 16 && cursor.start <= cursor.end;
-    if (model.cursor_visible() != visible)
+    if (model.cursor_visible() != visible && (visible || expect.hidden_cursor))
         out += std::string("cursor ") + (model.cursor_visible() ? "shown" : "hidden") + ", expected " +
                (visible ? "shown" : "hidden") + "\n";
     if (visible) {
@@ -65,11 +79,16 @@ std::string model_differences(const TerminalModel& model, std::span<const uint8_
             out += "cursor at row " + std::to_string(model.cursor_row()) + " col " +
                    std::to_string(model.cursor_col()) + ", expected row " + std::to_string(cursor.row) +
                    " col " + std::to_string(cursor.col) + "\n";
-        const bool block = block_cursor && cursor.start == 0;
-        if (model.cursor_block() != block)
+        const bool block = expect.block_cursor && cursor.start == 0;
+        if (expect.cursor_shape && model.cursor_block() != block)
             out += std::string("cursor ") + (model.cursor_block() ? "a block" : "an underline") +
                    ", expected " + (block ? "a block" : "an underline") + "\n";
     }
     if (!model.in_ground_state()) out += "the terminal is inside an escape sequence\n";
+    if (model.unparsed() > 0) {
+        out += std::to_string(model.unparsed()) + " sequences or bytes not understood:";
+        for (const std::string& example : model.unparsed_examples()) out += " [" + example + "]";
+        out += "\n";
+    }
     return out;
 }
