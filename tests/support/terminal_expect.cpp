@@ -1,6 +1,9 @@
 #include "support/terminal_expect.h"
 
+#include <iconv.h>
+
 #include <array>
+#include <string_view>
 
 #include "base/cp437.h"
 
@@ -91,4 +94,41 @@ std::string model_differences(const TerminalModel& model, std::span<const uint8_
         out += "\n";
     }
     return out;
+}
+
+namespace {
+
+// Whether the character set has the UTF-8 glyph as exactly one byte.
+bool one_byte_in(const std::string& codeset, const std::string& glyph) {
+    iconv_t cd = iconv_open(codeset.c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string in = glyph;
+    std::array<char, 16> out{};
+    char* in_at = in.data();
+    std::size_t in_left = in.size();
+    char* out_at = out.data();
+    std::size_t out_left = out.size();
+    const bool converted = iconv(cd, &in_at, &in_left, &out_at, &out_left) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    return converted && in_left == 0 && out_at - out.data() == 1;
+}
+
+constexpr std::string_view kSingleLineFrames = "\xB3\xB4\xBF\xC0\xC1\xC2\xC3\xC4\xC5\xD9\xDA";
+
+}  // namespace
+
+std::function<bool(uint8_t, const std::string&)> stand_ins_allowed(const std::string& codeset,
+                                                                  bool frames_by_alternate_set) {
+    return [codeset, frames_by_alternate_set](uint8_t byte, const std::string& shown) {
+        const char b = static_cast<char>(byte);
+        const std::string glyph = cp437_to_utf8(std::string_view(&b, 1));
+        if (glyph.size() == 1 && byte >= 0x20 && byte < 0x7F) return false;  // ASCII is always itself
+        if (one_byte_in(codeset, glyph)) return false;
+        if (frames_by_alternate_set && kSingleLineFrames.find(b) != std::string_view::npos) return false;
+        const bool block = (byte >= 0xB0 && byte <= 0xB2) || (byte >= 0xDB && byte <= 0xDF);
+        const bool line = byte >= 0xB3 && byte <= 0xDA;
+        if (block) return shown == "#";
+        if (line) return shown == "+" || shown == "-" || shown == "|";
+        return shown == "?";
+    };
 }

@@ -49,3 +49,12 @@ struct ModelExpectations {
 std::string model_differences(const TerminalModel& model, std::span<const uint8_t> cells, int screen_cols,
                               int rows, int cols, const CursorState& cursor, ColourDepth depth,
                               bool monochrome, const ModelExpectations& expect);
+
+// The cells a terminal in a locale of character set `codeset` (iconv's name)
+// may show instead of a glyph: a one-column ASCII stand-in ("+", "-" or "|"
+// for a frame or line, "#" for a block, "?" for anything else), only for a
+// glyph that set does not have as one byte, and never for a single-line frame
+// glyph when `frames_by_alternate_set` (the terminal draws them with its
+// alternate character set).
+std::function<bool(uint8_t byte, const std::string& shown)> stand_ins_allowed(const std::string& codeset,
+                                                                             bool frames_by_alternate_set);

@@ -9,6 +9,11 @@ VERSIFIER=$(readlink -f "$VERSIFIER")
 SOCKET="versifier-e2e-$$-$RANDOM"
 WORK=$(mktemp -d)
 export TERM=xterm-256color
+# The screens are checked as UTF-8 text: the program writes the locale's
+# character set, and these tests run it in a UTF-8 locale whatever the
+# machine's (the other locales are tested over the terminal model).
+export LANG=C.UTF-8
+unset LC_ALL LC_CTYPE
 
 cleanup() {
     tmux -L "$SOCKET" kill-server >/dev/null 2>&1 || true

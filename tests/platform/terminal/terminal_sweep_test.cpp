@@ -280,37 +280,6 @@ const Sweep& sweep() {
     return found;
 }
 
-// The program's first screens: the start-up menu, then the editor's window
-// over the whole screen (its corner in the bottom-right cell) with every byte
-// value among its fields, then the menu again.
-std::vector<std::function<void(Screen&)>> first_screens() {
-    auto menu = [](Screen& s) {
-        s.put(0, 0, "\xDA" + std::string(78, '\xC4') + "\xBF", 0x07);
-        for (int r = 1; r <= 2; ++r) s.put(0, r, "\xB3" + std::string(78, ' ') + "\xB3", 0x07);
-        s.put(0, 3, "\xC0" + std::string(78, '\xC4') + "\xD9", 0x07);
-        s.put(1, 1, "Use defaults   Other Files", 0x07);
-        s.recolour(1, 1, 12, 0x70);
-        s.recolour(1, 1, 1, 0x78);
-        s.recolour(16, 1, 1, 0x0F);
-        s.put(1, 2, "Use the default word files", 0x07);
-    };
-    auto editor = [](Screen& s) {
-        s.put(0, 0, "\xDA" + std::string(78, '\xC4') + "\xBF", 0x1F);
-        for (int r = 1; r < kRows - 1; ++r) s.put(0, r, "\xB3" + std::string(78, ' ') + "\xB3", 0x1F);
-        s.put(0, 18, "\xC3" + std::string(78, '\xC4') + "\xB4", 0x1F);
-        s.put(0, kRows - 1, "\xC0" + std::string(78, '\xC4') + "\xD9", 0x1F);
-        for (int b = 0; b < 256; ++b) s.put(2 + b % 64, 2 + b / 64 * 2, std::string(1, static_cast<char>(b)), 0x70);
-        s.put(2, 12, "\xB0\xB1\xB2\xDB\xDC\xDD\xDE\xDF \xC9\xCD\xBB\xBA\xC8\xBC \x82\x81\xAB\xF8", 0x4E);
-        s.cursor = CursorState{9, 2, 6, 7};
-    };
-    auto menu_again = [menu](Screen& s) {
-        for (int r = 0; r < kRows; ++r) s.put(0, r, std::string(kCols, ' '), 0x07);
-        menu(s);
-        s.cursor = CursorState{0, 0, 16, 0};
-    };
-    return {menu, editor, menu_again};
-}
-
 // Presents the frames on one type and checks the model after each; the first
 // failure's description, or "".
 std::string sweep_one(const TypeUnderTest& t, int random_frames, unsigned seed) {
@@ -319,7 +288,7 @@ std::string sweep_one(const TypeUnderTest& t, int random_frames, unsigned seed) 
     Screen s(kRows, kCols);
     FrameState state;
     RandomScreens random(seed);
-    const auto frames = first_screens();
+    const auto frames = program_first_screens();
     const int total = static_cast<int>(frames.size()) + random_frames;
     for (int frame = 0; frame < total; ++frame) {
         if (frame < static_cast<int>(frames.size())) {
