@@ -36,6 +36,28 @@ TEST(TerminalPresent, ExpandsTerminfoParameters) {
     EXPECT_EQ(terminal_expand("%p1%03d|%p2%x", 7, 255), "007|ff");
 }
 
+// Padding is never sent: dropped from the strings as they come from the
+// database and from every expansion; a "$<" that begins no padding stays.
+TEST(TerminalPresent, PaddingIsNeverSent) {
+    struct Case {
+        const char* cap;
+        const char* stripped;
+    };
+    for (const Case& c : {Case{"\x1b[H\x1b[J$<50>", "\x1b[H\x1b[J"}, Case{"\x1b[m\x0f$<2>", "\x1b[m\x0f"},
+                          Case{"$<2*>\x1b[K", "\x1b[K"}, Case{"a$<50/>b$<1.5*/>c$<3/*>d", "abcd"},
+                          Case{"$<x>$<5$<>$<.5>", "$<x>$<5$<>$<.5>"}, Case{"cost $<", "cost $<"}}) {
+        SCOPED_TRACE(c.cap);
+        EXPECT_EQ(terminal_strip_padding(c.cap), c.stripped);
+        EXPECT_EQ(terminal_expand(c.cap), c.stripped);
+    }
+    EXPECT_EQ(terminal_expand("\x1b[%i%p1%d;%p2%dH$<5>", 2, 9), "\x1b[3;10H");
+    // The database's own strings come without it (vt100 pads clear, cup, el, sgr0...).
+    const TerminalCaps vt100 = caps_of("vt100");
+    for (const std::string* s : {&vt100.clear, &vt100.cup, &vt100.el, &vt100.sgr0, &vt100.bold, &vt100.rev})
+        EXPECT_EQ(s->find("$<"), std::string::npos) << *s;
+    EXPECT_EQ(vt100.clear, "\x1b[H\x1b[J");
+}
+
 TEST(TerminalPresent, CapabilitiesOfTheCommonTerminals) {
     // screen's reset also selects the first character set; it still counts.
     for (const char* term : {"screen", "tmux-256color", "xterm-256color"}) {
