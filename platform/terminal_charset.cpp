@@ -40,11 +40,20 @@ constexpr std::array<AlternateGlyph, 14> kAlternateGlyphs = {{
 // keep their shape, blocks stay solid, anything else is a question mark.
 char stand_in(uint8_t cell) {
     switch (cell) {
-        case 0xB3: case 0xBA:  // │ ║
+        case 0xB3:
+        case 0xBA:  // │ ║
             return '|';
-        case 0xC4: case 0xCD:  // ─ ═
+        case 0xC4:
+        case 0xCD:  // ─ ═
             return '-';
-        case 0xB0: case 0xB1: case 0xB2: case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF:
+        case 0xB0:
+        case 0xB1:
+        case 0xB2:
+        case 0xDB:
+        case 0xDC:
+        case 0xDD:
+        case 0xDE:
+        case 0xDF:
             return '#';
         default:
             return cell >= 0xB3 && cell <= 0xDA ? '+' : '?';

@@ -112,20 +112,34 @@ void push_constant(Expansion& e) {
 // The result of binary operator `op`, or nothing when `op` is none.
 std::optional<int> binary(char op, int a, int b) {
     switch (op) {
-        case '+': return a + b;
-        case '-': return a - b;
-        case '*': return a * b;
-        case '/': return b == 0 ? 0 : a / b;
-        case 'm': return b == 0 ? 0 : a % b;
-        case '&': return a & b;
-        case '|': return a | b;
-        case '^': return a ^ b;
-        case '=': return a == b;
-        case '<': return a < b;
-        case '>': return a > b;
-        case 'A': return a != 0 && b != 0;
-        case 'O': return a != 0 || b != 0;
-        default: return std::nullopt;
+        case '+':
+            return a + b;
+        case '-':
+            return a - b;
+        case '*':
+            return a * b;
+        case '/':
+            return b == 0 ? 0 : a / b;
+        case 'm':
+            return b == 0 ? 0 : a % b;
+        case '&':
+            return a & b;
+        case '|':
+            return a | b;
+        case '^':
+            return a ^ b;
+        case '=':
+            return a == b;
+        case '<':
+            return a < b;
+        case '>':
+            return a > b;
+        case 'A':
+            return a != 0 && b != 0;
+        case 'O':
+            return a != 0 || b != 0;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -167,20 +181,49 @@ void escape(Expansion& e) {
         return;
     }
     switch (op) {
-        case '%': e.out += '%'; break;
-        case 'c': e.out += static_cast<char>(e.pop()); break;
-        case 'p': push_parameter(e); break;
-        case 'P': set_variable(e); break;
-        case 'g': get_variable(e); break;
-        case '\'': push_character(e); break;
-        case '{': push_constant(e); break;
-        case 'l': e.pop(); e.push(0); break;  // no string parameters: length 0
-        case 'i': ++e.params[0]; ++e.params[1]; break;
-        case '!': e.push(e.pop() == 0); break;
-        case '~': e.push(~e.pop()); break;
-        case 't': if (e.pop() == 0) skip_branch(e, true); break;
-        case 'e': skip_branch(e, false); break;
-        default: break;  // %? and %; mark places only; unknown escapes print nothing
+        case '%':
+            e.out += '%';
+            break;
+        case 'c':
+            e.out += static_cast<char>(e.pop());
+            break;
+        case 'p':
+            push_parameter(e);
+            break;
+        case 'P':
+            set_variable(e);
+            break;
+        case 'g':
+            get_variable(e);
+            break;
+        case '\'':
+            push_character(e);
+            break;
+        case '{':
+            push_constant(e);
+            break;
+        case 'l':
+            e.pop();
+            e.push(0);
+            break;  // no string parameters: length 0
+        case 'i':
+            ++e.params[0];
+            ++e.params[1];
+            break;
+        case '!':
+            e.push(e.pop() == 0);
+            break;
+        case '~':
+            e.push(~e.pop());
+            break;
+        case 't':
+            if (e.pop() == 0) skip_branch(e, true);
+            break;
+        case 'e':
+            skip_branch(e, false);
+            break;
+        default:
+            break;  // %? and %; mark places only; unknown escapes print nothing
     }
 }
 

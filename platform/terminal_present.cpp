@@ -168,7 +168,8 @@ class FrameWriter {
     // attribute change included), without writing them.
     std::size_t cost_of_cell(int r, int c, bool& known, TerminalPen& pen) const {
         const TerminalPen want = shown_pen(attr(r, c), in_, caps_);
-        const std::size_t n = pen_change(known, pen, want, caps_).size() + glyph(caps_, byte(r, c)).bytes.size();
+        const std::size_t n =
+            pen_change(known, pen, want, caps_).size() + glyph(caps_, byte(r, c)).bytes.size();
         known = true;
         pen = want;
         return n;
@@ -450,6 +451,35 @@ void apply_scroll(FrameState& state, const Scroll& s, int terminal_rows, const T
     }
 }
 
+// Starts from a cleared screen of rows x cols blanks: the attributes reset
+// (the normal pen set first where the terminal's blanks then are normal ones),
+// the alternate character set made usable where the glyphs need it.
+void clear_screen(FrameState& state, int rows, int cols, const TerminalPen& normal, const TerminalCaps& caps,
+                  std::string& out) {
+    const bool normal_blanks = blanks_are_normal(normal, caps);
+    out += caps.sgr0;
+    state.pen_known = true;
+    state.pen = TerminalPen{};
+    state.alternate = -1;
+    if (caps.glyphs.uses_alternate) out += caps.enacs;
+    if (normal_blanks) {
+        out += pen_change(true, TerminalPen{}, normal, caps);
+        state.pen = normal;
+    }
+    out += caps.clear;
+    state.cursor_known = true;
+    state.cursor_row = 0;
+    state.cursor_col = 0;
+    state.rows = rows;
+    state.cols = cols;
+    state.shown.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * 2, 0);
+    for (std::size_t i = 0; i < state.shown.size(); i += 2) {
+        state.shown[i] = ' ';
+        state.shown[i + 1] = normal_blanks ? 0x07 : kUnknownAttr;
+    }
+    state.valid = true;
+}
+
 }  // namespace
 
 std::string terminal_present_frame(FrameState& state, const FrameInput& in, const TerminalCaps& caps) {
@@ -465,29 +495,8 @@ std::string terminal_present_frame(FrameState& state, const FrameInput& in, cons
 
     const TerminalPen normal = shown_pen(0x07, in, caps);
     const bool normal_blanks = blanks_are_normal(normal, caps);
-    if (!state.valid || state.rows != rows || state.cols != cols) {
-        w.out += caps.sgr0;
-        state.pen_known = true;
-        state.pen = TerminalPen{};
-        state.alternate = -1;
-        if (caps.glyphs.uses_alternate) w.out += caps.enacs;
-        if (normal_blanks) {
-            w.out += pen_change(true, TerminalPen{}, normal, caps);
-            state.pen = normal;
-        }
-        w.out += caps.clear;
-        state.cursor_known = true;
-        state.cursor_row = 0;
-        state.cursor_col = 0;
-        state.rows = rows;
-        state.cols = cols;
-        state.shown.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * 2, 0);
-        for (std::size_t i = 0; i < state.shown.size(); i += 2) {
-            state.shown[i] = ' ';
-            state.shown[i + 1] = normal_blanks ? 0x07 : kUnknownAttr;
-        }
-        state.valid = true;
-    }
+    if (!state.valid || state.rows != rows || state.cols != cols)
+        clear_screen(state, rows, cols, normal, caps, w.out);
 
     const bool can_scroll = !caps.csr.empty() && (!caps.ind.empty() || !caps.indn.empty()) &&
                             (!caps.ri.empty() || !caps.rin.empty());

@@ -17,18 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_present.h"
+#include "platform/terminal_terminfo.h"
 #include "shell/shell_harness.h"
 #include "support/terminal_cost.h"
 #include "support/terminal_expect.h"
 #include "support/terminal_model.h"
-#include "platform/terminal_present.h"
-#include "platform/terminal_terminfo.h"
 
 namespace {
 
 constexpr int kRows = 25;
 constexpr int kCols = 80;
-constexpr double kGoal = 1.25;       // at most this many times the minimal bytes, per action
+constexpr double kGoal = 1.25;         // at most this many times the minimal bytes, per action
 constexpr double kAverageSlack = 2.5;  // bytes an action may cost on average beyond today's
 
 enum class Action { bar_move, review_down_within_page, review_down_scroll };
@@ -55,9 +55,12 @@ constexpr std::array<Budget, 9> kBudgets = {{
 
 const char* action_name(Action a) {
     switch (a) {
-        case Action::bar_move: return "bar move";
-        case Action::review_down_within_page: return "review Down within the page";
-        case Action::review_down_scroll: return "review Down that scrolls";
+        case Action::bar_move:
+            return "bar move";
+        case Action::review_down_within_page:
+            return "review Down within the page";
+        case Action::review_down_scroll:
+            return "review Down that scrolls";
     }
     return "";
 }
@@ -67,8 +70,8 @@ const char* action_name(Action a) {
 // review; which screen reads follow which kind of key.
 struct RecordedSession {
     std::unique_ptr<ShellRun> run = std::make_unique<ShellRun>();
-    std::vector<std::size_t> bar_moves;   // screens that answer a Right or a Left
-    std::vector<std::size_t> downs;       // screens that answer a Down in the review
+    std::vector<std::size_t> bar_moves;  // screens that answer a Right or a Left
+    std::vector<std::size_t> downs;      // screens that answer a Down in the review
 };
 
 RecordedSession record_session() {
@@ -134,15 +137,18 @@ std::map<Action, Tally> measure(const RecordedSession& s, const Budget& b) {
         bool text_changed = false;
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c)
-                text_changed = text_changed || before[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].glyph !=
-                                                   model.grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].glyph;
-        const Action kind = bar ? Action::bar_move
-                                : text_changed ? Action::review_down_scroll : Action::review_down_within_page;
+                text_changed = text_changed ||
+                               before[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].glyph !=
+                                   model.grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].glyph;
+        const Action kind = bar            ? Action::bar_move
+                            : text_changed ? Action::review_down_scroll
+                                           : Action::review_down_within_page;
         Tally& t = tallies[kind];
         ++t.actions;
         t.bytes += cost.bytes_sent;
         t.min_bytes += cost.min_bytes;
-        const double ratio = static_cast<double>(cost.bytes_sent) / static_cast<double>(std::max<std::size_t>(cost.min_bytes, 1));
+        const double ratio = static_cast<double>(cost.bytes_sent) /
+                             static_cast<double>(std::max<std::size_t>(cost.min_bytes, 1));
         if (ratio > t.worst_ratio) {
             t.worst_ratio = ratio;
             t.worst_bytes = cost.bytes_sent;
@@ -166,9 +172,10 @@ TEST(TerminalBudget, TheLightBarAndTheReviewKeepTheirByteBudgets) {
                         b.term, action_name(b.action), t.actions, average,
                         static_cast<double>(t.min_bytes) / static_cast<double>(t.actions), t.worst_bytes,
                         t.worst_min, t.worst_ratio);
-        EXPECT_LE(t.worst_ratio, kGoal) << "the worst action sent " << t.worst_bytes << " bytes, minimal "
-                                        << t.worst_min;
-        EXPECT_LE(average, b.average_bytes + kAverageSlack) << "today's presentation sends " << b.average_bytes;
+        EXPECT_LE(t.worst_ratio, kGoal)
+            << "the worst action sent " << t.worst_bytes << " bytes, minimal " << t.worst_min;
+        EXPECT_LE(average, b.average_bytes + kAverageSlack)
+            << "today's presentation sends " << b.average_bytes;
     }
 }
 

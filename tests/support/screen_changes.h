@@ -106,7 +106,6 @@ struct RandomScreens {
     }
 };
 
-
 // The program's first screens on 80 x 25: the start-up menu, then the editor's window
 // over the whole screen (its corner in the bottom-right cell) with every byte
 // value among its fields, then the menu again.
@@ -126,7 +125,8 @@ inline std::vector<std::function<void(Screen&)>> program_first_screens() {
         for (int r = 1; r < s.rows - 1; ++r) s.put(0, r, "\xB3" + std::string(78, ' ') + "\xB3", 0x1F);
         s.put(0, 18, "\xC3" + std::string(78, '\xC4') + "\xB4", 0x1F);
         s.put(0, s.rows - 1, "\xC0" + std::string(78, '\xC4') + "\xD9", 0x1F);
-        for (int b = 0; b < 256; ++b) s.put(2 + b % 64, 2 + b / 64 * 2, std::string(1, static_cast<char>(b)), 0x70);
+        for (int b = 0; b < 256; ++b)
+            s.put(2 + b % 64, 2 + b / 64 * 2, std::string(1, static_cast<char>(b)), 0x70);
         s.put(2, 12, "\xB0\xB1\xB2\xDB\xDC\xDD\xDE\xDF \xC9\xCD\xBB\xBA\xC8\xBC \x82\x81\xAB\xF8", 0x4E);
         s.cursor = CursorState{9, 2, 6, 7};
     };
@@ -137,4 +137,3 @@ inline std::vector<std::function<void(Screen&)>> program_first_screens() {
     };
     return {menu, editor, menu_again};
 }
-

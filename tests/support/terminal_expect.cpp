@@ -118,7 +118,7 @@ constexpr std::string_view kSingleLineFrames = "\xB3\xB4\xBF\xC0\xC1\xC2\xC3\xC4
 }  // namespace
 
 std::function<bool(uint8_t, const std::string&)> stand_ins_allowed(const std::string& codeset,
-                                                                  bool frames_by_alternate_set) {
+                                                                   bool frames_by_alternate_set) {
     return [codeset, frames_by_alternate_set](uint8_t byte, const std::string& shown) {
         const char b = static_cast<char>(byte);
         const std::string glyph = cp437_to_utf8(std::string_view(&b, 1));

@@ -11,9 +11,9 @@
 #include <span>
 #include <string>
 
-#include "support/terminal_model.h"
 #include "platform/platform.h"
 #include "platform/terminal_mapping.h"
+#include "support/terminal_model.h"
 
 // The model cell for one PC cell.
 ModelCell expected_model_cell(uint8_t byte, uint8_t attr, ColourDepth depth, bool monochrome);
@@ -57,4 +57,4 @@ std::string model_differences(const TerminalModel& model, std::span<const uint8_
 // glyph when `frames_by_alternate_set` (the terminal draws them with its
 // alternate character set).
 std::function<bool(uint8_t byte, const std::string& shown)> stand_ins_allowed(const std::string& codeset,
-                                                                             bool frames_by_alternate_set);
+                                                                              bool frames_by_alternate_set);

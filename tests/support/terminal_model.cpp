@@ -352,8 +352,10 @@ void TerminalModel::csi(char final) {
             clamp();
             break;
         case 'c':
-            if (is_private) cursor_shape(v);  // the linux console's cursor shape
-            else not_understood("CSI " + params_ + final);
+            if (is_private)
+                cursor_shape(v);  // the linux console's cursor shape
+            else
+                not_understood("CSI " + params_ + final);
             break;
         case 't':
         case 'q':

@@ -38,8 +38,8 @@ using ModelGrid = std::vector<std::vector<ModelCell>>;
 enum class ModelText { utf8, latin1, ascii };
 struct ModelOptions {
     ModelText text = ModelText::utf8;
-    bool auto_margin = true;  // writing the last column wraps (terminfo am)
-    bool late_wrap = true;    // ... only at the next character (xenl)
+    bool auto_margin = true;        // writing the last column wraps (terminfo am)
+    bool late_wrap = true;          // ... only at the next character (xenl)
     bool form_feed_clears = false;  // ^L clears the screen (the Sun console) instead of a line feed
 };
 

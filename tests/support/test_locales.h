@@ -18,8 +18,8 @@ inline constexpr const char* kLatin1Locale = "en_US.ISO-8859-1";
 inline std::string latin1_locale_path() {
     static const std::unique_ptr<TempDir> dir = [] {
         auto made = std::make_unique<TempDir>();
-        const std::string command = "localedef -i en_US -f ISO-8859-1 '" + (made->path / kLatin1Locale).string() +
-                                    "' >/dev/null 2>&1";
+        const std::string command = "localedef -i en_US -f ISO-8859-1 '" +
+                                    (made->path / kLatin1Locale).string() + "' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0) made.reset();
         return made;
     }();

@@ -5,6 +5,8 @@
 // which must show the same cells as under UTF-8 (a one-column stand-in only
 // where the set lacks a glyph), frames drawn with the alternate character set,
 // and never a byte the locale's set does not define.
+#include "platform/terminal_charset.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,13 +15,12 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "platform/terminal_present.h"
+#include "platform/terminal_terminfo.h"
 #include "support/screen_changes.h"
 #include "support/terminal_expect.h"
 #include "support/terminal_model.h"
 #include "support/test_locales.h"
-#include "platform/terminal_charset.h"
-#include "platform/terminal_present.h"
-#include "platform/terminal_terminfo.h"
 
 namespace {
 
@@ -28,8 +29,12 @@ constexpr const char* kLatin1 = "ISO-8859-1";
 // xterm's alternate character set, and that of the PC consoles (bytes of code
 // page 437 in the PC font).
 constexpr std::string_view kXtermAcsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-constexpr std::string_view kPcAcsc = "+\x10,\x11-\x18.\x19" "0\xDB`\x04" "a\xB1" "f\xF8g\xF1h\xB0j\xD9k\xBFl\xDAm\xC0n\xC5"
-                                     "o~p\xC4q\xC4r\xC4s_t\xC3u\xB4v\xC1w\xC2x\xB3y\xF3z\xF2{\xE3|\xD8}\x9C~\xFE";
+constexpr std::string_view kPcAcsc =
+    "+\x10,\x11-\x18.\x19"
+    "0\xDB`\x04"
+    "a\xB1"
+    "f\xF8g\xF1h\xB0j\xD9k\xBFl\xDAm\xC0n\xC5"
+    "o~p\xC4q\xC4r\xC4s_t\xC3u\xB4v\xC1w\xC2x\xB3y\xF3z\xF2{\xE3|\xD8}\x9C~\xFE";
 
 std::string utf8_of(uint8_t cell) {
     const char b = static_cast<char>(cell);
@@ -41,7 +46,8 @@ TEST(TerminalCharset, Utf8SendsEveryGlyphAsItsUtf8) {
         const TerminalGlyphs t = terminal_glyphs_for(codeset, kXtermAcsc, true);
         EXPECT_FALSE(t.uses_alternate);
         for (int cell = 0; cell < 256; ++cell) {
-            EXPECT_EQ(t.glyph[static_cast<std::size_t>(cell)].bytes, utf8_of(static_cast<uint8_t>(cell))) << cell;
+            EXPECT_EQ(t.glyph[static_cast<std::size_t>(cell)].bytes, utf8_of(static_cast<uint8_t>(cell)))
+                << cell;
             EXPECT_FALSE(t.glyph[static_cast<std::size_t>(cell)].alternate);
         }
     }
@@ -62,20 +68,53 @@ TEST(TerminalCharset, OtherSetsUseTheAlternateSetTheirOwnGlyphsAndStandIns) {
         std::vector<Expected> expected;
     };
     const std::vector<Case> cases = {
-        {"ASCII on xterm", kAscii, kXtermAcsc, true,
-         {{0xDA, "l", true}, {0xC4, "q", true}, {0xD9, "j", true}, {0xB1, "a", true}, {0xB0, "#", false},
-          {0xDB, "#", false}, {0xCD, "-", false}, {0xBA, "|", false}, {0xC9, "+", false}, {0x82, "?", false},
-          {0x01, "?", false}, {0x00, " ", false}, {'A', "A", false}, {' ', " ", false}, {0x7F, "?", false}}},
-        {"ISO-8859-1 on xterm", kLatin1, kXtermAcsc, true,
-         {{0xDA, "l", true}, {0x82, "\xE9", false}, {0x81, "\xFC", false}, {0xAB, "\xBD", false},
-          {0xAE, "\xAB", false}, {0xF8, "\xB0", false}, {0xE1, "\xDF", false}, {0xC9, "+", false},
+        {"ASCII on xterm",
+         kAscii,
+         kXtermAcsc,
+         true,
+         {{0xDA, "l", true},
+          {0xC4, "q", true},
+          {0xD9, "j", true},
+          {0xB1, "a", true},
+          {0xB0, "#", false},
+          {0xDB, "#", false},
+          {0xCD, "-", false},
+          {0xBA, "|", false},
+          {0xC9, "+", false},
+          {0x82, "?", false},
+          {0x01, "?", false},
+          {0x00, " ", false},
+          {'A', "A", false},
+          {' ', " ", false},
+          {0x7F, "?", false}}},
+        {"ISO-8859-1 on xterm",
+         kLatin1,
+         kXtermAcsc,
+         true,
+         {{0xDA, "l", true},
+          {0x82, "\xE9", false},
+          {0x81, "\xFC", false},
+          {0xAB, "\xBD", false},
+          {0xAE, "\xAB", false},
+          {0xF8, "\xB0", false},
+          {0xE1, "\xDF", false},
+          {0xC9, "+", false},
           {0xE3, "?", false}}},
-        {"ASCII without an alternate set", kAscii, kXtermAcsc, false,
+        {"ASCII without an alternate set",
+         kAscii,
+         kXtermAcsc,
+         false,
          {{0xDA, "+", false}, {0xC4, "-", false}, {0xB3, "|", false}, {0xB1, "#", false}}},
         // The PC consoles' alternate set sends bytes above 127: never in ASCII.
-        {"ASCII on a PC console", kAscii, kPcAcsc, true,
+        {"ASCII on a PC console",
+         kAscii,
+         kPcAcsc,
+         true,
          {{0xDA, "+", false}, {0xC4, "-", false}, {0xDB, "#", false}}},
-        {"ISO-8859-1 on a PC console", kLatin1, kPcAcsc, true,
+        {"ISO-8859-1 on a PC console",
+         kLatin1,
+         kPcAcsc,
+         true,
          {{0xDA, "\xDA", true}, {0xC4, "\xC4", true}, {0xDB, "\xDB", true}, {0xB0, "\xB0", true}}},
     };
     for (const Case& c : cases) {
@@ -105,7 +144,8 @@ TEST(TerminalCharset, TheUsersCharacterSetIsTheLocales) {
         std::string locpath;
         const char* codeset;
     };
-    for (const Case& c : {Case{"C", "", kAscii}, Case{"C.UTF-8", "", "UTF-8"}, Case{kLatin1Locale, latin1, kLatin1}}) {
+    for (const Case& c :
+         {Case{"C", "", kAscii}, Case{"C.UTF-8", "", "UTF-8"}, Case{kLatin1Locale, latin1, kLatin1}}) {
         SCOPED_TRACE(c.lang);
         const ScopedLocaleEnvironment env(c.lang, c.locpath);
         EXPECT_EQ(terminal_user_codeset(), c.codeset);
@@ -122,7 +162,9 @@ std::string replay(const char* term, ModelText text, bool frames_by_alternate_se
     terminal_caps_detect_ecma48(caps, std::min(colours, 16));
     const std::string codeset = terminal_user_codeset();
     terminal_caps_use_locale(caps, codeset);
-    const ColourDepth depth = colours >= 16 ? ColourDepth::sixteen : colours >= 8 ? ColourDepth::eight : ColourDepth::none;
+    const ColourDepth depth = colours >= 16  ? ColourDepth::sixteen
+                              : colours >= 8 ? ColourDepth::eight
+                                             : ColourDepth::none;
     ModelOptions options;
     options.text = text;
     options.auto_margin = caps.auto_margin;
@@ -147,12 +189,15 @@ std::string replay(const char* term, ModelText text, bool frames_by_alternate_se
         else
             for (int n = random.between(1, 6); n > 0; --n) random.change(s);
         const std::string bytes = terminal_present_frame(state, s.input(depth), caps);
-        alternate_sent = alternate_sent || (!caps.smacs.empty() && bytes.find(caps.smacs) != std::string::npos);
+        alternate_sent =
+            alternate_sent || (!caps.smacs.empty() && bytes.find(caps.smacs) != std::string::npos);
         if (text == ModelText::ascii)
             for (const char b : bytes)
-                if (static_cast<unsigned char>(b) >= 0x80) return "frame " + std::to_string(frame) + ": a byte above 127";
+                if (static_cast<unsigned char>(b) >= 0x80)
+                    return "frame " + std::to_string(frame) + ": a byte above 127";
         model.feed(bytes);
-        const std::string diff = model_differences(model, s.cells, 80, 25, 80, s.cursor, depth, false, expect);
+        const std::string diff =
+            model_differences(model, s.cells, 80, 25, 80, s.cursor, depth, false, expect);
         if (!diff.empty()) return "frame " + std::to_string(frame) + ":\n" + diff;
         if (model.alternate_set()) return "frame " + std::to_string(frame) + " ends in the alternate set";
     }

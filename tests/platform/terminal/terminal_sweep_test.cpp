@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_present.h"
+#include "platform/terminal_terminfo.h"
 #include "support/screen_changes.h"
 #include "support/terminal_expect.h"
 #include "support/terminal_model.h"
-#include "platform/terminal_present.h"
-#include "platform/terminal_terminfo.h"
 
 namespace {
 
@@ -150,9 +150,11 @@ std::string scrolling_not_understood(const TerminalCaps& caps) {
                             (!caps.ri.empty() || !caps.rin.empty());
     if (!can_scroll) return "";
     if (!caps.ind.empty() && !scrolls_region(caps, caps.ind, true, 1)) return "scrolling";
-    if (!caps.indn.empty() && !scrolls_region(caps, terminal_expand(caps.indn, 2), true, 2)) return "scrolling";
+    if (!caps.indn.empty() && !scrolls_region(caps, terminal_expand(caps.indn, 2), true, 2))
+        return "scrolling";
     if (!caps.ri.empty() && !scrolls_region(caps, caps.ri, false, 1)) return "scrolling";
-    if (!caps.rin.empty() && !scrolls_region(caps, terminal_expand(caps.rin, 2), false, 2)) return "scrolling";
+    if (!caps.rin.empty() && !scrolls_region(caps, terminal_expand(caps.rin, 2), false, 2))
+        return "scrolling";
     return "";
 }
 
@@ -177,7 +179,8 @@ std::string attributes_not_understood(const TerminalCaps& caps, ColourDepth dept
         coloured.bg = colours - 1 - n;
         const std::string bytes =
             set_all + terminal_expand(caps.setaf, n) + terminal_expand(caps.setab, colours - 1 - n);
-        if (!inert(bytes, [coloured](const TerminalModel& m) { return m.pen() == coloured; })) return "colours";
+        if (!inert(bytes, [coloured](const TerminalModel& m) { return m.pen() == coloured; }))
+            return "colours";
     }
     if (!inert(set_all, [all](const TerminalModel& m) { return m.pen() == all; })) return "attributes";
     return "";
@@ -197,12 +200,13 @@ std::string not_understood_because(const TerminalCaps& caps, ColourDepth depth) 
             return "cursor addressing";
     }
     if (const std::string why = attributes_not_understood(caps, depth); !why.empty()) return why;
-    if (!understood(lettered_rows() + caps.clear,
-                    [](const TerminalModel& m) {
-                        return m.cursor_row() == 0 && m.cursor_col() == 0 &&
-                               m.text().find_first_not_of(" \n") == std::string::npos;
-                    },
-                    model_options(caps)))
+    if (!understood(
+            lettered_rows() + caps.clear,
+            [](const TerminalModel& m) {
+                return m.cursor_row() == 0 && m.cursor_col() == 0 &&
+                       m.text().find_first_not_of(" \n") == std::string::npos;
+            },
+            model_options(caps)))
         return "clear";
     if (!caps.el.empty() &&
         !understood(lettered_rows() + terminal_expand(caps.cup, 3, 40) + caps.sgr0 + caps.rev + caps.el,
@@ -210,25 +214,28 @@ std::string not_understood_because(const TerminalCaps& caps, ColourDepth depth) 
                         // The pen stays as it was: the erased cells are in its background.
                         return m.pen().reverse == !caps.rev.empty() &&
                                m.row_text(3) == std::string(40, 'D') + std::string(40, ' ') &&
-                               m.row_text(4).starts_with("EEE") && m.cursor_row() == 3 && m.cursor_col() == 40;
+                               m.row_text(4).starts_with("EEE") && m.cursor_row() == 3 &&
+                               m.cursor_col() == 40;
                     }))
         return "el";
     if (!caps.cuf.empty() && !understood(terminal_expand(caps.cup, 3, 10) + terminal_expand(caps.cuf, 7),
                                          [](const TerminalModel& m) { return m.cursor_col() == 17; }))
         return "cuf";
     if (const std::string why = scrolling_not_understood(caps); !why.empty()) return why;
-    if (!understood(caps.rmam, [&caps](const TerminalModel& m) { return caps.rmam.empty() || !m.auto_margin(); }) ||
+    if (!understood(caps.rmam,
+                    [&caps](const TerminalModel& m) { return caps.rmam.empty() || !m.auto_margin(); }) ||
         !understood(caps.rmam + caps.smam, [](const TerminalModel& m) { return m.auto_margin(); }) ||
-        !understood(caps.smir, [&caps](const TerminalModel& m) { return caps.smir.empty() || m.insert_mode(); }) ||
+        !understood(caps.smir,
+                    [&caps](const TerminalModel& m) { return caps.smir.empty() || m.insert_mode(); }) ||
         !understood(caps.smir + caps.rmir, [](const TerminalModel& m) { return !m.insert_mode(); }))
         return "margins or insert mode";
-    if (!understood("ab\r" + caps.ich1 + terminal_expand(caps.ich, 1),
-                    [&caps](const TerminalModel& m) {
-                        const int inserted = (caps.ich1.empty() ? 0 : 1) + (caps.ich.empty() ? 0 : 1);
-                        return m.row_text(0).substr(static_cast<std::size_t>(inserted), 2) == "ab";
-                    }))
+    if (!understood("ab\r" + caps.ich1 + terminal_expand(caps.ich, 1), [&caps](const TerminalModel& m) {
+            const int inserted = (caps.ich1.empty() ? 0 : 1) + (caps.ich.empty() ? 0 : 1);
+            return m.row_text(0).substr(static_cast<std::size_t>(inserted), 2) == "ab";
+        }))
         return "insert";
-    for (const std::string& s : {caps.civis, caps.cnorm, caps.cvvis, caps.smacs + caps.rmacs, caps.enacs, caps.bel}) {
+    for (const std::string& s :
+         {caps.civis, caps.cnorm, caps.cvvis, caps.smacs + caps.rmacs, caps.enacs, caps.bel}) {
         if (!inert(s)) return "other strings";
     }
     return "";
@@ -240,9 +247,9 @@ std::string presented_as(const TypeUnderTest& t) {
     const TerminalCaps& c = t.caps;
     std::string key;
     for (const std::string* s :
-         {&c.cup, &c.cuf, &c.clear, &c.sgr0, &c.bold, &c.blink, &c.rev, &c.setaf, &c.setab, &c.civis, &c.cnorm,
-          &c.cvvis, &c.smam, &c.rmam, &c.el, &c.csr, &c.ind, &c.indn, &c.ri, &c.rin, &c.smacs, &c.rmacs,
-          &c.enacs, &c.acsc, &c.ich1, &c.ich, &c.smir, &c.rmir})
+         {&c.cup,   &c.cuf,   &c.clear, &c.sgr0, &c.bold, &c.blink, &c.rev,  &c.setaf, &c.setab, &c.civis,
+          &c.cnorm, &c.cvvis, &c.smam,  &c.rmam, &c.el,   &c.csr,   &c.ind,  &c.indn,  &c.ri,    &c.rin,
+          &c.smacs, &c.rmacs, &c.enacs, &c.acsc, &c.ich1, &c.ich,   &c.smir, &c.rmir})
         key += *s + '\x01';
     key += std::to_string(c.auto_margin) + std::to_string(c.late_wrap) + std::to_string(c.bce) +
            std::to_string(static_cast<int>(t.depth));
@@ -325,8 +332,8 @@ TEST(TerminalSweep, EveryInstalledTypeTheModelUnderstandsShowsExactlyTheCells) {
         EXPECT_EQ(not_understood_because(caps, depth_of(colours, pairs)), "") << name;
     }
     ASSERT_GT(s.types.size(), 50u);
-    const int frames = std::clamp(kFrameBudget / static_cast<int>(s.types.size()), kMinFramesPerType,
-                                  kMaxFramesPerType);
+    const int frames =
+        std::clamp(kFrameBudget / static_cast<int>(s.types.size()), kMinFramesPerType, kMaxFramesPerType);
     int failures = 0;
     for (std::size_t i = 0; i < s.types.size(); ++i) {
         const std::string fault = sweep_one(s.types[i], frames, static_cast<unsigned>(i));
@@ -356,8 +363,9 @@ TEST(TerminalSweep, TheBottomRightCellOfAnImmediateWrapNeverScrolls) {
         FrameState state;
         for (int n = 0; n < 40; ++n) {
             s.put(0, 0, "top row " + std::to_string(n), 0x07);
-            s.put(kCols - 2, kRows - 1, std::string(1, static_cast<char>('a' + n % 26)) +
-                                            std::string(1, static_cast<char>('A' + n % 26)),
+            s.put(kCols - 2, kRows - 1,
+                  std::string(1, static_cast<char>('a' + n % 26)) +
+                      std::string(1, static_cast<char>('A' + n % 26)),
                   n % 2 == 0 ? 0x07 : 0x70);
             model.feed(terminal_present_frame(state, s.input(t.depth), t.caps));
             ASSERT_EQ(model_differences(model, s.cells, kCols, kRows, kCols, s.cursor, t.depth, false,
