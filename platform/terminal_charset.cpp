@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <clocale>
+#include <cstdlib>
 #include <optional>
 
 #include "base/cp437.h"
@@ -164,11 +165,35 @@ TerminalGlyphs terminal_glyphs_for(std::string_view codeset, std::string_view ac
     return table;
 }
 
+namespace {
+
+// The locale the environment names for the character type: LC_ALL, else
+// LC_CTYPE, else LANG.
+std::string_view named_locale() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string terminal_user_codeset() {
     const char* current = std::setlocale(LC_ALL, nullptr);
     const std::string saved = current != nullptr ? current : "C";
     std::string codeset = "ANSI_X3.4-1968";
-    if (std::setlocale(LC_ALL, "") != nullptr) codeset = nl_langinfo(CODESET);
+    if (std::setlocale(LC_ALL, "") != nullptr) {
+        codeset = nl_langinfo(CODESET);
+    } else {
+        // A locale named but not installed (common in containers): its name
+        // still says whether the terminal speaks UTF-8.
+        std::string name;
+        for (const char c : named_locale())
+            name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (name.find("UTF-8") != std::string::npos || name.find("UTF8") != std::string::npos)
+            codeset = "UTF-8";
+    }
     std::setlocale(LC_ALL, saved.c_str());
     return codeset;
 }

@@ -38,7 +38,9 @@ TerminalGlyphs terminal_glyphs_utf8();
 TerminalGlyphs terminal_glyphs_for(std::string_view codeset, std::string_view acsc, bool has_alternate_set);
 
 // The character set of the user's locale: nl_langinfo(CODESET) after
-// setlocale(LC_ALL, ""), the program's own locale put back afterwards.
+// setlocale(LC_ALL, ""), the program's own locale put back afterwards. Where
+// the named locale is not installed, UTF-8 if its name says so (en_US.UTF-8),
+// else ASCII.
 std::string terminal_user_codeset();
 
 // Whether iconv's name `codeset` is UTF-8.

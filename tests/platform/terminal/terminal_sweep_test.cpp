@@ -20,6 +20,10 @@
 
 #include "platform/terminal_present.h"
 #include "platform/terminal_terminfo.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "support/screen_changes.h"
 #include "support/terminal_expect.h"
 #include "support/terminal_model.h"
@@ -31,8 +35,13 @@ namespace fs = std::filesystem;
 constexpr int kRows = 25;
 constexpr int kCols = 80;
 // Random frames over all types together; each type gets its share, between
-// these bounds.
+// these bounds. The sanitizer build, some thirty times slower, sweeps fewer,
+// so that the sweep stays within about a minute of the test command.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kFrameBudget = 8000;
+#else
 constexpr int kFrameBudget = 30000;
+#endif
 constexpr int kMinFramesPerType = 10;
 constexpr int kMaxFramesPerType = 100;
 // A padding specification of the terminal database ("$<5>", "$<2*>", "$<1.5/>").
@@ -48,6 +57,20 @@ std::vector<std::string> installed_types() {
         }
     }
     return {names.begin(), names.end()};
+}
+
+// Looks a type up while the leak checker looks away: the terminal library
+// keeps what it read of a hardcopy type that setupterm then refuses (75 of
+// the installed types), which no call of ours can free.
+bool lookup_any_type(const std::string& name, TerminalCaps& caps, int& colours, int& pairs) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    const bool found = terminal_caps_lookup(name.c_str(), caps, colours, &pairs);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    return found;
 }
 
 struct TypeUnderTest {
@@ -271,7 +294,7 @@ const Sweep& sweep() {
             t.name = name;
             int colours = 0;
             int pairs = 0;
-            if (!terminal_caps_lookup(name.c_str(), t.caps, colours, &pairs)) continue;
+            if (!lookup_any_type(name, t.caps, colours, pairs)) continue;
             ++s.installed;
             t.depth = depth_of(colours, pairs);
             terminal_caps_detect_ecma48(t.caps, std::min(colours, 16));
