@@ -164,12 +164,16 @@ class FrameWriter {
         return state_.shown[s] != byte(r, c) || state_.shown[s + 1] != attr(r, c);
     }
 
-    // The bytes that write cell (r, c) with the pen as it is now (the cell's
-    // attribute change included), without writing them.
-    std::size_t cost_of_cell(int r, int c, bool& known, TerminalPen& pen) const {
+    // The bytes that write cell (r, c) with the pen and the character set as
+    // they are now (the cell's changes of both included), without writing them.
+    std::size_t cost_of_cell(int r, int c, bool& known, TerminalPen& pen, int& alternate) const {
         const TerminalPen want = shown_pen(attr(r, c), in_, caps_);
-        const std::size_t n =
-            pen_change(known, pen, want, caps_).size() + glyph(caps_, byte(r, c)).bytes.size();
+        const GlyphBytes& g = glyph(caps_, byte(r, c));
+        std::size_t n = pen_change(known, pen, want, caps_).size() + g.bytes.size();
+        if (caps_.glyphs.uses_alternate && alternate != (g.alternate ? 1 : 0)) {
+            n += (g.alternate ? caps_.smacs : caps_.rmacs).size();
+            alternate = g.alternate ? 1 : 0;
+        }
         known = true;
         pen = want;
         return n;
@@ -189,9 +193,10 @@ class FrameWriter {
                 best.size() + pen_change(state_.pen_known, state_.pen, next, caps_).size();
             bool known = state_.pen_known;
             TerminalPen pen = state_.pen;
+            int alternate = state_.alternate;
             std::size_t rewrite = 0;
             int k = state_.cursor_col;
-            for (; k < c && rewrite <= after_move; ++k) rewrite += cost_of_cell(r, k, known, pen);
+            for (; k < c && rewrite <= after_move; ++k) rewrite += cost_of_cell(r, k, known, pen, alternate);
             if (k == c && rewrite + pen_change(known, pen, next, caps_).size() <= after_move) {
                 for (int gap = state_.cursor_col; gap < c; ++gap) put(r, gap);
                 return;
