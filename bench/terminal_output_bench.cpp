@@ -13,12 +13,9 @@
 //
 // The bytes are also applied to a model of the terminal (tests/support), so
 // that each action's output can be compared with the rows that changed on the
-// screen, and with the least the changed cells can cost (minimal_bytes). "The bytes of the rows
-// that changed" are, for every row with a changed cell, one cursor
-// positioning "ESC [ row ; col H" to its first changed cell, the UTF-8 text of
-// every cell from the first to the last changed cell of the row, and, for
-// every run of equal attributes within that span, one SGR sequence setting
-// its colours and flags from scratch.
+// screen, and with the least the changed cells can cost: the byte-cost model
+// of tests/support/terminal_cost.h, which the test of the byte budgets uses
+// too.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -42,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/terminal_cost.h"
 #include "support/terminal_model.h"
 
 namespace {
@@ -53,105 +51,10 @@ constexpr int kCols = 80;
 
 // --- What an action changed -------------------------------------------------
 
-std::string sgr_from_scratch(const ModelAttr& a) {
-    std::vector<std::string> p;
-    auto colour = [&p](int c, int base) {
-        if (c < 0)
-            p.push_back(std::to_string(base + 9));
-        else if (c < 8)
-            p.push_back(std::to_string(base + c));
-        else if (c < 16)
-            p.push_back(std::to_string(base + 60 + c - 8));
-        else
-            p.push_back(std::to_string(base + 8) + ";5;" + std::to_string(c));
-    };
-    colour(a.fg, 30);
-    colour(a.bg, 40);
-    if (a.bold) p.emplace_back("1");
-    if (a.blink) p.emplace_back("5");
-    if (a.reverse) p.emplace_back("7");
-    std::string s = "\x1b[";
-    for (std::size_t i = 0; i < p.size(); ++i) s += (i ? ";" : "") + p[i];
-    return s + "m";
-}
-
-struct Change {
-    std::size_t bytes_sent = 0;    // what the program wrote to the terminal
-    std::size_t changed_rows = 0;  // rows with at least one changed cell
-    std::size_t row_bytes = 0;       // the bytes of the rows that changed, as defined above
-    std::size_t rows_sent = 0;       // rows the output wrote into
-    std::size_t idle_rows_sent = 0;  // rows written into although none of their cells changed
-    std::size_t min_bytes = 0;       // the least the changed cells can cost, as defined below
-    double seconds = 0;              // from the key to the last byte of the answer
+// An action's cost (tests/support/terminal_cost.h) and how long it took.
+struct Change : OutputCost {
+    double seconds = 0;  // from the key to the last byte of the answer
 };
-
-// The least the changed cells can cost: for every run of changed cells on a
-// row one cursor positioning "ESC [ row ; col H" to its first cell, then the
-// UTF-8 text of the run, and an SGR sequence from scratch wherever the
-// attribute differs from the one in effect (the terminal's attribute before
-// the action, then that of the last cell written).
-std::size_t minimal_bytes(const ModelGrid& before, const TerminalModel& after, ModelAttr pen) {
-    std::size_t total = 0;
-    for (int r = 0; r < kRows; ++r) {
-        const auto& b = before[static_cast<std::size_t>(r)];
-        const auto& a = after.grid[static_cast<std::size_t>(r)];
-        bool in_run = false;
-        for (int c = 0; c < kCols; ++c) {
-            const ModelCell& cell = a[static_cast<std::size_t>(c)];
-            if (b[static_cast<std::size_t>(c)] == cell) {
-                in_run = false;
-                continue;
-            }
-            if (!in_run)
-                total += ("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H").size();
-            in_run = true;
-            if (!(cell.attr == pen)) {
-                pen = cell.attr;
-                total += sgr_from_scratch(cell.attr).size();
-            }
-            total += cell.glyph.size();
-        }
-    }
-    return total;
-}
-
-Change compare(const ModelGrid& before, const ModelAttr& pen_before, const TerminalModel& after,
-               std::size_t bytes_sent) {
-    Change ch;
-    ch.bytes_sent = bytes_sent;
-    ch.min_bytes = minimal_bytes(before, after, pen_before);
-    for (int r = 0; r < kRows; ++r) {
-        const auto& b = before[static_cast<std::size_t>(r)];
-        const auto& a = after.grid[static_cast<std::size_t>(r)];
-        int first = -1;
-        int last = -1;
-        bool sent = false;
-        for (int c = 0; c < kCols; ++c) {
-            if (!(b[static_cast<std::size_t>(c)] == a[static_cast<std::size_t>(c)])) {
-                if (first < 0) first = c;
-                last = c;
-            }
-            if (after.written[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) sent = true;
-        }
-        if (sent) ++ch.rows_sent;
-        if (first < 0) {
-            if (sent) ++ch.idle_rows_sent;
-            continue;
-        }
-        ++ch.changed_rows;
-        ch.row_bytes += ("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(first + 1) + "H").size();
-        std::optional<ModelAttr> run;
-        for (int c = first; c <= last; ++c) {
-            const ModelCell& cell = a[static_cast<std::size_t>(c)];
-            if (!run || !(*run == cell.attr)) {
-                run = cell.attr;
-                ch.row_bytes += sgr_from_scratch(cell.attr).size();
-            }
-            ch.row_bytes += cell.glyph.size();
-        }
-    }
-    return ch;
-}
 
 // --- The program in a pseudo-terminal ---------------------------------------
 
@@ -276,7 +179,8 @@ class Session {
         if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
             throw std::runtime_error("typing failed");
         const Clock::time_point last = settle(consumed);
-        Change ch = compare(before, pen_before, term, all_output.size() - from);
+        Change ch;
+        static_cast<OutputCost&>(ch) = output_cost(before, pen_before, term, all_output.size() - from);
         if (std::getenv("TERMCOST_DUMP") != nullptr)
             dump(keys, std::string_view(all_output).substr(from), ch);
         ch.seconds = std::max(0.0, std::chrono::duration<double>(last - start).count());

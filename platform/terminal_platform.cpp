@@ -461,6 +461,9 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
         colours = p->depth == ColourDepth::sixteen ? 16 : p->depth == ColourDepth::eight ? 8 : 0;
     }
     p->caps = terminal_caps_current(colours);
+    // The cells go out in the user's own character set, whatever locale the
+    // library reads keys in.
+    terminal_caps_use_locale(p->caps, terminal_user_codeset());
 
     for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"})
         append(emergency.sequence, emergency.length, terminal_capability(name));

@@ -4,213 +4,6 @@
 #include <array>
 #include <cstdio>
 
-#include "base/cp437.h"
-
-// --- Parameterised strings --------------------------------------------------
-
-namespace {
-
-// Skips from just after a %t whose condition failed (or after an %e reached
-// while running the then-part) to the matching %e or %; of the same level; `at`
-// ends just after it. With `stop_at_else` false only %; ends the skip.
-void skip_branch(std::string_view cap, std::size_t& at, bool stop_at_else) {
-    int depth = 0;
-    while (at + 1 < cap.size()) {
-        if (cap[at] != '%') {
-            ++at;
-            continue;
-        }
-        const char op = cap[at + 1];
-        at += 2;
-        if (op == '?') {
-            ++depth;
-        } else if (op == ';') {
-            if (depth == 0) return;
-            --depth;
-        } else if (op == 'e' && depth == 0 && stop_at_else) {
-            return;
-        }
-    }
-    at = cap.size();
-}
-
-}  // namespace
-
-std::string terminal_expand(std::string_view cap, int p1, int p2) {
-    std::array<int, 9> params = {p1, p2, 0, 0, 0, 0, 0, 0, 0};
-    std::array<int, 26> dynamic{};
-    std::array<int, 26> fixed{};
-    std::vector<int> stack;
-    auto pop = [&stack]() {
-        if (stack.empty()) return 0;
-        const int v = stack.back();
-        stack.pop_back();
-        return v;
-    };
-    std::string out;
-    std::size_t at = 0;
-    while (at < cap.size()) {
-        const char ch = cap[at++];
-        if (ch != '%' || at >= cap.size()) {
-            out += ch;
-            continue;
-        }
-        // printf-like conversions: %[:][flags][width][.precision](d|o|x|X|c|s)
-        std::size_t conversion_at = at;
-        if (cap[conversion_at] == ':') ++conversion_at;
-        while (conversion_at < cap.size() &&
-               std::string_view("-+# 0123456789.").find(cap[conversion_at]) != std::string_view::npos)
-            ++conversion_at;
-        if (conversion_at < cap.size() &&
-            std::string_view("doxXs").find(cap[conversion_at]) != std::string_view::npos) {
-            const char conv = cap[conversion_at];
-            std::string format = "%";
-            for (std::size_t k = at; k < conversion_at; ++k)
-                if (cap[k] != ':') format += cap[k];
-            const int v = pop();
-            std::array<char, 64> buf{};
-            if (conv == 's') {
-                std::snprintf(buf.data(), buf.size(), "%d", v);
-            } else {
-                format += conv;
-                std::snprintf(buf.data(), buf.size(), format.c_str(), v);
-            }
-            out += buf.data();
-            at = conversion_at + 1;
-            continue;
-        }
-        const char op = cap[at++];
-        switch (op) {
-            case '%':
-                out += '%';
-                break;
-            case 'c':
-                out += static_cast<char>(pop());
-                break;
-            case 'p':
-                if (at < cap.size()) {
-                    const int n = cap[at++] - '1';
-                    stack.push_back(n >= 0 && n < 9 ? params[static_cast<std::size_t>(n)] : 0);
-                }
-                break;
-            case 'P':
-                if (at < cap.size()) {
-                    const char v = cap[at++];
-                    if (v >= 'a' && v <= 'z') dynamic[static_cast<std::size_t>(v - 'a')] = pop();
-                    if (v >= 'A' && v <= 'Z') fixed[static_cast<std::size_t>(v - 'A')] = pop();
-                }
-                break;
-            case 'g':
-                if (at < cap.size()) {
-                    const char v = cap[at++];
-                    if (v >= 'a' && v <= 'z')
-                        stack.push_back(dynamic[static_cast<std::size_t>(v - 'a')]);
-                    else if (v >= 'A' && v <= 'Z')
-                        stack.push_back(fixed[static_cast<std::size_t>(v - 'A')]);
-                }
-                break;
-            case '\'':
-                if (at < cap.size()) stack.push_back(static_cast<unsigned char>(cap[at++]));
-                if (at < cap.size() && cap[at] == '\'') ++at;
-                break;
-            case '{': {
-                int v = 0;
-                while (at < cap.size() && cap[at] >= '0' && cap[at] <= '9') v = v * 10 + (cap[at++] - '0');
-                if (at < cap.size() && cap[at] == '}') ++at;
-                stack.push_back(v);
-                break;
-            }
-            case 'l':
-                pop();
-                stack.push_back(0);
-                break;
-            case 'i':
-                ++params[0];
-                ++params[1];
-                break;
-            case '+':
-            case '-':
-            case '*':
-            case '/':
-            case 'm':
-            case '&':
-            case '|':
-            case '^':
-            case '=':
-            case '<':
-            case '>':
-            case 'A':
-            case 'O': {
-                const int b = pop();
-                const int a = pop();
-                int r = 0;
-                switch (op) {
-                    case '+':
-                        r = a + b;
-                        break;
-                    case '-':
-                        r = a - b;
-                        break;
-                    case '*':
-                        r = a * b;
-                        break;
-                    case '/':
-                        r = b == 0 ? 0 : a / b;
-                        break;
-                    case 'm':
-                        r = b == 0 ? 0 : a % b;
-                        break;
-                    case '&':
-                        r = a & b;
-                        break;
-                    case '|':
-                        r = a | b;
-                        break;
-                    case '^':
-                        r = a ^ b;
-                        break;
-                    case '=':
-                        r = a == b;
-                        break;
-                    case '<':
-                        r = a < b;
-                        break;
-                    case '>':
-                        r = a > b;
-                        break;
-                    case 'A':
-                        r = a != 0 && b != 0;
-                        break;
-                    default:
-                        r = a != 0 || b != 0;
-                        break;
-                }
-                stack.push_back(r);
-                break;
-            }
-            case '!':
-                stack.push_back(pop() == 0);
-                break;
-            case '~':
-                stack.push_back(~pop());
-                break;
-            case '?':
-                break;
-            case 't':
-                if (pop() == 0) skip_branch(cap, at, true);
-                break;
-            case 'e':
-                skip_branch(cap, at, false);
-                break;
-            case ';':
-                break;
-            default:
-                break;
-        }
-    }
-    return out;
-}
-
 // --- Capabilities -----------------------------------------------------------
 
 namespace {
@@ -265,14 +58,23 @@ void terminal_invalidate(FrameState& state) {
     state.pen_known = false;
     state.cursor_known = false;
     state.visibility = -1;
+    state.alternate = -1;
 }
 
 namespace {
 
-// The UTF-8 text of one cell's glyph.
-std::string glyph(uint8_t byte) {
-    const char c = static_cast<char>(byte);
-    return cp437_to_utf8(std::string_view(&c, 1));
+// How one cell's glyph is sent.
+const GlyphBytes& glyph(const TerminalCaps& caps, uint8_t byte) {
+    return caps.glyphs.glyph[byte];
+}
+
+// The bytes that put the terminal in the alternate character set (`on`) or
+// out of it, where it is not so already.
+std::string charset_change(FrameState& state, bool on, const TerminalCaps& caps) {
+    const int want = on ? 1 : 0;
+    if (state.alternate == want) return {};
+    state.alternate = want;
+    return on ? caps.smacs : caps.rmacs;
 }
 
 // Shown state of a cell the terminal's blanks cannot stand for: attribute 0,
@@ -326,10 +128,31 @@ std::string pen_change(bool known, const TerminalPen& from, const TerminalPen& t
     return out;
 }
 
+// Changes the terminal's attribute to `to`. The terminal's own reset may
+// also leave the alternate character set (sgr0 often holds rmacs), so after
+// it the character set is not known.
+void change_pen(FrameState& state, const TerminalPen& to, const TerminalCaps& caps, std::string& out) {
+    const std::string bytes = pen_change(state.pen_known, state.pen, to, caps);
+    if (!caps.ecma48_sgr && !caps.sgr0.empty() && bytes.starts_with(caps.sgr0)) state.alternate = -1;
+    out += bytes;
+    state.pen_known = true;
+    state.pen = to;
+}
+
+// The pen of attribute `attr` as this terminal can show it: a style it has
+// no string for is left out, so that it is neither sent nor waited for.
+TerminalPen shown_pen(uint8_t attr, const FrameInput& in, const TerminalCaps& caps) {
+    TerminalPen pen = terminal_pen_of(attr, in.depth, in.monochrome);
+    pen.bold = pen.bold && !caps.bold.empty();
+    pen.blink = pen.blink && !caps.blink.empty();
+    pen.reverse = pen.reverse && !caps.rev.empty();
+    return pen;
+}
+
 class FrameWriter {
   public:
     FrameWriter(FrameState& state, const FrameInput& in, const TerminalCaps& caps)
-        : state_(state), in_(in), caps_(caps), normal_(terminal_pen_of(0x07, in.depth, in.monochrome)) {}
+        : state_(state), in_(in), caps_(caps), normal_(shown_pen(0x07, in, caps)) {}
 
     std::string out;
 
@@ -341,11 +164,16 @@ class FrameWriter {
         return state_.shown[s] != byte(r, c) || state_.shown[s + 1] != attr(r, c);
     }
 
-    // The bytes that write cell (r, c) with the pen as it is now (the cell's
-    // attribute change included), without writing them.
-    std::size_t cost_of_cell(int r, int c, bool& known, TerminalPen& pen) const {
-        const TerminalPen want = terminal_pen_of(attr(r, c), in_.depth, in_.monochrome);
-        const std::size_t n = pen_change(known, pen, want, caps_).size() + glyph(byte(r, c)).size();
+    // The bytes that write cell (r, c) with the pen and the character set as
+    // they are now (the cell's changes of both included), without writing them.
+    std::size_t cost_of_cell(int r, int c, bool& known, TerminalPen& pen, int& alternate) const {
+        const TerminalPen want = shown_pen(attr(r, c), in_, caps_);
+        const GlyphBytes& g = glyph(caps_, byte(r, c));
+        std::size_t n = pen_change(known, pen, want, caps_).size() + g.bytes.size();
+        if (caps_.glyphs.uses_alternate && alternate != (g.alternate ? 1 : 0)) {
+            n += (g.alternate ? caps_.smacs : caps_.rmacs).size();
+            alternate = g.alternate ? 1 : 0;
+        }
         known = true;
         pen = want;
         return n;
@@ -360,14 +188,15 @@ class FrameWriter {
                 if (forward.size() < best.size()) best = std::move(forward);
             }
             // Writing the unchanged cells between again may be cheaper still.
-            const TerminalPen next = terminal_pen_of(attr(r, c), in_.depth, in_.monochrome);
+            const TerminalPen next = shown_pen(attr(r, c), in_, caps_);
             const std::size_t after_move =
                 best.size() + pen_change(state_.pen_known, state_.pen, next, caps_).size();
             bool known = state_.pen_known;
             TerminalPen pen = state_.pen;
+            int alternate = state_.alternate;
             std::size_t rewrite = 0;
             int k = state_.cursor_col;
-            for (; k < c && rewrite <= after_move; ++k) rewrite += cost_of_cell(r, k, known, pen);
+            for (; k < c && rewrite <= after_move; ++k) rewrite += cost_of_cell(r, k, known, pen, alternate);
             if (k == c && rewrite + pen_change(known, pen, next, caps_).size() <= after_move) {
                 for (int gap = state_.cursor_col; gap < c; ++gap) put(r, gap);
                 return;
@@ -392,9 +221,7 @@ class FrameWriter {
             caps_.el.size() + pen_change(state_.pen_known, state_.pen, normal_, caps_).size();
         if (changed_bytes <= static_cast<long>(cost)) return false;
         move_to(r, c);
-        out += pen_change(state_.pen_known, state_.pen, normal_, caps_);
-        state_.pen_known = true;
-        state_.pen = normal_;
+        change_pen(state_, normal_, caps_, out);
         out += caps_.el;
         for (int k = c; k < in_.cols; ++k) {
             const std::size_t s = shown_index(r, k);
@@ -404,22 +231,16 @@ class FrameWriter {
         return true;
     }
 
+    // Writes cell (r, c) where the cursor is, and records it as shown.
     void put(int r, int c) {
-        const TerminalPen want = terminal_pen_of(attr(r, c), in_.depth, in_.monochrome);
-        out += pen_change(state_.pen_known, state_.pen, want, caps_);
-        state_.pen_known = true;
-        state_.pen = want;
         const bool last_cell = r == in_.rows - 1 && c == in_.cols - 1;
         // A terminal that wraps at once would scroll on the bottom-right cell.
-        const bool scrolls = last_cell && caps_.auto_margin && !caps_.late_wrap;
-        if (!scrolls || !caps_.rmam.empty()) {
-            if (scrolls) out += caps_.rmam;
-            out += glyph(byte(r, c));
-            if (scrolls) out += caps_.smam;
+        if (last_cell && caps_.auto_margin && !caps_.late_wrap) {
+            put_last_cell(r, c);
+            return;
         }
-        const std::size_t s = shown_index(r, c);
-        state_.shown[s] = byte(r, c);
-        state_.shown[s + 1] = attr(r, c);
+        write_cell(r, c);
+        record_shown(r, c);
         if (c == in_.cols - 1) {
             state_.cursor_known =
                 false;  // at the margin: where the next character goes depends on the terminal
@@ -428,7 +249,58 @@ class FrameWriter {
         }
     }
 
+    // Ends the frame in the terminal's normal character set, the one the
+    // rest of the back end (the bell, the give-back) writes in.
+    void leave_alternate_set() {
+        if (state_.alternate != 0 && caps_.glyphs.uses_alternate) out += charset_change(state_, false, caps_);
+    }
+
   private:
+    // The cell's attribute and glyph, in the character set the glyph needs.
+    void write_cell(int r, int c) {
+        change_pen(state_, shown_pen(attr(r, c), in_, caps_), caps_, out);
+        const GlyphBytes& g = glyph(caps_, byte(r, c));
+        if (caps_.glyphs.uses_alternate) out += charset_change(state_, g.alternate, caps_);
+        out += g.bytes;
+    }
+
+    void record_shown(int r, int c) {
+        const std::size_t s = shown_index(r, c);
+        state_.shown[s] = byte(r, c);
+        state_.shown[s + 1] = attr(r, c);
+    }
+
+    // The bottom-right cell of a terminal that wraps at once: written with
+    // the margins off where the terminal can turn them off and on again; else written one
+    // column to the left and pushed into place by inserting the cell that
+    // belongs there before it. A terminal that can do neither keeps what it
+    // shows there (the cell stays changed).
+    void put_last_cell(int r, int c) {
+        state_.cursor_known = false;
+        if (!caps_.rmam.empty() && !caps_.smam.empty()) {
+            out += caps_.rmam;
+            write_cell(r, c);
+            out += caps_.smam;
+            record_shown(r, c);
+            return;
+        }
+        const bool can_insert = !caps_.ich1.empty() || !caps_.ich.empty() || !caps_.smir.empty();
+        if (c < 1 || !can_insert) return;
+        out += terminal_expand(caps_.cup, r, c - 1);
+        write_cell(r, c);
+        out += terminal_expand(caps_.cup, r, c - 1);
+        if (!caps_.ich1.empty() || !caps_.ich.empty()) {
+            out += caps_.ich1.empty() ? terminal_expand(caps_.ich, 1) : caps_.ich1;
+            write_cell(r, c - 1);
+        } else {
+            out += caps_.smir;
+            write_cell(r, c - 1);
+            out += caps_.rmir;
+        }
+        record_shown(r, c);
+        record_shown(r, c - 1);
+    }
+
     FrameState& state_;
     const FrameInput& in_;
     const TerminalCaps& caps_;
@@ -552,10 +424,7 @@ void apply_scroll(FrameState& state, const Scroll& s, int terminal_rows, const T
     // where the terminal erases in the current background; elsewhere they are
     // drawn again.
     const bool normal_blanks = blanks_are_normal(normal, caps);
-    const TerminalPen pen = normal_blanks ? normal : TerminalPen{};
-    out += pen_change(state.pen_known, state.pen, pen, caps);
-    state.pen_known = true;
-    state.pen = pen;
+    change_pen(state, normal_blanks ? normal : TerminalPen{}, caps, out);
     out += terminal_expand(caps.csr, s.top, s.bottom);
     if (s.shift > 0) {
         out += terminal_expand(caps.cup, s.bottom, 0);
@@ -587,6 +456,35 @@ void apply_scroll(FrameState& state, const Scroll& s, int terminal_rows, const T
     }
 }
 
+// Starts from a cleared screen of rows x cols blanks: the attributes reset
+// (the normal pen set first where the terminal's blanks then are normal ones),
+// the alternate character set made usable where the glyphs need it.
+void clear_screen(FrameState& state, int rows, int cols, const TerminalPen& normal, const TerminalCaps& caps,
+                  std::string& out) {
+    const bool normal_blanks = blanks_are_normal(normal, caps);
+    out += caps.sgr0;
+    state.pen_known = true;
+    state.pen = TerminalPen{};
+    state.alternate = -1;
+    if (caps.glyphs.uses_alternate) out += caps.enacs;
+    if (normal_blanks) {
+        out += pen_change(true, TerminalPen{}, normal, caps);
+        state.pen = normal;
+    }
+    out += caps.clear;
+    state.cursor_known = true;
+    state.cursor_row = 0;
+    state.cursor_col = 0;
+    state.rows = rows;
+    state.cols = cols;
+    state.shown.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * 2, 0);
+    for (std::size_t i = 0; i < state.shown.size(); i += 2) {
+        state.shown[i] = ' ';
+        state.shown[i + 1] = normal_blanks ? 0x07 : kUnknownAttr;
+    }
+    state.valid = true;
+}
+
 }  // namespace
 
 std::string terminal_present_frame(FrameState& state, const FrameInput& in, const TerminalCaps& caps) {
@@ -600,29 +498,10 @@ std::string terminal_present_frame(FrameState& state, const FrameInput& in, cons
     // running over the screen.
     if (visibility == 0) set_visibility(state, 0, caps, w.out);
 
-    const TerminalPen normal = terminal_pen_of(0x07, in.depth, in.monochrome);
+    const TerminalPen normal = shown_pen(0x07, in, caps);
     const bool normal_blanks = blanks_are_normal(normal, caps);
-    if (!state.valid || state.rows != rows || state.cols != cols) {
-        w.out += caps.sgr0;
-        state.pen_known = true;
-        state.pen = TerminalPen{};
-        if (normal_blanks) {
-            w.out += pen_change(true, TerminalPen{}, normal, caps);
-            state.pen = normal;
-        }
-        w.out += caps.clear;
-        state.cursor_known = true;
-        state.cursor_row = 0;
-        state.cursor_col = 0;
-        state.rows = rows;
-        state.cols = cols;
-        state.shown.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * 2, 0);
-        for (std::size_t i = 0; i < state.shown.size(); i += 2) {
-            state.shown[i] = ' ';
-            state.shown[i + 1] = normal_blanks ? 0x07 : kUnknownAttr;
-        }
-        state.valid = true;
-    }
+    if (!state.valid || state.rows != rows || state.cols != cols)
+        clear_screen(state, rows, cols, normal, caps, w.out);
 
     const bool can_scroll = !caps.csr.empty() && (!caps.ind.empty() || !caps.indn.empty()) &&
                             (!caps.ri.empty() || !caps.rin.empty());
@@ -644,6 +523,7 @@ std::string terminal_present_frame(FrameState& state, const FrameInput& in, cons
         }
     }
 
+    w.leave_alternate_set();
     if (visibility != 0) {
         w.move_to(in.cursor.row, in.cursor.col);
         set_visibility(state, visibility, caps, w.out);

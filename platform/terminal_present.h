@@ -8,9 +8,17 @@
 // than drawing them. Then, per run of changed cells on a row, the output is
 // one cursor move (or, where cheaper, a forward move or the unchanged cells
 // between two runs written again), an attribute change only where the
-// attribute changes, and the cells' UTF-8 text; a row that ends in normal
-// blanks is cleared to its end instead where that is cheaper. The cursor is placed last,
-// and only when it is shown.
+// attribute changes, and the cells' glyphs in the locale's character set
+// (terminal_charset.h: UTF-8, or the locale's own set with the terminal's
+// alternate character set for lines and blocks); a row that ends in normal
+// blanks is cleared to its end instead where that is cheaper. The cursor is
+// placed last, and only when it is shown.
+//
+// On a terminal that wraps as soon as the last column is written (automatic
+// margins without the late wrap), the bottom-right cell is written with the
+// margins off for that one cell, or, where the terminal cannot turn them off,
+// one column to its left and pushed into place by an inserted character: the
+// screen never scrolls, and every frame ends with the margins on.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +28,14 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/terminal_charset.h"
+#include "platform/terminal_expand.h"
 #include "platform/terminal_mapping.h"
 
 // What the presentation needs of a terminal, taken once from the terminal
-// database: the strings as the database gives them ("" when the terminal has
-// none; the parameterised ones are expanded by terminal_expand) and a few
-// numbers and flags.
+// database: the strings as the database gives them without their padding (""
+// when the terminal has none; the parameterised ones are expanded by
+// terminal_expand), a few flags, and how the cells' glyphs are written.
 struct TerminalCaps {
     std::string cup;    // cursor to (row, column)
     std::string cuf;    // cursor forward n columns
@@ -48,22 +58,28 @@ struct TerminalCaps {
     std::string indn;         // scroll up n lines
     std::string ri;           // scroll down one line (at the region's top)
     std::string rin;          // scroll down n lines
+    std::string smacs;        // the alternate character set on
+    std::string rmacs;        // ... and off
+    std::string enacs;        // makes the alternate character set usable
+    std::string acsc;         // line-drawing letter and the byte that draws it, pair by pair
+    std::string ich1;         // insert one blank character
+    std::string ich;          // insert n blank characters
+    std::string smir;         // insert mode on
+    std::string rmir;         // insert mode off
     bool auto_margin = true;  // writing the last column wraps
     bool late_wrap = true;    // ... but only at the next character
     bool bce = false;         // clearing fills with the current background colour
     // sgr0, bold, blink, rev, setaf and setab are the ECMA-48 sequences, so
     // that one "ESC [ p ; p ... m" can change several of them at once.
     bool ecma48_sgr = false;
+    // Every cell byte as the terminal is sent it: UTF-8 unless the terminal
+    // is opened in a locale of another character set.
+    TerminalGlyphs glyphs = terminal_glyphs_utf8();
 };
 
 // Fills in `ecma48_sgr` from the strings (for a record built by hand or from
 // the database).
 void terminal_caps_detect_ecma48(TerminalCaps& caps, int colours);
-
-// Expands a parameterised terminfo string with up to two parameters (the
-// %-escapes of terminfo: %p %d %c %s %i %{n} %'c %+ %- %* %/ %m %& %| %^ %= %<
-// %> %! %~ %A %O %P %g %? %t %e %; %%).
-std::string terminal_expand(std::string_view cap, int p1 = 0, int p2 = 0);
 
 // How one cell is drawn on the terminal: colours in the terminal's numbers
 // (-1 the terminal's default colour) and the three style flags.
@@ -93,6 +109,7 @@ struct FrameState {
     int cursor_row = 0;
     int cursor_col = 0;
     int visibility = -1;  // as terminal_cursor_visibility numbers it; -1 unknown
+    int alternate = -1;   // the alternate character set is on (1) or off (0); -1 unknown
 };
 
 // Forgets what the terminal shows: the next frame repaints everything (after a

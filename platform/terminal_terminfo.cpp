@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/terminal_expand.h"
 #include "platform/terminal_present.h"
 
 // Last: the database header defines macros with common names.
@@ -12,7 +13,8 @@
 std::string terminal_capability(const char* name) {
     const char* value = tigetstr(const_cast<char*>(name));
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
+    // Padding is never sent (see terminal_strip_padding).
+    return terminal_strip_padding(value);
 }
 
 TerminalTypeLookup terminal_type_lookup(const char* term, int fd) {
@@ -51,6 +53,14 @@ TerminalCaps terminal_caps_current(int colours) {
     caps.indn = terminal_capability("indn");
     caps.ri = terminal_capability("ri");
     caps.rin = terminal_capability("rin");
+    caps.smacs = terminal_capability("smacs");
+    caps.rmacs = terminal_capability("rmacs");
+    caps.enacs = terminal_capability("enacs");
+    caps.acsc = terminal_capability("acsc");
+    caps.ich1 = terminal_capability("ich1");
+    caps.ich = terminal_capability("ich");
+    caps.smir = terminal_capability("smir");
+    caps.rmir = terminal_capability("rmir");
     caps.auto_margin = tigetflag(const_cast<char*>("am")) > 0;
     caps.late_wrap = tigetflag(const_cast<char*>("xenl")) > 0;
     caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
@@ -58,7 +68,11 @@ TerminalCaps terminal_caps_current(int colours) {
     return caps;
 }
 
-bool terminal_caps_lookup(const char* term, TerminalCaps& caps, int& colours) {
+void terminal_caps_use_locale(TerminalCaps& caps, std::string_view codeset) {
+    caps.glyphs = terminal_glyphs_for(codeset, caps.acsc, !caps.smacs.empty() && !caps.rmacs.empty());
+}
+
+bool terminal_caps_lookup(const char* term, TerminalCaps& caps, int& colours, int* pairs) {
     int lookup = 0;
     TERMINAL* const previous = cur_term;
     if (setupterm(term, -1, &lookup) != OK) {
@@ -66,6 +80,7 @@ bool terminal_caps_lookup(const char* term, TerminalCaps& caps, int& colours) {
         return false;
     }
     colours = std::max(tigetnum(const_cast<char*>("colors")), 0);
+    if (pairs != nullptr) *pairs = std::max(tigetnum(const_cast<char*>("pairs")), 0);
     caps = terminal_caps_current(colours);
     del_curterm(cur_term);
     set_curterm(previous);

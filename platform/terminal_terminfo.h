@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-// A string capability of the terminal set up now; "" when it has none.
+// A string capability of the terminal set up now, without its padding; ""
+// when it has none.
 std::string terminal_capability(const char* name);
 
 enum class TerminalTypeLookup {
@@ -21,7 +23,13 @@ struct TerminalCaps;
 // `colours` is the number of colours the presentation uses (0 for none).
 TerminalCaps terminal_caps_current(int colours);
 
+// Makes the glyphs of `caps` those of a locale whose character set is
+// `codeset` (terminal_user_codeset at open), with the terminal's alternate
+// character set for lines and blocks.
+void terminal_caps_use_locale(TerminalCaps& caps, std::string_view codeset);
+
 // The capabilities of a terminal type looked up in the database, without
 // touching any terminal (for tests); false when the type is unknown. The
-// presentation's colour count is the type's own.
-bool terminal_caps_lookup(const char* term, TerminalCaps& caps, int& colours);
+// presentation's colour count is the type's own; `pairs`, when given, gets
+// its number of colour pairs.
+bool terminal_caps_lookup(const char* term, TerminalCaps& caps, int& colours, int* pairs = nullptr);

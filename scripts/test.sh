@@ -17,6 +17,8 @@ packages=(
     pkg-config
     libncurses-dev
     ncurses-base
+    ncurses-term
+    locales
     libgtest-dev
     libbenchmark-dev
     tmux

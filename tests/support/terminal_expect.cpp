@@ -1,6 +1,9 @@
 #include "support/terminal_expect.h"
 
+#include <iconv.h>
+
 #include <array>
+#include <string_view>
 
 #include "base/cp437.h"
 
@@ -29,6 +32,14 @@ ModelCell expected_model_cell(uint8_t byte, uint8_t attr, ColourDepth depth, boo
 std::string model_differences(const TerminalModel& model, std::span<const uint8_t> cells, int screen_cols,
                               int rows, int cols, const CursorState& cursor, ColourDepth depth,
                               bool monochrome, bool block_cursor) {
+    ModelExpectations expect;
+    expect.block_cursor = block_cursor;
+    return model_differences(model, cells, screen_cols, rows, cols, cursor, depth, monochrome, expect);
+}
+
+std::string model_differences(const TerminalModel& model, std::span<const uint8_t> cells, int screen_cols,
+                              int rows, int cols, const CursorState& cursor, ColourDepth depth,
+                              bool monochrome, const ModelExpectations& expect) {
     std::string out;
     int reported = 0;
     auto describe = [](const ModelCell& c) {
@@ -38,12 +49,18 @@ std::string model_differences(const TerminalModel& model, std::span<const uint8_
     };
     for (int r = 0; r < rows && r < model.rows(); ++r) {
         for (int c = 0; c < cols && c < model.cols(); ++c) {
+            if (!expect.bottom_right && r == rows - 1 && c == cols - 1) continue;
             const std::size_t at = (static_cast<std::size_t>(r) * static_cast<std::size_t>(screen_cols) +
                                     static_cast<std::size_t>(c)) *
                                    2;
-            const ModelCell want = expected_model_cell(cells[at], cells[at + 1], depth, monochrome);
+            ModelCell want = expected_model_cell(cells[at], cells[at + 1], depth, monochrome);
+            want.attr.bold = want.attr.bold && expect.bold;
+            want.attr.blink = want.attr.blink && expect.blink;
+            want.attr.reverse = want.attr.reverse && expect.reverse;
             const ModelCell& got = model.grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
             if (got == want) continue;
+            if (got.attr == want.attr && expect.other_glyph_ok && expect.other_glyph_ok(cells[at], got.glyph))
+                continue;
             // A blank shows its background only (a terminal erases in the
             // background colour and leaves the rest as it likes).
             if (got.glyph == " " && want.glyph == " " && !got.attr.reverse && !want.attr.reverse &&
@@ -57,7 +74,7 @@ std::string model_differences(const TerminalModel& model, std::span<const uint8_
     if (reported > 5) out += std::to_string(reported - 5) + " more cells differ\n";
     const bool on_screen = cursor.col >= 0 && cursor.row >= 0 && cursor.col < cols && cursor.row < rows;
     const bool visible = on_screen && cursor.start < 16 && cursor.start <= cursor.end;
-    if (model.cursor_visible() != visible)
+    if (model.cursor_visible() != visible && (visible || expect.hidden_cursor))
         out += std::string("cursor ") + (model.cursor_visible() ? "shown" : "hidden") + ", expected " +
                (visible ? "shown" : "hidden") + "\n";
     if (visible) {
@@ -65,11 +82,53 @@ std::string model_differences(const TerminalModel& model, std::span<const uint8_
             out += "cursor at row " + std::to_string(model.cursor_row()) + " col " +
                    std::to_string(model.cursor_col()) + ", expected row " + std::to_string(cursor.row) +
                    " col " + std::to_string(cursor.col) + "\n";
-        const bool block = block_cursor && cursor.start == 0;
-        if (model.cursor_block() != block)
+        const bool block = expect.block_cursor && cursor.start == 0;
+        if (expect.cursor_shape && model.cursor_block() != block)
             out += std::string("cursor ") + (model.cursor_block() ? "a block" : "an underline") +
                    ", expected " + (block ? "a block" : "an underline") + "\n";
     }
     if (!model.in_ground_state()) out += "the terminal is inside an escape sequence\n";
+    if (model.unparsed() > 0) {
+        out += std::to_string(model.unparsed()) + " sequences or bytes not understood:";
+        for (const std::string& example : model.unparsed_examples()) out += " [" + example + "]";
+        out += "\n";
+    }
     return out;
+}
+
+namespace {
+
+// Whether the character set has the UTF-8 glyph as exactly one byte.
+bool one_byte_in(const std::string& codeset, const std::string& glyph) {
+    iconv_t cd = iconv_open(codeset.c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string in = glyph;
+    std::array<char, 16> out{};
+    char* in_at = in.data();
+    std::size_t in_left = in.size();
+    char* out_at = out.data();
+    std::size_t out_left = out.size();
+    const bool converted = iconv(cd, &in_at, &in_left, &out_at, &out_left) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    return converted && in_left == 0 && out_at - out.data() == 1;
+}
+
+constexpr std::string_view kSingleLineFrames = "\xB3\xB4\xBF\xC0\xC1\xC2\xC3\xC4\xC5\xD9\xDA";
+
+}  // namespace
+
+std::function<bool(uint8_t, const std::string&)> stand_ins_allowed(const std::string& codeset,
+                                                                   bool frames_by_alternate_set) {
+    return [codeset, frames_by_alternate_set](uint8_t byte, const std::string& shown) {
+        const char b = static_cast<char>(byte);
+        const std::string glyph = cp437_to_utf8(std::string_view(&b, 1));
+        if (glyph.size() == 1 && byte >= 0x20 && byte < 0x7F) return false;  // ASCII is always itself
+        if (one_byte_in(codeset, glyph)) return false;
+        if (frames_by_alternate_set && kSingleLineFrames.find(b) != std::string_view::npos) return false;
+        const bool block = (byte >= 0xB0 && byte <= 0xB2) || (byte >= 0xDB && byte <= 0xDF);
+        const bool line = byte >= 0xB3 && byte <= 0xDA;
+        if (block) return shown == "#";
+        if (line) return shown == "+" || shown == "-" || shown == "|";
+        return shown == "?";
+    };
 }

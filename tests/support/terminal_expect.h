@@ -7,12 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
-#include "support/terminal_model.h"
 #include "platform/platform.h"
 #include "platform/terminal_mapping.h"
+#include "support/terminal_model.h"
 
 // The model cell for one PC cell.
 ModelCell expected_model_cell(uint8_t byte, uint8_t attr, ColourDepth depth, bool monochrome);
@@ -25,3 +26,35 @@ ModelCell expected_model_cell(uint8_t byte, uint8_t attr, ColourDepth depth, boo
 std::string model_differences(const TerminalModel& model, std::span<const uint8_t> cells, int screen_cols,
                               int rows, int cols, const CursorState& cursor, ColourDepth depth,
                               bool monochrome, bool block_cursor);
+
+// What a terminal can be expected to show beyond the cells' colours.
+struct ModelExpectations {
+    bool cursor_shape = true;   // check the block or underline shape
+    bool block_cursor = true;   // the terminal can show a block cursor at all
+    bool hidden_cursor = true;  // the terminal can hide its cursor
+    // The attributes the terminal can show at all (a cell expected with one
+    // it cannot show is expected without it).
+    bool bold = true;
+    bool blink = true;
+    bool reverse = true;
+    // The terminal can write its bottom-right cell without scrolling (else
+    // that cell is not compared).
+    bool bottom_right = true;
+    // Whether `shown` (UTF-8) is right for a cell of byte `byte`, where it is not
+    // the byte's code page 437 glyph (a stand-in in a smaller character set);
+    // unset: only the glyph is.
+    std::function<bool(uint8_t byte, const std::string& shown)> other_glyph_ok;
+};
+
+std::string model_differences(const TerminalModel& model, std::span<const uint8_t> cells, int screen_cols,
+                              int rows, int cols, const CursorState& cursor, ColourDepth depth,
+                              bool monochrome, const ModelExpectations& expect);
+
+// The cells a terminal in a locale of character set `codeset` (iconv's name)
+// may show instead of a glyph: a one-column ASCII stand-in ("+", "-" or "|"
+// for a frame or line, "#" for a block, "?" for anything else), only for a
+// glyph that set does not have as one byte, and never for a single-line frame
+// glyph when `frames_by_alternate_set` (the terminal draws them with its
+// alternate character set).
+std::function<bool(uint8_t byte, const std::string& shown)> stand_ins_allowed(const std::string& codeset,
+                                                                              bool frames_by_alternate_set);

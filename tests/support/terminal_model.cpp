@@ -1,15 +1,47 @@
 #include "support/terminal_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+
+#include "base/cp437.h"
 
 namespace {
 std::size_t at(int i) {
     return static_cast<std::size_t>(i);
 }
+
+// The characters of the DEC line-drawing set as terminfo's acsc letters name
+// them (the VT100's, and the block, board and arrows of the PC consoles).
+struct LineDrawing {
+    char letter;
+    const char* glyph;
+};
+constexpr std::array<LineDrawing, 37> kLineDrawing = {{
+    {'_', " "}, {'`', "◆"}, {'a', "▒"}, {'b', "␉"}, {'c', "␌"}, {'d', "␍"}, {'e', "␊"}, {'f', "°"},
+    {'g', "±"}, {'h', "░"}, {'i', "␋"}, {'j', "┘"}, {'k', "┐"}, {'l', "┌"}, {'m', "└"}, {'n', "┼"},
+    {'o', "⎺"}, {'p', "⎻"}, {'q', "─"}, {'r', "⎼"}, {'s', "⎽"}, {'t', "├"}, {'u', "┤"}, {'v', "┴"},
+    {'w', "┬"}, {'x', "│"}, {'y', "≤"}, {'z', "≥"}, {'{', "π"}, {'|', "≠"}, {'}', "£"}, {'~', "·"},
+    {'0', "█"}, {'+', "→"}, {',', "←"}, {'-', "↑"}, {'.', "↓"},
+}};
+
+std::string visible(std::string_view bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F)
+            out += std::string("^") + static_cast<char>(u ^ 0x40);
+        else if (u >= 0x80)
+            out += "\\x" + std::string(1, "0123456789abcdef"[u >> 4]) + "0123456789abcdef"[u & 15];
+        else
+            out += c;
+    }
+    return out;
+}
 }  // namespace
 
-TerminalModel::TerminalModel(int rows, int cols) : rows_(rows), cols_(cols), bottom_(rows - 1) {
+TerminalModel::TerminalModel(int rows, int cols, ModelOptions options)
+    : options_(options), rows_(rows), cols_(cols), auto_margin_(options.auto_margin), bottom_(rows - 1) {
     grid.assign(at(rows), std::vector<ModelCell>(at(cols)));
     mark();
 }
@@ -93,10 +125,25 @@ void TerminalModel::put(const std::string& glyph) {
     written[at(row_)][at(col_)] = true;
     last_glyph_ = glyph;
     if (col_ == cols_ - 1) {
-        if (auto_margin_) wrap_pending_ = true;
+        if (!auto_margin_) return;
+        if (options_.late_wrap) {
+            wrap_pending_ = true;
+        } else {
+            col_ = 0;  // the immediate wrap: at the bottom of the region the screen scrolls now
+            line_feed();
+        }
     } else {
         ++col_;
     }
+}
+
+bool TerminalModel::alternate_set() const {
+    return pc_font_ != 10 || (shifted_out_ ? g1_ : g0_) == Charset::graphics;
+}
+
+void TerminalModel::not_understood(std::string what) {
+    ++unparsed_;
+    if (unparsed_examples_.size() < 5) unparsed_examples_.push_back(visible(what));
 }
 
 void TerminalModel::erase(int r, int from, int to) {
@@ -144,6 +191,8 @@ void TerminalModel::sgr(const std::vector<int>& v) {
             attr_.blink = false;
         else if (n == 27)
             attr_.reverse = false;
+        else if (n == 10 || n == 11 || n == 12)
+            pc_font_ = n;
         else if (n >= 30 && n <= 37)
             attr_.fg = n - 30;
         else if (n == 39)
@@ -174,6 +223,13 @@ void TerminalModel::private_mode(const std::vector<int>& v, bool set) {
 
 void TerminalModel::csi(char final) {
     const bool is_private = !params_.empty() && params_[0] == '?';
+    // The SCO consoles' cursor type changes no cell; the other extensions
+    // with "=" and ">" are not modelled.
+    if (params_.starts_with("=") && final == 'C') return;
+    if (!params_.empty() && (params_[0] == '=' || params_[0] == '>')) {
+        not_understood("CSI " + params_ + final);
+        return;
+    }
     const std::vector<int> v = numbers();
     const int n = arg(v, 0, 1);
     switch (final) {
@@ -295,71 +351,176 @@ void TerminalModel::csi(char final) {
             col_ = saved_col_;
             clamp();
             break;
+        case 'c':
+            if (is_private)
+                cursor_shape(v);  // the linux console's cursor shape
+            else
+                not_understood("CSI " + params_ + final);
+            break;
+        case 't':
+        case 'q':
+            break;  // window operations and the cursor style change no cell
         default:
-            break;  // window operations and the like change no cell
+            not_understood("CSI " + params_ + final);
+            break;
     }
+}
+
+void TerminalModel::cursor_shape(const std::vector<int>& v) {
+    cursor_block_ = !v.empty() && v[0] > 0 && (v[0] & 15) != 1 && (v[0] & 15) != 2;
+}
+
+// A text byte below 128: the line-drawing set where it is in use.
+void TerminalModel::print(unsigned char b) {
+    if (pc_font_ == 12) {
+        const char high = static_cast<char>(b | 0x80);
+        put(cp437_to_utf8(std::string_view(&high, 1)));
+        return;
+    }
+    if ((shifted_out_ ? g1_ : g0_) == Charset::graphics) {
+        for (const LineDrawing& d : kLineDrawing) {
+            if (d.letter == static_cast<char>(b)) {
+                put(d.glyph);
+                return;
+            }
+        }
+    }
+    put(std::string(1, static_cast<char>(b)));
+}
+
+// A byte of 128 or more outside a UTF-8 sequence: the PC font's glyph, the
+// ISO-8859-1 character, the first byte of a UTF-8 character, or a byte the
+// terminal's character set does not define.
+void TerminalModel::print_high(unsigned char b) {
+    const char byte = static_cast<char>(b);
+    if (pc_font_ != 10) {
+        put(cp437_to_utf8(std::string_view(&byte, 1)));
+        return;
+    }
+    switch (options_.text) {
+        case ModelText::latin1:
+            if (b < 0xA0) {
+                not_understood(std::string(1, byte));
+                return;
+            }
+            put(std::string{static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))});
+            return;
+        case ModelText::ascii:
+            not_understood(std::string(1, byte));
+            put("\xEF\xBF\xBD");
+            return;
+        case ModelText::utf8:
+            if (b < 0xC2 || b > 0xF4) {
+                not_understood(std::string(1, byte));
+                return;
+            }
+            utf8_ = std::string(1, byte);
+            utf8_left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+            return;
+    }
+}
+
+void TerminalModel::control(unsigned char b) {
+    if (b == 0x1B) {
+        state_ = State::escape;
+    } else if (b == '\r') {
+        col_ = 0;
+        wrap_pending_ = false;
+    } else if (b == 0x0C && options_.form_feed_clears) {
+        for (int r = 0; r < rows_; ++r) erase(r, 0, cols_ - 1);
+        row_ = 0;
+        col_ = 0;
+        wrap_pending_ = false;
+    } else if (b == '\n' || b == 0x0B || b == 0x0C) {
+        line_feed();
+        wrap_pending_ = false;
+    } else if (b == '\b') {
+        col_ = std::max(col_ - 1, 0);
+        wrap_pending_ = false;
+    } else if (b == '\t') {
+        col_ = std::min((col_ / 8 + 1) * 8, cols_ - 1);
+    } else if (b == 0x0E) {
+        shifted_out_ = true;
+    } else if (b == 0x0F) {
+        shifted_out_ = false;
+    }
+    // the bell and other controls: no cell
+}
+
+void TerminalModel::escape(unsigned char b) {
+    state_ = State::ground;
+    if (b == '[') {
+        params_.clear();
+        state_ = State::csi;
+    } else if (b == ']') {
+        state_ = State::osc;
+    } else if (b == '(' || b == ')' || b == '*' || b == '+') {
+        designating_ = static_cast<char>(b);
+        state_ = State::designate;
+    } else if (b == '#') {
+        state_ = State::escape_hash;
+    } else if (b == '7') {
+        saved_row_ = row_;
+        saved_col_ = col_;
+    } else if (b == '8') {
+        row_ = saved_row_;
+        col_ = saved_col_;
+        clamp();
+    } else if (b == 'M') {
+        if (row_ == top_)
+            scroll_down(top_, bottom_, 1);
+        else
+            row_ = std::max(row_ - 1, 0);
+    } else if (b == 'E') {
+        col_ = 0;
+        line_feed();
+    } else if (b == 'D') {
+        line_feed();
+    } else if (b != '=' && b != '>' && b != '\\') {  // keypad modes and the string end change no cell
+        not_understood(std::string("ESC ") + static_cast<char>(b));
+    }
+}
+
+// ESC ( c and ESC ) c: the set that G0 or G1 holds; G2 and G3 are never used.
+void TerminalModel::designate(unsigned char b) {
+    state_ = State::ground;
+    Charset set = Charset::ascii;
+    if (b == '0') {
+        set = Charset::graphics;
+    } else if (b != 'B' && b != 'U' && b != 'A') {
+        not_understood(std::string("ESC ") + designating_ + static_cast<char>(b));
+        return;
+    }
+    if (designating_ == '(') g0_ = set;
+    if (designating_ == ')') g1_ = set;
 }
 
 void TerminalModel::step(unsigned char b) {
     switch (state_) {
         case State::ground:
-            if (utf8_left_ > 0 && (b & 0xC0) == 0x80) {
-                utf8_ += static_cast<char>(b);
-                if (--utf8_left_ == 0) put(utf8_);
-                return;
+            if (utf8_left_ > 0) {
+                if ((b & 0xC0) == 0x80) {
+                    utf8_ += static_cast<char>(b);
+                    if (--utf8_left_ == 0) put(utf8_);
+                    return;
+                }
+                not_understood(utf8_);
+                utf8_left_ = 0;
             }
-            utf8_left_ = 0;
-            if (b == 0x1B) {
-                state_ = State::escape;
-            } else if (b == '\r') {
-                col_ = 0;
-                wrap_pending_ = false;
-            } else if (b == '\n' || b == 0x0B || b == 0x0C) {
-                line_feed();
-                wrap_pending_ = false;
-            } else if (b == '\b') {
-                col_ = std::max(col_ - 1, 0);
-                wrap_pending_ = false;
-            } else if (b == '\t') {
-                col_ = std::min((col_ / 8 + 1) * 8, cols_ - 1);
-            } else if (b < 0x20 || b == 0x7F) {
-                // bell and other controls: no cell
-            } else if (b < 0x80) {
-                put(std::string(1, static_cast<char>(b)));
-            } else {
-                utf8_ = std::string(1, static_cast<char>(b));
-                utf8_left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-            }
+            if (b < 0x20 || b == 0x7F)
+                control(b);
+            else if (b < 0x80)
+                print(b);
+            else
+                print_high(b);
             return;
         case State::escape:
-            state_ = State::ground;
-            if (b == '[') {
-                params_.clear();
-                state_ = State::csi;
-            } else if (b == ']') {
-                state_ = State::osc;
-            } else if (b == '(' || b == ')' || b == '*' || b == '+' || b == '#') {
-                state_ = State::escape_skip;
-            } else if (b == '7') {
-                saved_row_ = row_;
-                saved_col_ = col_;
-            } else if (b == '8') {
-                row_ = saved_row_;
-                col_ = saved_col_;
-                clamp();
-            } else if (b == 'M') {
-                if (row_ == top_)
-                    scroll_down(top_, bottom_, 1);
-                else
-                    row_ = std::max(row_ - 1, 0);
-            } else if (b == 'E') {
-                col_ = 0;
-                line_feed();
-            } else if (b == 'D') {
-                line_feed();
-            }
+            escape(b);
             return;
-        case State::escape_skip:
+        case State::designate:
+            designate(b);
+            return;
+        case State::escape_hash:
             state_ = State::ground;
             return;
         case State::csi:

@@ -12,6 +12,11 @@ export TERM=xterm-256color
 # The word folder search looks in these before the machine's own folders:
 # none of them exists, so a test sees only the word files it makes.
 export XDG_DATA_HOME=$WORK/no-data-home XDG_DATA_DIRS=$WORK/no-data-dir
+# The screens are checked as UTF-8 text: the program writes the locale's
+# character set, and these tests run it in a UTF-8 locale whatever the
+# machine's (the other locales are tested over the terminal model).
+export LANG=C.UTF-8
+unset LC_ALL LC_CTYPE
 
 cleanup() {
     tmux -L "$SOCKET" kill-server >/dev/null 2>&1 || true

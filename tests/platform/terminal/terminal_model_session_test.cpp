@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -20,6 +21,7 @@
 
 #include "support/terminal_expect.h"
 #include "support/terminal_model.h"
+#include "support/test_locales.h"
 #include "platform/terminal_platform.h"
 
 namespace {
@@ -262,9 +264,19 @@ bool read_exactly(int fd, void* data, std::size_t n) {
     return true;
 }
 
+// The user's locale the child runs in: LANG (LOCPATH where the locale was
+// made for the test), and how the model reads the text it is sent.
+struct UserLocale {
+    std::string lang = "C.UTF-8";
+    std::string locpath;
+    ModelText text = ModelText::utf8;
+    std::string codeset = "UTF-8";
+};
+
 // Runs the steps in a child on a pty with TERM=`term`; checks the model after
 // each one.
-void check_screens(const char* term, ColourDepth depth, const std::vector<Step>& steps) {
+void check_screens(const char* term, ColourDepth depth, const std::vector<Step>& steps,
+                   const UserLocale& locale = {}) {
     int results[2];
     int go[2];
     ASSERT_EQ(pipe(results), 0);
@@ -279,6 +291,13 @@ void check_screens(const char* term, ColourDepth depth, const std::vector<Step>&
         close(results[0]);
         close(go[1]);
         setenv("TERM", term, 1);
+        setenv("LANG", locale.lang.c_str(), 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_CTYPE");
+        if (locale.locpath.empty())
+            unsetenv("LOCPATH");
+        else
+            setenv("LOCPATH", locale.locpath.c_str(), 1);
         auto p = terminal_platform_open(nullptr);
         if (!p) _exit(2);
         Canvas canvas{*p};
@@ -300,8 +319,13 @@ void check_screens(const char* term, ColourDepth depth, const std::vector<Step>&
     }
     close(results[1]);
     close(go[0]);
-    TerminalModel model(kRows, kCols);
+    ModelOptions options;
+    options.text = locale.text;
+    TerminalModel model(kRows, kCols, options);
+    ModelExpectations expect;
+    if (locale.text != ModelText::utf8) expect.other_glyph_ok = stand_ins_allowed(locale.codeset, true);
     std::string pending;
+    std::size_t bytes_above_127 = 0;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
         // Everything up to this frame's marker.
@@ -317,7 +341,10 @@ void check_screens(const char* term, ColourDepth depth, const std::vector<Step>&
             pending.append(buf, static_cast<std::size_t>(n));
         }
         ASSERT_NE(marker, std::string::npos) << "no frame came";
-        model.feed(std::string_view(pending).substr(0, marker + kFrameMarker.size()));
+        const std::string_view frame = std::string_view(pending).substr(0, marker + kFrameMarker.size());
+        bytes_above_127 += static_cast<std::size_t>(
+            std::count_if(frame.begin(), frame.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; }));
+        model.feed(frame);
         pending.erase(0, marker + kFrameMarker.size());
         Snapshot s;
         s.cells.resize(kRows * kCols * 2);
@@ -325,8 +352,10 @@ void check_screens(const char* term, ColourDepth depth, const std::vector<Step>&
         ASSERT_TRUE(read_exactly(results[0], &s.cursor, sizeof s.cursor));
         ASSERT_TRUE(read_exactly(results[0], s.cells.data(), s.cells.size()));
         EXPECT_TRUE(model.alternate_screen());
-        EXPECT_EQ(model_differences(model, s.cells, kCols, kRows, kCols, s.cursor, depth, s.mode == 2, true),
-                  "");
+        EXPECT_EQ(model_differences(model, s.cells, kCols, kRows, kCols, s.cursor, depth, s.mode == 2, expect), "");
+        if (locale.text == ModelText::ascii) {
+            EXPECT_EQ(bytes_above_127, 0u) << "a byte that is not ASCII";
+        }
         (void)!write(go[1], "g", 1);
     }
     int status = 0;
@@ -383,6 +412,24 @@ TEST(TerminalModelSession, RandomChangesReachTheTerminalCellByCell) {
           Type{"xterm-256color", ColourDepth::sixteen, 3}}) {
         SCOPED_TRACE(t.term);
         check_screens(t.term, t.depth, random_screens(t.seed, 100, 12));
+    }
+}
+
+// The same screens in the C locale and in an ISO-8859-1 one: the same cells,
+// the frames drawn with the alternate character set (a stand-in only where the
+// locale's set lacks a glyph), and in C no byte above 127.
+TEST(TerminalModelSession, TheProgramsScreensReachTheTerminalInTheLocalesCharacterSet) {
+    const std::string latin1 = latin1_locale_path();
+    ASSERT_NE(latin1, "") << "localedef could not make the ISO-8859-1 locale (package locales)";
+    const std::vector<UserLocale> locales = {{"C", "", ModelText::ascii, "ANSI_X3.4-1968"},
+                                             {kLatin1Locale, latin1, ModelText::latin1, "ISO-8859-1"}};
+    for (const UserLocale& locale : locales) {
+        for (const char* term : {"screen", "xterm-256color"}) {
+            SCOPED_TRACE(locale.lang + " " + term);
+            const ColourDepth depth = std::string_view(term) == "screen" ? ColourDepth::eight : ColourDepth::sixteen;
+            check_screens(term, depth, screens(), locale);
+            check_screens(term, depth, random_screens(7, 10, 12), locale);
+        }
     }
 }
 

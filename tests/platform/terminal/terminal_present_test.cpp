@@ -10,45 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_changes.h"
 #include "support/terminal_expect.h"
 #include "support/terminal_model.h"
 #include "platform/terminal_terminfo.h"
 
 namespace {
-
-struct Screen {
-    int rows = 25;
-    int cols = 80;
-    std::vector<uint8_t> cells;
-    CursorState cursor{0, 0, 16, 0};  // hidden
-    Screen(int r, int c) : rows(r), cols(c), cells(static_cast<std::size_t>(r * c * 2)) {
-        for (std::size_t i = 0; i < cells.size(); i += 2) {
-            cells[i] = ' ';
-            cells[i + 1] = 0x07;
-        }
-    }
-    void put(int col, int row, std::string_view text, uint8_t attr) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const std::size_t at = (static_cast<std::size_t>(row * cols + col) + i) * 2;
-            cells[at] = static_cast<uint8_t>(text[i]);
-            cells[at + 1] = attr;
-        }
-    }
-    void recolour(int col, int row, int n, uint8_t attr) {
-        for (int i = 0; i < n; ++i) cells[static_cast<std::size_t>((row * cols + col + i) * 2 + 1)] = attr;
-    }
-    FrameInput input(ColourDepth depth, bool monochrome = false) const {
-        FrameInput in;
-        in.cells = cells;
-        in.screen_cols = cols;
-        in.rows = rows;
-        in.cols = cols;
-        in.cursor = cursor;
-        in.depth = depth;
-        in.monochrome = monochrome;
-        return in;
-    }
-};
 
 TerminalCaps caps_of(const char* term, int* colours_out = nullptr) {
     TerminalCaps caps;
@@ -67,6 +34,28 @@ TEST(TerminalPresent, ExpandsTerminfoParameters) {
     EXPECT_EQ(terminal_expand(setaf, 100), "\x1b[38;5;100m");
     EXPECT_EQ(terminal_expand("%p1%c%p2%'!'%+%c", 'A', 1), "A\"");
     EXPECT_EQ(terminal_expand("%p1%03d|%p2%x", 7, 255), "007|ff");
+}
+
+// Padding is never sent: dropped from the strings as they come from the
+// database and from every expansion; a "$<" that begins no padding stays.
+TEST(TerminalPresent, PaddingIsNeverSent) {
+    struct Case {
+        const char* cap;
+        const char* stripped;
+    };
+    for (const Case& c : {Case{"\x1b[H\x1b[J$<50>", "\x1b[H\x1b[J"}, Case{"\x1b[m\x0f$<2>", "\x1b[m\x0f"},
+                          Case{"$<2*>\x1b[K", "\x1b[K"}, Case{"a$<50/>b$<1.5*/>c$<3/*>d", "abcd"},
+                          Case{"$<x>$<5$<>$<.5>", "$<x>$<5$<>$<.5>"}, Case{"cost $<", "cost $<"}}) {
+        SCOPED_TRACE(c.cap);
+        EXPECT_EQ(terminal_strip_padding(c.cap), c.stripped);
+        EXPECT_EQ(terminal_expand(c.cap), c.stripped);
+    }
+    EXPECT_EQ(terminal_expand("\x1b[%i%p1%d;%p2%dH$<5>", 2, 9), "\x1b[3;10H");
+    // The database's own strings come without it (vt100 pads clear, cup, el, sgr0...).
+    const TerminalCaps vt100 = caps_of("vt100");
+    for (const std::string* s : {&vt100.clear, &vt100.cup, &vt100.el, &vt100.sgr0, &vt100.bold, &vt100.rev})
+        EXPECT_EQ(s->find("$<"), std::string::npos) << *s;
+    EXPECT_EQ(vt100.clear, "\x1b[H\x1b[J");
 }
 
 TEST(TerminalPresent, CapabilitiesOfTheCommonTerminals) {
@@ -230,66 +219,6 @@ TEST(TerminalPresent, AScrolledBlockIsMovedByTheTerminal) {
 }
 
 // --- Random sequences against the model -------------------------------------
-
-struct RandomScreens {
-    std::mt19937 rng;
-    explicit RandomScreens(unsigned seed) : rng(seed) {}
-    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
-
-    uint8_t attr() {
-        constexpr std::array<uint8_t, 8> common = {0x07, 0x70, 0x0F, 0x78, 0x1F, 0x4E, 0x87, 0x07};
-        return between(0, 3) == 0 ? static_cast<uint8_t>(between(1, 255))
-                                  : common[static_cast<std::size_t>(between(0, 7))];
-    }
-
-    // One change of the kinds the toolkit makes.
-    void change(Screen& s) {
-        const int kind = between(0, 5);
-        const int row = between(0, s.rows - 1);
-        const int col = between(0, s.cols - 1);
-        if (kind == 0) {  // text
-            const int n = between(1, s.cols - col);
-            std::string text;
-            for (int i = 0; i < n; ++i) text += static_cast<char>(between(0, 255));
-            s.put(col, row, text, attr());
-        } else if (kind == 1) {  // a light bar
-            s.recolour(col, row, between(1, s.cols - col), attr());
-        } else if (kind == 2) {  // a window opened: a filled rectangle
-            const int h = between(1, s.rows - row);
-            const int w = between(1, s.cols - col);
-            const uint8_t a = attr();
-            for (int r = row; r < row + h; ++r)
-                s.put(col, r, std::string(static_cast<std::size_t>(w), ' '), a);
-        } else if (kind == 3) {  // a window's contents scrolled up or down
-            const int top = between(0, s.rows - 2);
-            const int bottom = between(top + 1, s.rows - 1);
-            const int k = between(1, bottom - top);
-            const bool up = between(0, 1) == 0;
-            std::vector<uint8_t> copy = s.cells;
-            for (int r = top; r <= bottom; ++r) {
-                const int from = up ? r + k : r - k;
-                for (int c = 0; c < s.cols; ++c) {
-                    const std::size_t to = static_cast<std::size_t>((r * s.cols + c) * 2);
-                    if (from < top || from > bottom) {
-                        s.cells[to] = ' ';
-                        s.cells[to + 1] = 0x07;
-                    } else {
-                        const std::size_t f = static_cast<std::size_t>((from * s.cols + c) * 2);
-                        s.cells[to] = copy[f];
-                        s.cells[to + 1] = copy[f + 1];
-                    }
-                }
-            }
-        } else if (kind == 4) {  // the cursor
-            s.cursor = CursorState{static_cast<int16_t>(between(-1, s.cols)),
-                                   static_cast<int16_t>(between(-1, s.rows)),
-                                   static_cast<int16_t>(between(0, 3) == 0 ? 16 : between(0, 7)),
-                                   static_cast<int16_t>(between(0, 7))};
-        } else {  // the bottom-right corner
-            s.put(s.cols - 1, s.rows - 1, std::string(1, static_cast<char>(between(0, 255))), attr());
-        }
-    }
-};
 
 TEST(TerminalPresent, RandomChangesLeaveTheModelShowingTheCells) {
     struct Terminal {
