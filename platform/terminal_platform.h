@@ -6,18 +6,19 @@
 //
 // The library is used for the terminal database, the terminal modes and the
 // keys; the picture is written by the back end itself: terminal_present.h
-// computes the bytes of each frame, and they are written with SIGINT, SIGTERM,
-// SIGHUP and SIGTSTP blocked, so that no signal lands inside an unfinished
-// escape sequence.
+// computes the bytes of each frame, and terminal_signals.h writes them with
+// the signals that end or stop the program held back, so that no signal lands
+// inside an unfinished escape sequence.
 //
 // The terminal runs on the alternate screen and is given back (modes, cursor,
 // normal screen) by terminal_platform_close, by the Platform's destructor, at
-// exit, and on SIGTERM, SIGHUP, SIGINT and the crash signals (SIGSEGV, SIGABRT,
-// SIGBUS, SIGFPE), which are then raised again with their default action. The
-// crash signals are handled on a stack of their own, so that a stack overflow
-// still gives the terminal back. SIGTSTP gives the terminal back while the
-// program is stopped and takes it again, repainted, when it continues. A
-// signal the program was started to ignore (SIGHUP under nohup) stays ignored.
+// exit, and on every signal whose default action ends or stops the program
+// (terminal_signals.cpp has the table). A signal the program was started to
+// ignore (SIGHUP under nohup) stays ignored.
+//
+// The rooms: terminal_platform.cpp opens, presents and closes;
+// terminal_keyboard.cpp reads keys and mouse reports; terminal_signals.cpp
+// holds the signals and the emergency restore.
 //
 // Mouse reports, once platform_mouse_enable turns them on, are asked for with
 // the terminal's own sequences (press, release and wheel, SGR encoding) and
@@ -37,17 +38,13 @@
 #include "platform/platform.h"
 #include "platform/terminal_mapping.h"
 #include "platform/terminal_present.h"
+#include "platform/terminal_signals.h"
 
 struct screen;   // the terminal library's SCREEN
 struct _win_st;  // the terminal library's WINDOW
 
-// One signal the back end handles, with the handler it found there.
-struct HandledSignal {
-    int number = 0;
-    enum class Kind { ends, stops, crash } kind = Kind::ends;
-    bool installed = false;  // false: left as it was (it was being ignored)
-    struct sigaction previous {};
-};
+// The signals the back end handles (terminal_signals.cpp holds the table).
+inline constexpr std::size_t TERMINAL_HANDLED_SIGNALS = 23;
 
 struct Platform {
     std::vector<uint8_t> cells = std::vector<uint8_t>(PLATFORM_CELL_BYTES);
@@ -86,7 +83,8 @@ struct Platform {
     screen* terminal = nullptr;
     _win_st* input = nullptr;  // keys are read through a pad, which the library never refreshes
     bool open = false;
-    std::array<HandledSignal, 8> signals{};
+    int out_fd = -1;  // where frames are written
+    std::array<HandledSignal, TERMINAL_HANDLED_SIGNALS> signals{};
 
     Platform();
     ~Platform();
