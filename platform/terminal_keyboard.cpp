@@ -1,47 +1,83 @@
-// The terminal back end's input: keys and mouse reports read from the
-// terminal, decoded into the PC's key codes, scan codes and mouse events, and
-// queued in the order they came.
-#include <curses.h>
+// The terminal back end's input: the bytes the terminal sends are read here,
+// decoded by terminal_input.h into key codes, scan codes and mouse reports,
+// and queued in the order they came. The terminal's own key strings (kcuu1
+// and the like) and the character set of the user's locale are handed to the
+// decoder as data when the terminal is opened.
+#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <clocale>
+#include <cwchar>
 #include <ctime>
-#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "platform/terminal_input.h"
 #include "platform/terminal_platform.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_terminfo.h"
 
 namespace {
 
-// How long the rest of a mouse report may take to come once it has begun.
-constexpr int kMouseReportWaitMs = 100;
+struct KeyCapability {
+    const char* name;
+    uint8_t scan;
+};
 
-// The next report of the terminal library: one put back first, else one from
-// the terminal, waiting up to wait_ms milliseconds (0: only one already
-// there; negative: as long as it takes). Nothing when none came in time or
-// the read failed.
-std::optional<LibraryReport> next_report(Platform& p, int wait_ms) {
-    if (!p.reports_ahead.empty()) {
-        const LibraryReport report = p.reports_ahead.front();
-        p.reports_ahead.pop_front();
-        return report;
+// The key strings of the terminal's description that the program has keys
+// for, with their scan codes: the cursor and editing keys (the keypad's
+// corners too), F1-F12, Shift+Tab, and ncurses' names of the Ctrl forms.
+constexpr std::array<KeyCapability, 34> kKeyCapabilities = {{
+    {"kcuu1", scans::UP},      {"kcud1", scans::DOWN},       {"kcub1", scans::LEFT},
+    {"kcuf1", scans::RIGHT},   {"khome", scans::HOME},       {"kend", scans::END},
+    {"kpp", scans::PGUP},      {"knp", scans::PGDN},         {"kich1", scans::INSERT},
+    {"kdch1", scans::DELETE},  {"kcbt", scans::SHIFT_TAB},   {"ka1", scans::HOME},
+    {"kc1", scans::END},       {"ka3", scans::PGUP},         {"kc3", scans::PGDN},
+    {"kfnd", scans::HOME},     {"kslt", scans::END},         {"kf1", scans::F1},
+    {"kf2", scans::F1 + 1},    {"kf3", scans::F1 + 2},       {"kf4", scans::F1 + 3},
+    {"kf5", scans::F1 + 4},    {"kf6", scans::F1 + 5},       {"kf7", scans::F1 + 6},
+    {"kf8", scans::F1 + 7},    {"kf9", scans::F1 + 8},       {"kf10", scans::F1 + 9},
+    {"kf11", scans::F11},      {"kf12", scans::F12},         {"kLFT5", scans::CTRL_LEFT},
+    {"kRIT5", scans::CTRL_RIGHT}, {"kEND5", scans::CTRL_END}, {"kNXT5", scans::CTRL_PGDN},
+    {"kHOM5", scans::CTRL_HOME},
+}};
+
+std::vector<KeyBinding> terminal_key_bindings() {
+    std::vector<KeyBinding> out;
+    for (const KeyCapability& k : kKeyCapabilities) {
+        std::string bytes = terminal_capability(k.name);
+        if (bytes.size() < 2 || bytes[0] != '\x1b') continue;  // single bytes keep their usual meaning
+        out.push_back(KeyBinding{std::move(bytes), InputEvent{InputEvent::Kind::extended, k.scan, {}}});
     }
-    wtimeout(p.input, wait_ms);
-    wint_t value = 0;
-    const int status = wget_wch(p.input, &value);
-    if (status == ERR) return std::nullopt;
-    return LibraryReport{status == KEY_CODE_YES, static_cast<uint32_t>(value)};
+    std::string prev = terminal_capability("kPRV5");
+    if (prev.size() >= 2 && prev[0] == '\x1b')
+        out.push_back(KeyBinding{std::move(prev), InputEvent{InputEvent::Kind::extended, scans::CTRL_PGUP, {}}});
+    return out;
 }
 
-// Puts characters back, in their order, ahead of everything not yet read.
-void put_back(Platform& p, std::span<const uint32_t> characters) {
-    for (std::size_t i = characters.size(); i > 0; --i)
-        p.reports_ahead.push_front(LibraryReport{false, characters[i - 1]});
+// The character set typed characters come in, from the user's locale: UTF-8,
+// or a set of one byte a character whose high half mbrtowc tells (a byte that
+// begins a longer character there is no character of its own: it is dropped).
+}  // namespace
+
+InputCharset terminal_locale_charset() {
+    InputCharset set;
+    set.utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+    if (set.utf8) return set;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const char byte = static_cast<char>(b);
+        std::mbstate_t state{};
+        wchar_t wide = 0;
+        if (std::mbrtowc(&wide, &byte, 1, &state) == 1) set.high[static_cast<std::size_t>(b - 0x80)] = static_cast<char32_t>(wide);
+    }
+    return set;
 }
+
+namespace {
 
 int64_t now_ms() {
     timespec t{};
@@ -49,125 +85,103 @@ int64_t now_ms() {
     return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// After an Esc and a "[": reads the rest of a mouse report, if one begins
-// there. True when the Esc began a report, which is then used up (queued as
-// an event when it is one the program takes, else dropped); false when it did
-// not: the characters read are put back and the Esc is a key of its own.
-bool take_mouse_report(Platform& p) {
-    std::vector<uint32_t> sequence = {'['};
-    for (;;) {
-        const MouseDecode decoded = terminal_decode_mouse(sequence);
-        if (decoded.sequence == MouseSequence::not_mouse) {
-            put_back(p, sequence);
-            return false;
-        }
-        if (decoded.sequence == MouseSequence::complete) {
-            put_back(p, std::span<const uint32_t>(sequence).subspan(decoded.length));
-            if (!decoded.report || !p.mouse_reporting) return true;
-            const MouseReport& r = *decoded.report;
-            if (r.col >= p.cols || r.row >= p.rows) return true;  // outside the cell screen
+// Queues one decoded event for the program; a mouse report only while
+// reports are on and inside the cell screen.
+void queue_event(Platform& p, const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::code:
+            p.pending_keys.push_back(e.value);
+            return;
+        case InputEvent::Kind::extended:
+            p.pending_keys.push_back(keys::EXTENDED);
+            p.pending_keys.push_back(e.value);
+            return;
+        case InputEvent::Kind::repaint:
+            // Whatever else wrote to the terminal goes: the next presentation
+            // clears it and draws every cell again.
+            terminal_invalidate(p.frame);
+            return;
+        case InputEvent::Kind::mouse: {
+            const MouseReport& r = e.mouse;
+            if (!p.mouse_reporting || r.col >= p.cols || r.row >= p.rows) return;
             const MouseAction action = terminal_click_action(p.clicks, r.action, r.col, r.row, now_ms());
-            p.pending_mouse.push_back(
-                MouseEvent{action, static_cast<int16_t>(r.col), static_cast<int16_t>(r.row)});
+            p.pending_mouse.push_back(MouseEvent{action, static_cast<int16_t>(r.col), static_cast<int16_t>(r.row)});
             p.pending_keys.push_back(PLATFORM_INPUT_MOUSE);
-            return true;
+            return;
         }
-        const std::optional<LibraryReport> more = next_report(p, kMouseReportWaitMs);
-        if (more && !more->function_key) {
-            sequence.push_back(more->value);
-            continue;
-        }
-        // Cut short: by a key the library knows, or by silence.
-        if (more) p.reports_ahead.push_front(*more);
-        if (sequence.size() == 1) {
-            put_back(p, sequence);
-            return false;
-        }
-        return true;  // the beginning of a report: dropped
     }
 }
 
-// Whether standard input reports a hang-up or an error.
-bool terminal_hung_up() {
-    pollfd pfd{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&pfd, 1, 0) <= 0) return false;
-    return (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+void queue_events(Platform& p, std::vector<InputEvent>& events) {
+    for (const InputEvent& e : events) queue_event(p, e);
+    events.clear();
 }
 
-// Reads keys from the terminal until one means something to the program, and
-// queues its bytes. With `wait` false it gives up as soon as no key is typed.
-// False when nothing was queued.
-bool fetch_key(Platform& p, bool wait) {
+enum class ReadResult { bytes, nothing, interrupted, ended };
+
+// Waits up to wait_ms (negative: as long as it takes) for bytes from the
+// terminal and feeds what came to the decoder. Only end of file or a read
+// error is the terminal gone; a byte the decoder cannot use never is.
+ReadResult read_terminal(Platform& p, int wait_ms, std::vector<InputEvent>& events) {
+    std::array<pollfd, 2> fds = {{{STDIN_FILENO, POLLIN, 0}, {terminal_emergency_wake_fd(), POLLIN, 0}}};
+    const int ready = ::poll(fds.data(), fds[1].fd < 0 ? 1 : 2, wait_ms);
+    if (ready < 0) return errno == EINTR ? ReadResult::interrupted : ReadResult::ended;
+    if (ready == 0) return ReadResult::nothing;
+    if (fds[1].revents != 0) {
+        terminal_emergency_drain_wake();
+        return ReadResult::interrupted;
+    }
+    std::array<uint8_t, 256> buffer{};
+    const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return ReadResult::interrupted;
+    if (n <= 0) return ReadResult::ended;
+    for (ssize_t i = 0; i < n; ++i) terminal_input_feed(p.decoder, buffer[static_cast<std::size_t>(i)], events);
+    return ReadResult::bytes;
+}
+
+// Reads from the terminal until something is queued for the program. With
+// `wait` false it gives up as soon as nothing more has come. False when
+// nothing was queued.
+bool fetch_input(Platform& p, bool wait) {
     if (!p.open || p.input_ended) return false;
-    int spurious = 0;
+    std::vector<InputEvent> events;
     for (;;) {
         terminal_platform_present(p);
-        errno = 0;
-        const std::optional<LibraryReport> got = next_report(p, wait ? -1 : 0);
-        if (!got) {
-            if (!wait) return false;
-            // Interrupted, or back from a stop (the read failed then too).
-            if (errno == EINTR) {
-                spurious = 0;
-                continue;
-            }
-            // After an interrupted read the library may fail once more
-            // without reading; the terminal is gone only when it says so.
-            if (++spurious < 3 && !terminal_hung_up()) continue;
-            p.input_ended = true;  // end of file or a read error: the terminal is gone
-            return false;
-        }
-        const LibraryReport report = *got;
-        DecodedKey key = terminal_decode_key(report.function_key, report.value);
-        if (!report.function_key && report.value == keys::ESC) {
-            // Esc and a letter within the Esc delay is Alt and that letter; Esc
-            // and "[" may begin a mouse report; anything else after it is the
-            // next key.
-            if (const std::optional<LibraryReport> next = next_report(p, 0)) {
-                if (!next->function_key && next->value == '[') {
-                    if (take_mouse_report(p)) {
-                        if (!p.pending_keys.empty()) return true;
-                        continue;
-                    }
-                } else if (const std::optional<DecodedKey> alt =
-                               terminal_decode_alt(next->function_key, next->value)) {
-                    key = *alt;
-                } else {
-                    p.reports_ahead.push_front(*next);
+        const InputWait waiting = terminal_input_waiting(p.decoder);
+        const int wait_ms = waiting == InputWait::esc_delay ? INPUT_ESC_DELAY_MS : wait ? -1 : 0;
+        switch (read_terminal(p, wait_ms, events)) {
+            case ReadResult::bytes:
+                break;
+            case ReadResult::nothing:
+                if (waiting == InputWait::esc_delay) {
+                    terminal_input_timeout(p.decoder, events);
+                    break;
                 }
-            }
-        }
-        switch (key.kind) {
-            case KeyKind::ignored:
+                if (!wait) return false;
                 continue;
-            case KeyKind::resize:
-                continue;  // the presentation finds the new size itself
-            case KeyKind::repaint:
-                // Whatever else wrote to the terminal goes: the next
-                // presentation clears it and draws every cell again.
-                terminal_invalidate(p.frame);
-                continue;
-            case KeyKind::code:
-                p.pending_keys.push_back(key.value);
-                return true;
-            case KeyKind::extended:
-                p.pending_keys.push_back(keys::EXTENDED);
-                p.pending_keys.push_back(key.value);
-                return true;
+            case ReadResult::interrupted:
+                continue;  // a signal: the presentation repaints what it asks for
+            case ReadResult::ended:
+                p.input_ended = true;
+                return false;
         }
+        queue_events(p, events);
+        if (!p.pending_keys.empty()) return true;
     }
 }
 
 }  // namespace
 
-// --- Keyboard ---------------------------------------------------------------
+void terminal_keyboard_setup(Platform& p) {
+    p.decoder.bindings = terminal_key_bindings();
+}
 
 bool platform_key_waiting(Platform& p) {
-    return !p.pending_keys.empty() || fetch_key(p, false);
+    return !p.pending_keys.empty() || fetch_input(p, false);
 }
 
 int platform_input_read(Platform& p, MouseEvent& mouse) {
-    if (p.pending_keys.empty() && !fetch_key(p, true)) return PLATFORM_INPUT_ENDED;
+    if (p.pending_keys.empty() && !fetch_input(p, true)) return PLATFORM_INPUT_ENDED;
     const int byte = p.pending_keys.front();
     p.pending_keys.pop_front();
     if (byte == PLATFORM_INPUT_MOUSE) {
@@ -185,4 +199,3 @@ void platform_mouse_enable(Platform& p, bool on) {
     p.mouse_reporting = on;
     if (!on) terminal_emergency_mouse(false);
 }
-

@@ -5,7 +5,6 @@
 // the Platform record are here too.
 #include "platform/terminal_platform.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
@@ -20,42 +19,28 @@
 #include "platform/terminal_signals.h"
 #include "platform/terminal_terminfo.h"
 
+// Last: the database header defines macros with common names.
+#include <curses.h>
+#include <term.h>
+
 namespace {
+
+// The locale of the environment, for the character set typed characters
+// come in; numbers keep the C locale's form.
+void take_the_users_locale() {
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 // The library draws its glyphs through the character type of the locale; the
 // glyphs of code page 437 need UTF-8.
 void choose_utf8_locale() {
-    std::setlocale(LC_CTYPE, "");
     if (std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
     for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
         if (std::setlocale(LC_CTYPE, name) != nullptr && std::string_view(nl_langinfo(CODESET)) == "UTF-8")
             return;
     }
 }
-
-// Sequences that terminals commonly send for the keys the program knows, in
-// case the terminal description lacks some of them or names them by a key the
-// program does not know (the linux description's own name for "\033[Z").
-void define_common_keys() {
-    for (const KeySequence& b : terminal_common_key_sequences()) {
-        const int defined = key_defined(b.sequence);
-        if (defined < 0) continue;  // the start of a longer sequence
-        if (defined == 0 ||
-            terminal_decode_key(true, static_cast<uint32_t>(defined)).kind == KeyKind::ignored)
-            define_key(b.sequence, b.key);
-    }
-}
-
-// The library must not take mouse reports for a key of its own (the mouse key
-// of the terminal description): the back end decodes them.
-void forget_mouse_key() {
-    const std::string kmous = terminal_capability("kmous");
-    if (!kmous.empty()) define_key(kmous.c_str(), 0);
-    for (const char* sequence : {"\033[M", "\033[<"}) {
-        if (key_defined(sequence) == KEY_MOUSE) define_key(sequence, 0);
-    }
-}
-
 
 std::size_t screen_bytes(const Platform& p) {
     if (p.rows <= 0 || p.cols <= 0) return 0;
@@ -70,6 +55,12 @@ std::string open_obstacle(const char* term) {
     if (::isatty(STDOUT_FILENO) == 0) return "standard output is not a terminal";
     if (terminal_emergency_armed()) return "the terminal is already in use";
     if (term == nullptr || *term == '\0') return "TERM is not set";
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+        (size.ws_row > TERMINAL_SIZE_MAX || size.ws_col > TERMINAL_SIZE_MAX))
+        return "the terminal's size, " + std::to_string(size.ws_row) + " rows by " +
+               std::to_string(size.ws_col) + " columns, is more than the program can use (at most " +
+               std::to_string(TERMINAL_SIZE_MAX) + " of each)";
     switch (terminal_type_lookup(term, STDOUT_FILENO)) {
         case TerminalTypeLookup::usable:
             return "";
@@ -81,25 +72,37 @@ std::string open_obstacle(const char* term) {
     return "";
 }
 
-// The library's modes, its key handling and the colours.
-void set_library_modes(Platform& p, const char* term) {
-    cbreak();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    set_escdelay(25);
-    p.input = newpad(1, 1);
-    keypad(p.input, TRUE);
+// The program's terminal modes, from the shell's: keys one at a time and
+// without echo, Ctrl+C and Ctrl+Z still signals, no translation of Enter, and
+// flow control off, so that Ctrl+S and Ctrl+Q are keys and Ctrl+S never
+// freezes the output.
+termios program_modes(const termios& shell) {
+    termios modes = shell;
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+// The colours the terminal offers, as the database describes them.
+ColourDepth database_colour_depth() {
+    const int colours = tigetnum(const_cast<char*>("colors"));
+    const int pairs = tigetnum(const_cast<char*>("pairs"));
+    const bool settable = !terminal_capability("setaf").empty() || !terminal_capability("setf").empty();
+    return terminal_colour_depth(colours > 0 && pairs > 0 && settable, colours, pairs);
+}
+
+// The terminal modes, the keys and the colours.
+bool set_terminal_modes(Platform& p, const char* term, const termios& shell) {
+    const termios modes = program_modes(shell);
+    if (::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes) != 0) return false;
     p.mouse_capable = terminal_reports_mouse(term, !terminal_capability("kmous").empty());
-    forget_mouse_key();
-    define_common_keys();
-    int colours = 0;
-    if (has_colors()) {
-        start_color();
-        p.depth = terminal_colour_depth(true, COLORS, COLOR_PAIRS);
-        colours = p.depth == ColourDepth::sixteen ? 16 : p.depth == ColourDepth::eight ? 8 : 0;
-    }
+    terminal_keyboard_setup(p);
+    p.depth = database_colour_depth();
+    const int colours = p.depth == ColourDepth::sixteen ? 16 : p.depth == ColourDepth::eight ? 8 : 0;
     p.caps = terminal_caps_current(colours);
+    return true;
 }
 
 // Frames go out through a description of the terminal of their own that does
@@ -111,6 +114,15 @@ int open_frame_output() {
     const char* name = ::ttyname(STDOUT_FILENO);
     const int fd = name == nullptr ? -1 : ::open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     return fd >= 0 ? fd : STDOUT_FILENO;
+}
+
+// The terminal's rows and columns, asked of the terminal itself (the
+// database's where it cannot tell).
+std::pair<int, int> terminal_size() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        return {size.ws_row, size.ws_col};
+    return {std::max(tigetnum(const_cast<char*>("lines")), 24), std::max(tigetnum(const_cast<char*>("cols")), 80)};
 }
 
 std::string capabilities(std::initializer_list<const char*> names) {
@@ -151,17 +163,23 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
     terminal_signals_install(*p);
     {
         SignalsHeld held;
+        take_the_users_locale();
+        p->decoder.charset = terminal_locale_charset();
         choose_utf8_locale();
-        p->terminal = newterm(term, stdout, stdin);
-        if (p->terminal == nullptr) {
+        // Only the library's terminal database is used: it keeps no screen
+        // of its own, so that a huge terminal takes no more memory.
+        int lookup = 0;
+        if (setupterm(term, STDOUT_FILENO, &lookup) != OK || !set_terminal_modes(*p, term, modes)) {
             terminal_signals_remove(*p);
+            if (cur_term != nullptr) del_curterm(cur_term);
             if (p->out_fd != STDOUT_FILENO) ::close(p->out_fd);
-            return fail("the terminal type \"" + std::string(term) + "\" is not known");
+            return fail("the terminal type \"" + std::string(term) + "\" cannot be set up");
         }
-        set_term(p->terminal);
-        set_library_modes(*p, term);
+        p->shell_modes = modes;
         terminal_emergency_prepare(p->out_fd, modes, capabilities({"sgr0", "cnorm", "rmkx", "rmcup"}),
                                    capabilities({"smcup", "smkx"}));
+        // The alternate screen, and the keys as the description names them.
+        terminal_write(p->out_fd, capabilities({"smcup", "smkx"}));
         terminal_emergency_arm(true);
         p->open = true;
     }
@@ -179,14 +197,10 @@ void terminal_platform_close(Platform& p) {
             terminal_emergency_mouse(false);
         }
         // The library does not know the attributes and cursor the back end left.
-        terminal_write(p.out_fd, p.caps.sgr0 + p.caps.cnorm);
-        delwin(p.input);
-        p.input = nullptr;
-        endwin();
-        delscreen(p.terminal);
-        p.terminal = nullptr;
+        terminal_write(p.out_fd, capabilities({"sgr0", "cnorm", "rmkx", "rmcup"}));
+        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &p.shell_modes);
+        del_curterm(cur_term);
         terminal_emergency_arm(false);
-        std::fflush(stdout);
         if (p.out_fd != STDOUT_FILENO) ::close(p.out_fd);
         p.out_fd = -1;
     }
@@ -197,32 +211,22 @@ void terminal_platform_present(Platform& p) {
     if (!p.open) return;
     if (terminal_emergency_take_repaint()) terminal_invalidate(p.frame);
     const std::size_t bytes = screen_bytes(p);
-    // The size is asked of the terminal itself: the library learns of a
-    // change only when it refreshes, which it never does here.
-    int lines = 0;
-    int columns = 0;
-    winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        lines = size.ws_row;
-        columns = size.ws_col;
-    } else {
-        getmaxyx(stdscr, lines, columns);
-    }
+    const auto [height, width] = terminal_size();
     // A terminal that changed size may have moved or dropped what it showed.
-    if (lines != p.terminal_lines || columns != p.terminal_cols) {
-        p.terminal_lines = lines;
-        p.terminal_cols = columns;
+    if (height != p.terminal_lines || width != p.terminal_cols) {
+        p.terminal_lines = height;
+        p.terminal_cols = width;
         terminal_invalidate(p.frame);
     }
     FrameInput in;
     in.cells = std::span<const uint8_t>(p.cells.data(), bytes);
     in.screen_cols = p.cols;
-    in.rows = bytes == 0 ? 0 : std::min<int>(p.rows, lines);
-    in.cols = bytes == 0 ? 0 : std::min<int>(p.cols, columns);
+    in.rows = bytes == 0 ? 0 : std::min<int>(p.rows, height);
+    in.cols = bytes == 0 ? 0 : std::min<int>(p.cols, width);
     in.cursor = p.cursor;
     in.depth = p.depth;
     in.monochrome = p.mode == 2 || p.mode == 7;
-    in.terminal_rows = lines;
+    in.terminal_rows = height;
     terminal_write(p.out_fd, terminal_present_frame(p.frame, in, p.caps));
 }
 

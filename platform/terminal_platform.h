@@ -26,6 +26,8 @@
 // terminal is given back (a stop included) and on again on continuing.
 #pragma once
 
+#include <termios.h>
+
 #include <array>
 #include <csignal>
 #include <cstdint>
@@ -36,12 +38,15 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/terminal_input.h"
 #include "platform/terminal_mapping.h"
 #include "platform/terminal_present.h"
 #include "platform/terminal_signals.h"
 
-struct screen;   // the terminal library's SCREEN
-struct _win_st;  // the terminal library's WINDOW
+
+// The largest number of rows or columns a terminal may have: positions on the
+// screen are 16-bit numbers.
+inline constexpr int TERMINAL_SIZE_MAX = 32767;
 
 // The signals the back end handles (terminal_signals.cpp holds the table).
 inline constexpr std::size_t TERMINAL_HANDLED_SIGNALS = 23;
@@ -68,9 +73,8 @@ struct Platform {
     // handed out in the order they came.
     std::deque<int> pending_keys;
     std::deque<MouseEvent> pending_mouse;
-    // Reports of the terminal library read after an Esc that turned out to be
-    // the next keys, not part of the Esc's.
-    std::deque<LibraryReport> reports_ahead;
+    // What the terminal sent that is not yet a whole key.
+    InputDecoder decoder;
     bool input_ended = false;
 
     // The mouse: whether the terminal can report it, whether reports are on
@@ -80,8 +84,7 @@ struct Platform {
     ClickHistory clicks;
 
     ColourDepth depth = ColourDepth::none;
-    screen* terminal = nullptr;
-    _win_st* input = nullptr;  // keys are read through a pad, which the library never refreshes
+    termios shell_modes{};  // the terminal modes before the program took the terminal
     bool open = false;
     int out_fd = -1;  // where frames are written
     std::array<HandledSignal, TERMINAL_HANDLED_SIGNALS> signals{};
@@ -105,3 +108,11 @@ void terminal_platform_close(Platform& p);
 // Brings the terminal up to date with the cell memory and the cursor now;
 // platform_key_read and platform_key_waiting do this before they look for keys.
 void terminal_platform_present(Platform& p);
+
+// The character set typed characters come in, from the locale of the
+// environment (LC_CTYPE as it is when called).
+InputCharset terminal_locale_charset();
+
+// Hands the terminal's key strings to the input decoder (once the terminal
+// database is set up).
+void terminal_keyboard_setup(Platform& p);

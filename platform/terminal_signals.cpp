@@ -5,6 +5,7 @@
 // async-signal-safe calls on it.
 #include "platform/terminal_signals.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -27,6 +28,8 @@ struct EmergencyRestore {
     volatile std::sig_atomic_t mouse_on = 0;  // mouse reports are on: turned off with the rest
     volatile std::sig_atomic_t writing = 0;   // a frame is being written and may be cut short
     int fd = -1;
+    int wake_read = -1;  // a pipe the handlers write a byte to, so that the key wait wakes
+    int wake_write = -1;
     termios modes{};
     termios program_modes{};  // taken at a stop, given back on continuing
     std::array<char, 512> sequence{};
@@ -136,8 +139,17 @@ extern "C" void on_fatal_signal(int sig) {
     errno = saved_errno;
 }
 
+void wake_key_wait() {
+    if (emergency.wake_write < 0) return;
+    const char byte = 0;
+    (void)!::write(emergency.wake_write, &byte, 1);
+}
+
 extern "C" void on_resize_signal(int) {
+    const int saved_errno = errno;
     emergency.resized = 1;
+    wake_key_wait();
+    errno = saved_errno;
 }
 
 // Takes the terminal again after a stop; the next presentation repaints.
@@ -146,6 +158,7 @@ void take_terminal_again() {
     emergency_write(std::string_view(emergency.resume.data(), emergency.resume_length));
     if (emergency.mouse_on != 0) emergency_write(MOUSE_REPORTS_ON);
     emergency.repaint = 1;
+    wake_key_wait();
 }
 
 // Stop: give the terminal back, stop with the default action, and on
@@ -230,6 +243,13 @@ void terminal_emergency_prepare(int fd, const termios& modes, const std::string&
     copy_into(emergency.resume, emergency.resume_length, resume);
     emergency.repaint = 0;
     emergency.resized = 0;
+    if (emergency.wake_read < 0) {
+        std::array<int, 2> fds{};
+        if (::pipe2(fds.data(), O_NONBLOCK | O_CLOEXEC) == 0) {
+            emergency.wake_read = fds[0];
+            emergency.wake_write = fds[1];
+        }
+    }
     static bool exit_hook_installed = false;
     if (!exit_hook_installed) exit_hook_installed = std::atexit(on_exit_restore) == 0;
 }
@@ -250,6 +270,16 @@ bool terminal_emergency_take_repaint() {
     if (emergency.repaint == 0) return false;
     emergency.repaint = 0;
     return true;
+}
+
+int terminal_emergency_wake_fd() {
+    return emergency.wake_read;
+}
+
+void terminal_emergency_drain_wake() {
+    std::array<char, 64> bytes{};
+    while (emergency.wake_read >= 0 && ::read(emergency.wake_read, bytes.data(), bytes.size()) > 0) {
+    }
 }
 
 bool terminal_emergency_take_resize() {

@@ -42,6 +42,11 @@ void terminal_emergency_mouse(bool on);
 // True once after the program continued from a stop (the frame must be
 // repainted whole).
 bool terminal_emergency_take_repaint();
+// A descriptor that becomes readable when a handler wants the key wait to
+// wake (a resize, a continue after a stop); -1 when there is none. Drained by
+// terminal_emergency_drain_wake.
+int terminal_emergency_wake_fd();
+void terminal_emergency_drain_wake();
 // True once after the terminal changed size (SIGWINCH).
 bool terminal_emergency_take_resize();
 

@@ -50,7 +50,8 @@ expect_eq "$(cat "$WORK/hint.txt")" \
     "hint of the installed program"
 stop_program
 
-# The Debian package: the same files below /usr, and ncursesw among its
+# The Debian package: the same files below /usr, and the terminal database
+# library of ncurses (libtinfo, which is all the program uses of it) among its
 # run-time dependencies.
 mkdir -p "$WORK/package"
 (cd "$WORK/package" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/package" >"$WORK/cpack.log" 2>&1) ||
@@ -62,7 +63,7 @@ expect_eq "$listed" "$(expected_files | sort)" "files of the package"
 mode=$(dpkg-deb -c "$deb" | awk '$NF == "./usr/bin/versifier" {print $1}')
 expect_eq "$mode" "-rwxr-xr-x" "mode of the packaged program"
 depends=$(dpkg-deb -f "$deb" Depends)
-grep -qE '(^|, )libncursesw6( |,|$)' <<<"$depends" || fail "no ncursesw dependency: [$depends]"
+grep -qE '(^|, )libtinfo6( |,|$)' <<<"$depends" || fail "no terminal database dependency: [$depends]"
 expect_eq "$(dpkg-deb -f "$deb" Package)" versifier "package name"
 expect_eq "versifier $(dpkg-deb -f "$deb" Version)" "$("$BUILD/versifier" --version)" "package version"
 # The packaged program, unpacked, on the packaged word files.

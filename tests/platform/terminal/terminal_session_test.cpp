@@ -301,7 +301,7 @@ TEST(TerminalSession, AltLettersFunctionKeysAndShiftTabArriveAsExtendedKeys) {
             {"Alt+z", "\x1bz", {0, 0x2C}},
             {"Alt+m", "\x1bm", {0, 0x32}},
             {"Alt+O, the start of SS3", "\x1bO", {0, 0x18}},
-            {"Esc and a digit", "\0331", {0x1B, '1'}},
+            {"Alt+1", "\0331", {0, 0x78}},
             {"Esc and Enter", "\x1b\r", {0x1B, 0x0D}},
             {"Esc and Up", "\x1b\x1b[A", {0x1B, 0, 0x48}},
             {"F1 xterm", "\x1bOP", {0, 0x3B}},
@@ -685,10 +685,13 @@ TEST(TerminalSession, MouseReportsArriveAsEventsAndNeverAsKeys) {
                                     PLATFORM_INPUT_MOUSE, static_cast<int>(A::double_click), 29, 3}));
     }
     {
-        SCOPED_TRACE("Esc and [ with nothing after them are keys, as before");
+        SCOPED_TRACE("a sequence begun waits for its final byte, however late");
         type(child, "\x1b[");
         usleep(300'000);
-        EXPECT_EQ(results_for(child, ""), (std::vector<int>{keys::ESC, '['}));
+        EXPECT_EQ(results_for(child, "B"), (std::vector<int>{0, 0x50}));
+        type(child, "\x1b[<0;3");
+        usleep(300'000);
+        EXPECT_EQ(results_for(child, ";4M"), mouse_result(A::press, 2, 3));
     }
     type(child, "q");
     const std::string rest = read_terminal(child.master, kLeaveAlternate);
