@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pty_harness.h"
 #include "support/terminal_model.h"
 #include "base/cp437.h"
 #include "platform/key_codes.h"
@@ -29,103 +30,34 @@ namespace {
 const std::string kEnterAlternate = "\x1b[?1049h";
 const std::string kLeaveAlternate = "\x1b[?1049l";
 
-struct Child {
-    pid_t pid = -1;
-    int master = -1;   // the terminal: what the platform sends, and where keys are typed
-    int results = -1;  // what the child reports, as one int per value
-    std::string slave_name;
-};
+using Child = PtyChild;
 
 void set_size(int fd, int rows, int cols) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(cols);
-    ioctl(fd, TIOCSWINSZ, &size);
+    pty_set_size(fd, rows, cols);
 }
-
 void report(int fd, int value) {
-    (void)!write(fd, &value, sizeof value);
+    pty_report(fd, value);
 }
-
-// Runs `body` in a child whose standard input and output are a new pty of
-// rows x cols with TERM=`term`; `body`'s result is the child's exit status.
 Child spawn(const char* term, int rows, int cols, const std::function<int(int results)>& body,
             bool ignore_hangup = false) {
-    Child child;
-    child.master = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(child.master, 0);
-    grantpt(child.master);
-    unlockpt(child.master);
-    child.slave_name = ptsname(child.master);
-    set_size(child.master, rows, cols);
-    int pipe_fds[2];
-    EXPECT_EQ(pipe(pipe_fds), 0);
-    child.pid = fork();
-    if (child.pid == 0) {
-        // A process group of its own, whose parent is in the same session: a
-        // group that is not orphaned, so a stop signal does stop it, however
-        // the tests themselves were started.
-        setpgid(0, 0);
-        close(pipe_fds[0]);
-        close(child.master);
-        const int slave = open(child.slave_name.c_str(), O_RDWR | O_NOCTTY);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(slave, STDIN_FILENO);
-        dup2(slave, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        setenv("TERM", term, 1);
-        if (ignore_hangup) std::signal(SIGHUP, SIG_IGN);
-        _exit(body(pipe_fds[1]));
-    }
-    setpgid(child.pid, child.pid);
-    close(pipe_fds[1]);
-    child.results = pipe_fds[0];
-    return child;
+    PtyOptions options;
+    options.term = term;
+    options.rows = rows;
+    options.cols = cols;
+    options.ignore_hangup = ignore_hangup;
+    return pty_spawn(options, body);
 }
-
-// Reads the terminal until `marker` has arrived (or, with an empty marker,
-// until nothing more comes), for at most `timeout_ms`.
 std::string read_terminal(int fd, const std::string& marker, int timeout_ms = 3000) {
-    std::string out;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        if (!marker.empty() && out.find(marker) != std::string::npos) return out;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return out;
-        pollfd pfd{fd, POLLIN, 0};
-        const int wait_ms = marker.empty() ? std::min<int>(150, static_cast<int>(left.count()))
-                                           : static_cast<int>(left.count());
-        if (poll(&pfd, 1, wait_ms) <= 0) {
-            if (marker.empty()) return out;
-            continue;
-        }
-        char buf[4096];
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) return out;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
+    return pty_read(fd, marker, timeout_ms);
 }
-
-// The next value the child reported, or nullopt if none came within the time.
 std::optional<int> next_result(int fd, int timeout_ms = 3000) {
-    pollfd pfd{fd, POLLIN, 0};
-    if (poll(&pfd, 1, timeout_ms) <= 0) return std::nullopt;
-    int value = 0;
-    if (read(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) return std::nullopt;
-    return value;
+    return pty_next_result(fd, timeout_ms);
 }
-
 void type(const Child& child, const std::string& keys) {
-    (void)!write(child.master, keys.data(), keys.size());
+    pty_type(child, keys);
 }
-
 int finish(Child& child) {
-    int status = 0;
-    if (child.pid > 0) waitpid(child.pid, &status, 0);
-    close(child.results);
-    close(child.master);
-    return status;
+    return pty_finish(child);
 }
 
 void put(Platform& p, int col, int row, std::string_view text, uint8_t attr) {
