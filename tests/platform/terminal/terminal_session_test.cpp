@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -325,10 +326,15 @@ TEST(TerminalSession, InputEndsWhenTheTerminalGoesAway) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// Every signal whose default action ends the program: those sent from outside
+// and the crash signals, raised inside.
 TEST(TerminalSession, SignalsRestoreTheTerminalAndEndTheProgram) {
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT}) {
-        const bool raised_inside = sig == SIGSEGV || sig == SIGABRT;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR,
+                    SIGSEGV, SIGABRT, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGBUS, SIGFPE}) {
+        const bool raised_inside = sig == SIGSEGV || sig == SIGABRT || sig == SIGILL || sig == SIGTRAP;
         Child child = spawn("xterm-256color", 25, 80, [&](int) {
+            const rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
             auto p = terminal_platform_open(nullptr);
             if (!p) return 1;
             platform_key_read(*p);
