@@ -703,3 +703,51 @@ TEST(TerminalSession, AStopTurnsMouseReportsOffAndTheContinueOnAgain) {
     status = finish(child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
+
+namespace {
+
+// What a terminal sends beyond the keys the program knows reaches it as
+// keys no widget acts on, each whole, and never ends the input: invalid
+// bytes, Ctrl and Alt forms, focus reports and device answers.
+TEST(TerminalSession, UnknownBytesAndSequencesAreKeysAndNeverEndTheInput) {
+    for (const char* term : {"xterm-256color", "screen", "linux"}) {
+        SCOPED_TRACE(term);
+        Child child = spawn(term, 25, 80, [](int results) {
+            auto p = terminal_platform_open(nullptr);
+            if (!p) return 1;
+            for (;;) {
+                const int key = platform_key_read(*p);
+                report(results, key);
+                if (key == 'q' || key == PLATFORM_INPUT_ENDED) break;
+            }
+            return 0;
+        });
+        read_terminal(child.master, "", 500);
+        // Each piece typed on its own, once the keys of the one before have come.
+        const std::vector<std::pair<std::string, std::vector<int>>> pieces = {
+            {"\xff", {0, 0xFF}},
+            {"\xff\xfe\xc3", {0, 0xFF, 0, 0xFF, 0, 0xFF}},
+            {"a", {'a'}},
+            {"\x1b[1;5C\x1b[1;5D", {0, 0x74, 0, 0x73}},
+            {"\x1b[1;5A", {0, 0xFF}},
+            {"\x1b[I\x1b[O\x1b[?1;2cb", {'b'}},
+            {"\x1b" "1\x1b=", {0, 0x78, 0, 0x83}},
+            {"\x1b[200~c\x1b[201~", {'c'}},
+            {"q", {'q'}},
+        };
+        for (const auto& [bytes, expected] : pieces) {
+            type(child, bytes);
+            std::vector<int> got;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const auto key = next_result(child.results);
+                if (!key) break;
+                got.push_back(*key);
+            }
+            EXPECT_EQ(got, expected);
+        }
+        const int status = finish(child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
+}  // namespace
