@@ -240,7 +240,12 @@ TEST(TerminalSignals, AFrameInterruptedBySignalsReachesTheTerminalWhole) {
 
 // The real program on a huge terminal: its memory stays that of its own
 // screen.
+// (Measured in the normal build: AddressSanitizer's shadow memory would
+// swamp the figure.)
 TEST(TerminalSignals, MemoryDoesNotGrowWithTheTerminalsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "peak memory is measured in the build without sanitizers";
+#endif
     PtyOptions options;
     options.rows = 3000;
     options.cols = 3000;
