@@ -1,11 +1,12 @@
-// Terminal back end over ncursesw: the cell memory is presented at the
+// Terminal back end over the terminal database of ncurses: the cell memory is presented at the
 // terminal's top-left (every byte as its code page 437 glyph, the attributes as
 // colours), the hardware cursor is the terminal's cursor, and keys are decoded
 // into key codes and scan codes. The terminal is brought up to date only when
 // the program is about to wait for a key, and then only where cells changed.
 //
-// The library is used for the terminal database, the terminal modes and the
-// keys; the picture is written by the back end itself: terminal_present.h
+// The library is used for the terminal database only; the terminal modes are
+// set, the keys read (terminal_input.h decodes them) and the picture written
+// by the back end itself: terminal_present.h
 // computes the bytes of each frame, and terminal_signals.h writes them with
 // the signals that end or stop the program held back, so that no signal lands
 // inside an unfinished escape sequence.

@@ -5,6 +5,8 @@
 # first report); then runs each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The tests run under a UTF-8 locale unless they set another themselves.
+export LANG=${LANG:-C.UTF-8}
 
 # Every package the builds and tests need, headers and libraries included;
 # whichever of them is not installed is installed first.
@@ -25,6 +27,7 @@ packages=(
     mandoc
     libhunspell-dev
     hunspell-en-us
+    locales
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -45,6 +45,10 @@ PtyChild pty_spawn(const PtyOptions& options, const std::function<int(int result
             dup2(null, STDERR_FILENO);
         }
         setenv("TERM", options.term, 1);
+        setenv("LANG", options.lang.c_str(), 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_CTYPE");
+        if (!options.locale_path.empty()) setenv("LOCPATH", options.locale_path.c_str(), 1);
         if (options.ignore_hangup) std::signal(SIGHUP, SIG_IGN);
         _exit(body(pipe_fds[1]));
     }

@@ -23,6 +23,10 @@ struct PtyOptions {
     int cols = 80;
     bool ignore_hangup = false;  // the child starts with SIGHUP ignored (as under nohup)
     bool keep_stderr = false;    // false: the child's standard error goes to /dev/null
+    // The child's locale (LANG, with LC_ALL and LC_CTYPE unset), and where its
+    // locales are looked up (LOCPATH; empty: the system's).
+    std::string lang = "C.UTF-8";
+    std::string locale_path;
 };
 
 // Runs `body` in a child whose standard input and output are a new pty with

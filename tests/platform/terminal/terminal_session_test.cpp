@@ -20,6 +20,7 @@
 
 #include "support/pty_harness.h"
 #include "support/terminal_model.h"
+#include "support/test_support.h"
 #include "base/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/terminal_platform.h"
@@ -747,6 +748,57 @@ TEST(TerminalSession, UnknownBytesAndSequencesAreKeysAndNeverEndTheInput) {
         }
         const int status = finish(child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Typed bytes are characters of the locale's own set: under ISO-8859-1 (made
+// with localedef) é, ü and ½ are single bytes, each arriving as its code page
+// 437 byte, ¤ (none in code page 437) as the unshowable key; under the C
+// locale a byte above 127 is no character at all.
+TEST(TerminalSession, TypedBytesAreCharactersOfTheLocalesSet) {
+    TempDir locales;
+    const std::string made = "localedef -i de_DE -f ISO-8859-1 " + (locales.path / "de_DE.ISO-8859-1").string() +
+                             " >/dev/null 2>&1";
+    if (std::system(made.c_str()) != 0) GTEST_SKIP() << "localedef cannot make an ISO-8859-1 locale here";
+    struct Case {
+        const char* lang;
+        std::string typed;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"de_DE.ISO-8859-1", "\xe9\xfc\xbd\xa4q", {0x82, 0x81, 0xAB, 0, 0xFE, 'q'}},
+        {"C", "\xe9q", {0, 0xFF, 'q'}},
+        {"C.UTF-8", "\xc3\xa9\xe9q", {0x82, 0, 0xFF, 'q'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        PtyOptions options;
+        options.lang = c.lang;
+        options.locale_path = locales.path.string();
+        Child child = pty_spawn(options, [](int results) {
+            auto p = terminal_platform_open(nullptr);
+            if (!p) return 1;
+            for (;;) {
+                const int key = platform_key_read(*p);
+                report(results, key);
+                if (key == 'q' || key == PLATFORM_INPUT_ENDED) break;
+            }
+            return 0;
+        });
+        read_terminal(child.master, "", 300);
+        type(child, c.typed);
+        std::vector<int> got;
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            const auto key = next_result(child.results);
+            if (!key) break;
+            got.push_back(*key);
+        }
+        EXPECT_EQ(got, c.keys);
+        finish(child);
     }
 }
 
