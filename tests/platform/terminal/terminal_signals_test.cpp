@@ -133,6 +133,59 @@ TEST(TerminalSignals, CtrlSNeverFreezesTheOutput) {
     pty_finish(child);
 }
 
+// As a shell runs a job: a session leader with the pty as its controlling
+// terminal starts the program in a process group of its own in the
+// foreground, then takes the foreground back (the program is now in the
+// background, as after Ctrl+Z and `bg`). A signal that ends the program then
+// must not leave it stopped by SIGTTOU while it gives the terminal back. The
+// leader reports the program's pid, then the program's wait status.
+TEST(TerminalSignals, AProgramInTheBackgroundIsNotStoppedWhileItGivesTheTerminalBack) {
+    PtyChild child = pty_spawn(PtyOptions{}, [](int results) {
+        const pid_t leader = fork();
+        if (leader != 0) {
+            int status = 0;
+            waitpid(leader, &status, 0);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+        }
+        if (setsid() < 0) _exit(10);
+        const char* name = ttyname(STDOUT_FILENO);
+        const int tty = name == nullptr ? -1 : open(name, O_RDWR);  // the controlling terminal
+        if (tty < 0) _exit(11);
+        std::signal(SIGTTOU, SIG_IGN);
+        const pid_t program = fork();
+        if (program == 0) {
+            setpgid(0, 0);
+            while (tcgetpgrp(tty) != getpgrp()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::signal(SIGTTOU, SIG_DFL);
+            auto p = terminal_platform_open(nullptr);
+            if (!p) _exit(12);
+            for (;;) platform_key_read(*p);
+        }
+        setpgid(program, program);
+        tcsetpgrp(tty, program);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        tcsetpgrp(tty, getpgrp());  // the program is in the background now
+        pty_report(results, program);
+        int status = 0;
+        waitpid(program, &status, WUNTRACED);
+        pty_report(results, status);
+        if (WIFSTOPPED(status)) kill(program, SIGKILL);
+        _exit(0);
+    });
+    ASSERT_NE(pty_read(child.master, kEnterAlternate).find(kEnterAlternate), std::string::npos);
+    const std::optional<int> program = pty_next_result(child.results);
+    ASSERT_TRUE(program);
+    kill(*program, SIGTERM);
+    const std::string out = pty_read(child.master, kLeaveAlternate);
+    const std::optional<int> status = pty_next_result(child.results);
+    ASSERT_TRUE(status);
+    EXPECT_FALSE(WIFSTOPPED(*status)) << "stopped by signal " << WSTOPSIG(*status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+    EXPECT_NE(out.find(kLeaveAlternate), std::string::npos);
+    EXPECT_FALSE(raw(modes_of(child)));
+    pty_finish(child);
+}
+
 // A child that draws large, ever-changing frames without pause.
 PtyChild spawn_busy_drawer(int rows, int cols) {
     PtyOptions options;
