@@ -35,7 +35,8 @@ void check_events(const std::vector<InputEvent>& events, std::size_t from, uint8
     for (std::size_t i = from; i < events.size(); ++i) {
         const InputEvent& e = events[i];
         check(!(e.kind == InputEvent::Kind::code && e.value == keys::EXTENDED), "a key code of 0");
-        if (e.kind == InputEvent::Kind::mouse) check(e.mouse.col >= 0 && e.mouse.row >= 0, "a mouse report off the screen");
+        if (e.kind == InputEvent::Kind::mouse)
+            check(e.mouse.col >= 0 && e.mouse.row >= 0, "a mouse report off the screen");
         if (!by_byte || !is_esc(e)) continue;
         check(!could_go_on(byte), "Esc given out by a byte that carries a sequence on");
         if (i + 1 < events.size()) {

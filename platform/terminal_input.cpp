@@ -236,8 +236,10 @@ std::optional<InputEvent> keypad_key(char final) {
 InputEvent decode_ss3(std::string_view body) {
     const char final = body.back();
     int modifier = 1;
-    if (body.size() == 2 && body[0] >= '1' && body[0] <= '9') modifier = body[0] - '0';
-    else if (body.size() != 1) return kUnknown;
+    if (body.size() == 2 && body[0] >= '1' && body[0] <= '9')
+        modifier = body[0] - '0';
+    else if (body.size() != 1)
+        return kUnknown;
     if (modifier == 1) {
         if (const std::optional<InputEvent> keypad = keypad_key(final)) return *keypad;
         if (final == 'd') return extended(scans::CTRL_LEFT);  // rxvt's Ctrl forms
@@ -338,8 +340,8 @@ void feed_csi(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
     }
     // rxvt ends its Shift forms with "$", which ECMA-48 counts as an
     // intermediate byte: after digits alone it is the final byte.
-    const bool rxvt_shift = byte == '$' && p.size() > 2 &&
-                            p.find_first_not_of("0123456789", 2) == std::string_view::npos;
+    const bool rxvt_shift =
+        byte == '$' && p.size() > 2 && p.find_first_not_of("0123456789", 2) == std::string_view::npos;
     if (continues_sequence(byte) && !rxvt_shift) return keep(d, byte);
     if (!is_final(byte) && !rxvt_shift) return abandon_sequence(d, byte, out);
     keep(d, byte);

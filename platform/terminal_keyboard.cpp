@@ -10,8 +10,8 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
-#include <cwchar>
 #include <ctime>
+#include <cwchar>
 #include <string_view>
 #include <vector>
 
@@ -32,16 +32,16 @@ struct KeyCapability {
 // for, with their scan codes: the cursor and editing keys (the keypad's
 // corners too), F1-F12, Shift+Tab, and ncurses' names of the Ctrl forms.
 constexpr std::array<KeyCapability, 34> kKeyCapabilities = {{
-    {"kcuu1", scans::UP},      {"kcud1", scans::DOWN},       {"kcub1", scans::LEFT},
-    {"kcuf1", scans::RIGHT},   {"khome", scans::HOME},       {"kend", scans::END},
-    {"kpp", scans::PGUP},      {"knp", scans::PGDN},         {"kich1", scans::INSERT},
-    {"kdch1", scans::DELETE},  {"kcbt", scans::SHIFT_TAB},   {"ka1", scans::HOME},
-    {"kc1", scans::END},       {"ka3", scans::PGUP},         {"kc3", scans::PGDN},
-    {"kfnd", scans::HOME},     {"kslt", scans::END},         {"kf1", scans::F1},
-    {"kf2", scans::F1 + 1},    {"kf3", scans::F1 + 2},       {"kf4", scans::F1 + 3},
-    {"kf5", scans::F1 + 4},    {"kf6", scans::F1 + 5},       {"kf7", scans::F1 + 6},
-    {"kf8", scans::F1 + 7},    {"kf9", scans::F1 + 8},       {"kf10", scans::F1 + 9},
-    {"kf11", scans::F11},      {"kf12", scans::F12},         {"kLFT5", scans::CTRL_LEFT},
+    {"kcuu1", scans::UP},         {"kcud1", scans::DOWN},     {"kcub1", scans::LEFT},
+    {"kcuf1", scans::RIGHT},      {"khome", scans::HOME},     {"kend", scans::END},
+    {"kpp", scans::PGUP},         {"knp", scans::PGDN},       {"kich1", scans::INSERT},
+    {"kdch1", scans::DELETE},     {"kcbt", scans::SHIFT_TAB}, {"ka1", scans::HOME},
+    {"kc1", scans::END},          {"ka3", scans::PGUP},       {"kc3", scans::PGDN},
+    {"kfnd", scans::HOME},        {"kslt", scans::END},       {"kf1", scans::F1},
+    {"kf2", scans::F1 + 1},       {"kf3", scans::F1 + 2},     {"kf4", scans::F1 + 3},
+    {"kf5", scans::F1 + 4},       {"kf6", scans::F1 + 5},     {"kf7", scans::F1 + 6},
+    {"kf8", scans::F1 + 7},       {"kf9", scans::F1 + 8},     {"kf10", scans::F1 + 9},
+    {"kf11", scans::F11},         {"kf12", scans::F12},       {"kLFT5", scans::CTRL_LEFT},
     {"kRIT5", scans::CTRL_RIGHT}, {"kEND5", scans::CTRL_END}, {"kNXT5", scans::CTRL_PGDN},
     {"kHOM5", scans::CTRL_HOME},
 }};
@@ -55,7 +55,8 @@ std::vector<KeyBinding> terminal_key_bindings() {
     }
     std::string prev = terminal_capability("kPRV5");
     if (prev.size() >= 2 && prev[0] == '\x1b')
-        out.push_back(KeyBinding{std::move(prev), InputEvent{InputEvent::Kind::extended, scans::CTRL_PGUP, {}}});
+        out.push_back(
+            KeyBinding{std::move(prev), InputEvent{InputEvent::Kind::extended, scans::CTRL_PGUP, {}}});
     return out;
 }
 
@@ -72,7 +73,8 @@ InputCharset terminal_locale_charset() {
         const char byte = static_cast<char>(b);
         std::mbstate_t state{};
         wchar_t wide = 0;
-        if (std::mbrtowc(&wide, &byte, 1, &state) == 1) set.high[static_cast<std::size_t>(b - 0x80)] = static_cast<char32_t>(wide);
+        if (std::mbrtowc(&wide, &byte, 1, &state) == 1)
+            set.high[static_cast<std::size_t>(b - 0x80)] = static_cast<char32_t>(wide);
     }
     return set;
 }
@@ -105,7 +107,8 @@ void queue_event(Platform& p, const InputEvent& e) {
             const MouseReport& r = e.mouse;
             if (!p.mouse_reporting || r.col >= p.cols || r.row >= p.rows) return;
             const MouseAction action = terminal_click_action(p.clicks, r.action, r.col, r.row, now_ms());
-            p.pending_mouse.push_back(MouseEvent{action, static_cast<int16_t>(r.col), static_cast<int16_t>(r.row)});
+            p.pending_mouse.push_back(
+                MouseEvent{action, static_cast<int16_t>(r.col), static_cast<int16_t>(r.row)});
             p.pending_keys.push_back(PLATFORM_INPUT_MOUSE);
             return;
         }
@@ -135,7 +138,8 @@ ReadResult read_terminal(Platform& p, int wait_ms, std::vector<InputEvent>& even
     const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return ReadResult::interrupted;
     if (n <= 0) return ReadResult::ended;
-    for (ssize_t i = 0; i < n; ++i) terminal_input_feed(p.decoder, buffer[static_cast<std::size_t>(i)], events);
+    for (ssize_t i = 0; i < n; ++i)
+        terminal_input_feed(p.decoder, buffer[static_cast<std::size_t>(i)], events);
     return ReadResult::bytes;
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-
 namespace {
 
 // PC colour numbers (blue = 1, green = 2, red = 4) to the terminal's (red = 1,

@@ -96,12 +96,12 @@ struct MouseDecode {
 // The longest report the decoder waits for; longer ones are dropped.
 inline constexpr std::size_t MOUSE_SEQUENCE_MAX = 32;
 
-// Decodes the characters that followed an Esc (the bytes read, "[" first). A report of another button, of
-// motion or of the sideways wheel, or a malformed one, is complete without a
-// report: it is dropped whole and never reads as keys. A malformed SGR report
-// ends at its final character (0x40 to 0x7E) or just before a character that
-// cannot belong to it (a control character: the next key). Shift, Alt and Ctrl
-// do not change what a report means.
+// Decodes the characters that followed an Esc (the bytes read, "[" first). A
+// report of another button, of motion or of the sideways wheel, or a malformed
+// one, is complete without a report: it is dropped whole and never reads as
+// keys. A malformed SGR report ends at its final character (0x40 to 0x7E) or
+// just before a character that cannot belong to it (a control character: the
+// next key). Shift, Alt and Ctrl do not change what a report means.
 MouseDecode terminal_decode_mouse(std::span<const uint32_t> after_esc);
 
 // Presses of the left button on the same cell this close together make a

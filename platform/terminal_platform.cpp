@@ -122,7 +122,8 @@ std::pair<int, int> terminal_size() {
     winsize size{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         return {size.ws_row, size.ws_col};
-    return {std::max(tigetnum(const_cast<char*>("lines")), 24), std::max(tigetnum(const_cast<char*>("cols")), 80)};
+    return {std::max(tigetnum(const_cast<char*>("lines")), 24),
+            std::max(tigetnum(const_cast<char*>("cols")), 80)};
 }
 
 std::string capabilities(std::initializer_list<const char*> names) {
@@ -308,5 +309,6 @@ void platform_console_clear(Platform& p) {
 void platform_console_note(Platform&, std::string_view) {}
 
 void platform_bell(Platform& p) {
-    if (p.open) terminal_write(p.out_fd, p.caps.bel.empty() ? std::string_view("\a") : std::string_view(p.caps.bel));
+    if (p.open)
+        terminal_write(p.out_fd, p.caps.bel.empty() ? std::string_view("\a") : std::string_view(p.caps.bel));
 }

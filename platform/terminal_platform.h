@@ -44,7 +44,6 @@
 #include "platform/terminal_present.h"
 #include "platform/terminal_signals.h"
 
-
 // The largest number of rows or columns a terminal may have: positions on the
 // screen are 16-bit numbers.
 inline constexpr int TERMINAL_SIZE_MAX = 32767;

@@ -55,14 +55,14 @@ struct SignalEntry {
 // so that a file grown past its limit is a failed save. SIGWINCH is ours so
 // that the terminal library leaves it alone and a resize wakes the key wait.
 constexpr std::array<SignalEntry, TERMINAL_HANDLED_SIGNALS> kHandledSignals = {{
-    {SIGTERM, SignalKind::ends},    {SIGHUP, SignalKind::ends},      {SIGINT, SignalKind::ends},
-    {SIGQUIT, SignalKind::ends},    {SIGUSR1, SignalKind::ends},     {SIGUSR2, SignalKind::ends},
-    {SIGALRM, SignalKind::ends},    {SIGVTALRM, SignalKind::ends},   {SIGPROF, SignalKind::ends},
-    {SIGPWR, SignalKind::ends},     {SIGPIPE, SignalKind::ends},     {SIGIO, SignalKind::ends},
-    {SIGSTKFLT, SignalKind::ends},  {SIGTSTP, SignalKind::stops},    {SIGSEGV, SignalKind::crash},
-    {SIGABRT, SignalKind::crash},   {SIGBUS, SignalKind::crash},     {SIGFPE, SignalKind::crash},
-    {SIGILL, SignalKind::crash},    {SIGTRAP, SignalKind::crash},    {SIGSYS, SignalKind::crash},
-    {SIGXCPU, SignalKind::crash},   {SIGWINCH, SignalKind::resize},
+    {SIGTERM, SignalKind::ends},   {SIGHUP, SignalKind::ends},     {SIGINT, SignalKind::ends},
+    {SIGQUIT, SignalKind::ends},   {SIGUSR1, SignalKind::ends},    {SIGUSR2, SignalKind::ends},
+    {SIGALRM, SignalKind::ends},   {SIGVTALRM, SignalKind::ends},  {SIGPROF, SignalKind::ends},
+    {SIGPWR, SignalKind::ends},    {SIGPIPE, SignalKind::ends},    {SIGIO, SignalKind::ends},
+    {SIGSTKFLT, SignalKind::ends}, {SIGTSTP, SignalKind::stops},   {SIGSEGV, SignalKind::crash},
+    {SIGABRT, SignalKind::crash},  {SIGBUS, SignalKind::crash},    {SIGFPE, SignalKind::crash},
+    {SIGILL, SignalKind::crash},   {SIGTRAP, SignalKind::crash},   {SIGSYS, SignalKind::crash},
+    {SIGXCPU, SignalKind::crash},  {SIGWINCH, SignalKind::resize},
 }};
 
 // The signals held back while the terminal is written to: those that end or
@@ -208,7 +208,8 @@ void install_alternate_stack() {
     stack.ss_sp = signal_stack.data();
     stack.ss_size = signal_stack.size();
     stack.ss_flags = 0;
-    if (sigaltstack(&stack, nullptr) != 0) tell_failure("the signal stack of", static_cast<int>(stack.ss_size));
+    if (sigaltstack(&stack, nullptr) != 0)
+        tell_failure("the signal stack of", static_cast<int>(stack.ss_size));
 }
 
 struct sigaction action_for(SignalKind kind) {

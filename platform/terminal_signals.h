@@ -15,10 +15,10 @@ struct Platform;
 
 // How a handled signal acts on the program.
 enum class SignalKind {
-    ends,   // gives the terminal back, then takes its default action (ends the program)
-    stops,  // gives the terminal back, stops; takes it again, repainted, on continuing
-    crash,  // as `ends`, on a stack of its own (a stack overflow leaves none)
-    resize, // the terminal changed size: wakes the key wait so that it repaints
+    ends,    // gives the terminal back, then takes its default action (ends the program)
+    stops,   // gives the terminal back, stops; takes it again, repainted, on continuing
+    crash,   // as `ends`, on a stack of its own (a stack overflow leaves none)
+    resize,  // the terminal changed size: wakes the key wait so that it repaints
 };
 
 // One signal the back end handles, with the handler it found there.

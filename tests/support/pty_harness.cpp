@@ -63,8 +63,8 @@ std::string pty_read(int master, const std::string& marker, int timeout_ms) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
         if (!marker.empty() && out.find(marker) != std::string::npos) return out;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return out;
         pollfd pfd{master, POLLIN, 0};
         const int wait_ms = marker.empty() ? std::min<int>(150, static_cast<int>(left.count()))

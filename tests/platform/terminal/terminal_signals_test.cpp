@@ -2,12 +2,12 @@
 // real pseudo-terminal: stops and continues again and again, a program killed
 // while stopped, flow control, a terminal that reads nothing, frame writes
 // interrupted by signals, and terminals of sizes the program cannot use.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-#include <fcntl.h>
-#include <poll.h>
 
 #include <chrono>
 #include <csignal>
@@ -31,7 +31,8 @@ void put(Platform& p, int col, int row, std::string_view text, uint8_t attr) {
     const int cols = platform_video_cols(p);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::size_t at = (static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
-                                static_cast<std::size_t>(col) + i) * 2;
+                                static_cast<std::size_t>(col) + i) *
+                               2;
         cells[at] = static_cast<uint8_t>(text[i]);
         cells[at + 1] = attr;
     }
@@ -286,7 +287,8 @@ TEST(TerminalSignals, AFrameInterruptedBySignalsReachesTheTerminalWhole) {
     CursorState hidden;
     hidden.start = 16;
     hidden.end = 0;
-    EXPECT_EQ(model_differences(model, cells, kCols, kRows, kCols, hidden, ColourDepth::sixteen, false, true), "");
+    EXPECT_EQ(model_differences(model, cells, kCols, kRows, kCols, hidden, ColourDepth::sixteen, false, true),
+              "");
     pty_type(child, "q");
     pty_finish(child);
 }
