@@ -179,11 +179,14 @@ ProcIo proc_io(pid_t pid) {
     return io;
 }
 
-// Blocked waiting for a key: in poll() (syscall 7 on x86-64), where the
-// terminal back end waits for the terminal's input.
+// Blocked waiting for a key: in poll() (syscall 7 on x86-64) without a
+// time limit, where the terminal back end waits for the terminal's input (a
+// wait with a limit is the Esc delay, after which the Esc is handled).
 bool blocked_reading_input(pid_t pid) {
-    const std::string s = slurp("/proc/" + std::to_string(pid) + "/syscall");
-    return s.rfind("7 ", 0) == 0;
+    std::istringstream in(slurp("/proc/" + std::to_string(pid) + "/syscall"));
+    std::string number, fds, count, timeout;
+    in >> number >> fds >> count >> timeout;
+    return number == "7" && (timeout == "0xffffffff" || timeout == "0xffffffffffffffff");  // -1 as an int
 }
 
 // A copy of the bundled word files in a directory of its own, so that saved
