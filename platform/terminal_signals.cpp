@@ -154,7 +154,8 @@ extern "C" void on_resize_signal(int) {
 
 // Takes the terminal again after a stop; the next presentation repaints.
 void take_terminal_again() {
-    ::tcsetattr(emergency.fd, TCSANOW, &emergency.program_modes);  // never waits on a terminal that reads nothing
+    ::tcsetattr(emergency.fd, TCSANOW,
+                &emergency.program_modes);  // never waits on a terminal that reads nothing
     emergency_write(std::string_view(emergency.resume.data(), emergency.resume_length));
     if (emergency.mouse_on != 0) emergency_write(MOUSE_REPORTS_ON);
     emergency.repaint = 1;
