@@ -199,8 +199,10 @@ void copy_into(std::array<char, 512>& to, std::size_t& length, const std::string
     std::memcpy(to.data(), value.data(), length);
 }
 
-void tell_failure(const char* what, int number) {
-    std::fprintf(stderr, "versifier: %s %d failed (%s); going on without it\n", what, number,
+// One line on standard error for a signal set-up that failed: the program
+// goes on with what it could install.
+void tell_failure(const std::string& what) {
+    std::fprintf(stderr, "versifier: cannot %s (%s); going on without it\n", what.c_str(),
                  std::strerror(errno));
 }
 
@@ -209,8 +211,7 @@ void install_alternate_stack() {
     stack.ss_sp = signal_stack.data();
     stack.ss_size = signal_stack.size();
     stack.ss_flags = 0;
-    if (sigaltstack(&stack, nullptr) != 0)
-        tell_failure("the signal stack of", static_cast<int>(stack.ss_size));
+    if (sigaltstack(&stack, nullptr) != 0) tell_failure("set up the stack of the crash handlers");
 }
 
 struct sigaction action_for(SignalKind kind) {
@@ -296,14 +297,14 @@ void terminal_signals_install(Platform& p) {
         HandledSignal& slot = p.signals[i];
         slot = HandledSignal{kHandledSignals[i].number, kHandledSignals[i].kind, false, {}};
         if (sigaction(slot.number, nullptr, &slot.previous) != 0) {
-            tell_failure("reading the handler of signal", slot.number);
+            tell_failure("read the handler of signal " + std::to_string(slot.number));
             continue;
         }
         // A signal the program was started to ignore (nohup) stays ignored.
         if (slot.previous.sa_handler == SIG_IGN && slot.kind != SignalKind::crash) continue;
         const struct sigaction action = action_for(slot.kind);
         slot.installed = sigaction(slot.number, &action, nullptr) == 0;
-        if (!slot.installed) tell_failure("handling signal", slot.number);
+        if (!slot.installed) tell_failure("handle signal " + std::to_string(slot.number));
     }
 }
 

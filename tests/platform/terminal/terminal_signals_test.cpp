@@ -9,9 +9,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "support/pty_harness.h"
 #include "support/terminal_expect.h"
 #include "support/terminal_model.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -341,6 +344,50 @@ TEST(TerminalSignals, ASizeTheProgramCannotUseIsToldAsSuch) {
     EXPECT_EQ(pty_next_result(child.results), 1);
     EXPECT_EQ(pty_read(child.master, "", 300), "");
     pty_finish(child);
+}
+
+}  // namespace
+
+namespace {
+
+std::string opened_on_the_signal_stack_error;
+
+// Opens the terminal from a handler that runs on a signal stack of its own,
+// where the back end cannot set up its own (sigaltstack refuses to change an
+// active stack).
+extern "C" void open_from_handler(int) {
+    std::string error;
+    auto p = terminal_platform_open(&error);
+    opened_on_the_signal_stack_error = p ? "" : error;
+}
+
+// A signal set-up that fails is told on standard error, and the program goes
+// on with what it could install: here the terminal opens all the same.
+TEST(TerminalSignals, ASignalSetUpThatFailsIsToldAndTheProgramGoesOn) {
+    TempDir dir;
+    const std::string err_file = (dir.path / "stderr").string();
+    PtyChild child = pty_spawn(PtyOptions{}, [&err_file](int results) {
+        if (std::freopen(err_file.c_str(), "w", stderr) == nullptr) return 1;
+        static std::array<char, 256 * 1024> stack;
+        stack_t own{};
+        own.ss_sp = stack.data();
+        own.ss_size = stack.size();
+        sigaltstack(&own, nullptr);
+        struct sigaction action {};
+        action.sa_handler = open_from_handler;
+        action.sa_flags = SA_ONSTACK;
+        sigaction(SIGUSR2, &action, nullptr);
+        std::raise(SIGUSR2);
+        std::fflush(stderr);
+        pty_report(results, opened_on_the_signal_stack_error.empty() ? 1 : 0);
+        return 0;
+    });
+    EXPECT_EQ(pty_next_result(child.results), 1) << "the terminal did not open";
+    pty_finish(child);
+    std::ifstream in(err_file);
+    const std::string told((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(told.rfind("versifier: cannot set up the stack of the crash handlers (", 0), 0u) << told;
+    EXPECT_NE(told.find("; going on without it\n"), std::string::npos) << told;
 }
 
 }  // namespace
