@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -40,6 +39,7 @@
 #include <vector>
 
 #include "support/terminal_cost.h"
+#include "support/pty_harness.h"
 #include "support/terminal_model.h"
 
 namespace {
@@ -82,10 +82,14 @@ ProcIo proc_io(pid_t pid) {
     return io;
 }
 
-// Blocked in read() on standard input: syscall 0 (x86-64 read) with fd 0.
+// Blocked waiting for a key: in poll() (syscall 7 on x86-64) without a
+// time limit, where the terminal back end waits for the terminal's input (a
+// wait with a limit is the Esc delay, after which the Esc is handled).
 bool blocked_reading_input(pid_t pid) {
-    const std::string s = slurp("/proc/" + std::to_string(pid) + "/syscall");
-    return s.rfind("0 0x0 ", 0) == 0;
+    std::istringstream in(slurp("/proc/" + std::to_string(pid) + "/syscall"));
+    std::string number, fds, count, timeout;
+    in >> number >> fds >> count >> timeout;
+    return number == "7" && (timeout == "0xffffffff" || timeout == "0xffffffffffffffff");  // -1 as an int
 }
 
 // A copy of the bundled word files in a directory of its own, so that saved
@@ -139,20 +143,20 @@ class Session {
     explicit Session(const std::filesystem::path& dir, const char* term_type = "xterm-256color")
         : term(kRows, kCols), saved_file_(dir / "poem0.txt") {
         saved_at_start_ = saved_bytes();
-        winsize size{};
-        size.ws_row = kRows;
-        size.ws_col = kCols;
+        PtyOptions options;
+        options.term = term_type;
+        options.rows = kRows;
+        options.cols = kCols;
         const auto start = Clock::now();
-        pid_ = forkpty(&master_, nullptr, nullptr, &size);
-        if (pid_ < 0) throw std::runtime_error("forkpty failed");
-        if (pid_ == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(127);
-            setenv("TERM", term_type, 1);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDERR_FILENO);
+        const std::string work_dir = dir.string();
+        child_ = pty_spawn(options, [&work_dir](int) {
+            if (chdir(work_dir.c_str()) != 0) return 127;
             execl(VERSIFIER_BINARY, VERSIFIER_BINARY, static_cast<char*>(nullptr));
-            _exit(127);
-        }
+            return 127;
+        });
+        if (child_.pid < 0) throw std::runtime_error("the pty could not be set up");
+        pid_ = child_.pid;
+        master_ = child_.master;
         const Clock::time_point last = settle(0);
         first_screen_seconds = std::chrono::duration<double>(last - start).count();
         first_screen_bytes = all_output.size();
@@ -163,7 +167,8 @@ class Session {
             kill(pid_, SIGTERM);
             drain_until_exit();
         }
-        if (master_ >= 0) close(master_);
+        child_.pid = -1;  // reaped above
+        pty_finish(child_);
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -205,6 +210,7 @@ class Session {
     }
 
   private:
+    PtyChild child_;
     pid_t pid_ = -1;
     int master_ = -1;
     std::filesystem::path saved_file_;

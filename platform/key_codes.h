@@ -34,6 +34,13 @@ inline constexpr std::array<uint8_t, 26> LETTERS = {
     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N-Z
 };
 
+// Alt and the top row's 1 ... 9, 0, - and =: 0x78 ... 0x83.
+inline constexpr uint8_t ALT_1 = 0x78, ALT_0 = 0x81, ALT_MINUS = 0x82, ALT_EQUALS = 0x83;
+
+// Ctrl and the cursor keys that the PC reports.
+inline constexpr uint8_t CTRL_LEFT = 0x73, CTRL_RIGHT = 0x74, CTRL_END = 0x75;
+inline constexpr uint8_t CTRL_PGDN = 0x76, CTRL_HOME = 0x77, CTRL_PGUP = 0x84;
+
 // Extended keys of the terminal back end's own that no PC key has. UNKNOWN is
 // a key or byte the program does not know (an escape sequence it cannot
 // decode, a byte that is no character, a modifier combination without a PC

@@ -1,6 +1,6 @@
 // The pure pieces of the terminal back end: how a PC attribute byte becomes a
-// terminal style, how a cursor shape becomes a cursor visibility, and how the
-// keys the terminal library reports become key codes and scan codes. None of
+// terminal style, how a cursor shape becomes a cursor visibility, and how a
+// mouse report becomes an event (the keys are terminal_input.h's). None of
 // this needs a terminal, so it is tested on its own.
 #pragma once
 
@@ -60,51 +60,6 @@ ColourDepth terminal_colour_depth(bool has_colours, int colours, int pairs);
 // (block).
 int terminal_cursor_visibility(int16_t start, int16_t end);
 
-// What one key reported by the terminal library means.
-enum class KeyKind {
-    ignored,   // nothing the program acts on: read the next key
-    code,      // a key code (`value`)
-    extended,  // an extended key: key code 0, then scan code `value`
-    resize,    // the terminal changed size
-    repaint,   // Ctrl+L: draw the whole terminal again; no key for the program
-};
-
-// One key as the terminal library reports it: a key code (KEY_UP and the like)
-// when `function_key`, otherwise a character (a Unicode code point).
-struct LibraryReport {
-    bool function_key = false;
-    uint32_t value = 0;
-};
-
-struct DecodedKey {
-    KeyKind kind = KeyKind::ignored;
-    uint8_t value = 0;
-    friend bool operator==(const DecodedKey&, const DecodedKey&) = default;
-};
-
-// Decodes one key: `function_key` is true when the library reported a key code
-// (KEY_UP and the like), false for a character, `value` being the key code or
-// the character (a Unicode code point). F1-F12 and Shift+Tab become extended
-// keys with the PC's scan codes; Esc is a key code here, see terminal_decode_alt.
-DecodedKey terminal_decode_key(bool function_key, uint32_t value);
-
-// The key that an Esc followed at once (within the Esc delay) by this report
-// stands for: Alt and a letter, as the extended key with the PC's scan code of
-// Alt and that letter (Alt+Q 0x10 ... Alt+M 0x32, either case). Nothing for any
-// other report: the Esc is then a key of its own and the report the next key.
-std::optional<DecodedKey> terminal_decode_alt(bool function_key, uint32_t value);
-
-// Escape sequences that terminals commonly send for the keys the program
-// knows, with the terminal library's key code of each: the editing keys in
-// their xterm, vt220 and rxvt forms, F1-F12 in the xterm, vt220/rxvt, linux
-// console and SS3 forms, and Shift+Tab. The back end adds those its terminal
-// description lacks.
-struct KeySequence {
-    const char* sequence;
-    int key;
-};
-std::span<const KeySequence> terminal_common_key_sequences();
-
 // --- Mouse reports ---------------------------------------------------------
 //
 // With button reports asked for, the terminal sends a mouse event as an escape
@@ -141,13 +96,12 @@ struct MouseDecode {
 // The longest report the decoder waits for; longer ones are dropped.
 inline constexpr std::size_t MOUSE_SEQUENCE_MAX = 32;
 
-// Decodes the characters that followed an Esc (Unicode code points as the
-// terminal library hands them out, "[" first). A report of another button, of
-// motion or of the sideways wheel, or a malformed one, is complete without a
-// report: it is dropped whole and never reads as keys. A malformed SGR report
-// ends at its final character (0x40 to 0x7E) or just before a character that
-// cannot belong to it (a control character: the next key). Shift, Alt and Ctrl
-// do not change what a report means.
+// Decodes the characters that followed an Esc (the bytes read, "[" first). A
+// report of another button, of motion or of the sideways wheel, or a malformed
+// one, is complete without a report: it is dropped whole and never reads as
+// keys. A malformed SGR report ends at its final character (0x40 to 0x7E) or
+// just before a character that cannot belong to it (a control character: the
+// next key). Shift, Alt and Ctrl do not change what a report means.
 MouseDecode terminal_decode_mouse(std::span<const uint32_t> after_esc);
 
 // Presses of the left button on the same cell this close together make a

@@ -1,29 +1,33 @@
-// Terminal back end over ncursesw: the cell memory is presented at the
+// Terminal back end over the terminal database of ncurses: the cell memory is presented at the
 // terminal's top-left (every byte as its code page 437 glyph, the attributes as
 // colours), the hardware cursor is the terminal's cursor, and keys are decoded
 // into key codes and scan codes. The terminal is brought up to date only when
 // the program is about to wait for a key, and then only where cells changed.
 //
-// The library is used for the terminal database, the terminal modes and the
-// keys; the picture is written by the back end itself: terminal_present.h
-// computes the bytes of each frame, and they are written with SIGINT, SIGTERM,
-// SIGHUP and SIGTSTP blocked, so that no signal lands inside an unfinished
-// escape sequence.
+// The library is used for the terminal database only; the terminal modes are
+// set, the keys read (terminal_input.h decodes them) and the picture written
+// by the back end itself: terminal_present.h
+// computes the bytes of each frame, and terminal_signals.h writes them with
+// the signals that end or stop the program held back, so that no signal lands
+// inside an unfinished escape sequence.
 //
 // The terminal runs on the alternate screen and is given back (modes, cursor,
 // normal screen) by terminal_platform_close, by the Platform's destructor, at
-// exit, and on SIGTERM, SIGHUP, SIGINT and the crash signals (SIGSEGV, SIGABRT,
-// SIGBUS, SIGFPE), which are then raised again with their default action. The
-// crash signals are handled on a stack of their own, so that a stack overflow
-// still gives the terminal back. SIGTSTP gives the terminal back while the
-// program is stopped and takes it again, repainted, when it continues. A
-// signal the program was started to ignore (SIGHUP under nohup) stays ignored.
+// exit, and on every signal whose default action ends or stops the program
+// (terminal_signals.cpp has the table). A signal the program was started to
+// ignore (SIGHUP under nohup) stays ignored.
+//
+// The rooms: terminal_platform.cpp opens, presents and closes;
+// terminal_keyboard.cpp reads keys and mouse reports; terminal_signals.cpp
+// holds the signals and the emergency restore.
 //
 // Mouse reports, once platform_mouse_enable turns them on, are asked for with
 // the terminal's own sequences (press, release and wheel, SGR encoding) and
 // decoded here, never by the library; they are turned off wherever the
 // terminal is given back (a stop included) and on again on continuing.
 #pragma once
+
+#include <termios.h>
 
 #include <array>
 #include <csignal>
@@ -35,19 +39,17 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/terminal_input.h"
 #include "platform/terminal_mapping.h"
 #include "platform/terminal_present.h"
+#include "platform/terminal_signals.h"
 
-struct screen;   // the terminal library's SCREEN
-struct _win_st;  // the terminal library's WINDOW
+// The largest number of rows or columns a terminal may have: positions on the
+// screen are 16-bit numbers.
+inline constexpr int TERMINAL_SIZE_MAX = 32767;
 
-// One signal the back end handles, with the handler it found there.
-struct HandledSignal {
-    int number = 0;
-    enum class Kind { ends, stops, crash } kind = Kind::ends;
-    bool installed = false;  // false: left as it was (it was being ignored)
-    struct sigaction previous {};
-};
+// The signals the back end handles (terminal_signals.cpp holds the table).
+inline constexpr std::size_t TERMINAL_HANDLED_SIGNALS = 23;
 
 struct Platform {
     std::vector<uint8_t> cells = std::vector<uint8_t>(PLATFORM_CELL_BYTES);
@@ -71,9 +73,8 @@ struct Platform {
     // handed out in the order they came.
     std::deque<int> pending_keys;
     std::deque<MouseEvent> pending_mouse;
-    // Reports of the terminal library read after an Esc that turned out to be
-    // the next keys, not part of the Esc's.
-    std::deque<LibraryReport> reports_ahead;
+    // What the terminal sent that is not yet a whole key.
+    InputDecoder decoder;
     bool input_ended = false;
 
     // The mouse: whether the terminal can report it, whether reports are on
@@ -83,10 +84,10 @@ struct Platform {
     ClickHistory clicks;
 
     ColourDepth depth = ColourDepth::none;
-    screen* terminal = nullptr;
-    _win_st* input = nullptr;  // keys are read through a pad, which the library never refreshes
+    termios shell_modes{};  // the terminal modes before the program took the terminal
     bool open = false;
-    std::array<HandledSignal, 8> signals{};
+    int out_fd = -1;  // where frames are written
+    std::array<HandledSignal, TERMINAL_HANDLED_SIGNALS> signals{};
 
     Platform();
     ~Platform();
@@ -107,3 +108,11 @@ void terminal_platform_close(Platform& p);
 // Brings the terminal up to date with the cell memory and the cursor now;
 // platform_key_read and platform_key_waiting do this before they look for keys.
 void terminal_platform_present(Platform& p);
+
+// The character set typed characters come in, from the locale of the
+// environment (LC_CTYPE as it is when called).
+InputCharset terminal_locale_charset();
+
+// Hands the terminal's key strings to the input decoder (once the terminal
+// database is set up).
+void terminal_keyboard_setup(Platform& p);

@@ -47,6 +47,10 @@ allowed_for() {
 }
 
 backend_header='platform/(memory|terminal)_[a-z_]*\.h'
+# The files of the terminal back end's own library, platform_terminal: the only
+# ones that may include the terminal library (its decoding and presentation
+# steps, in platform_codec, and their tests need none).
+curses_files='platform/terminal_(platform|keyboard|signals|terminfo)\.cpp'
 curses_header='<(n?curses|ncursesw/[a-z_]*|term|curses_[a-z]*)\.h>'
 
 faults=0
@@ -77,7 +81,7 @@ for dir in "${folders[@]}"; do
                     complain "$file:$number: includes the back-end header $header"
                 fi
             fi
-            if [[ ${line#*:} =~ $curses_header && ! $file =~ ^(platform|tests/platform/terminal)/terminal_ ]]; then
+            if [[ ${line#*:} =~ $curses_header && ! $file =~ ^$curses_files$ ]]; then
                 complain "$file:$number: includes the terminal library; only the terminal back end may"
             fi
         done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" || true)

@@ -5,6 +5,8 @@
 # first report); then runs each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The tests run under a UTF-8 locale unless they set another themselves.
+export LANG=${LANG:-C.UTF-8}
 
 # Every package the builds and tests need, headers and libraries included;
 # whichever of them is not installed is installed first.
@@ -78,7 +80,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
     -DVERSIFIER_FUZZ=ON -DVERSIFIER_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
 mkdir -p build-fuzz/artifacts build-fuzz/tmp
-for target in word_file_reader_fuzz command_line_fuzz program_fuzz; do
+for target in word_file_reader_fuzz command_line_fuzz program_fuzz terminal_input_fuzz; do
     mkdir -p "build-fuzz/corpus/$target"
     echo "fuzzing $target for ${fuzz_seconds}s"
     # The whole-program target works in a scratch directory below TMPDIR.

@@ -1,4 +1,4 @@
-# SIGTERM and SIGHUP during the review: the program dies of the signal, the
+# SIGTERM, SIGHUP, SIGQUIT (Ctrl+\\) and SIGUSR1 during the review: the program dies of the signal, the
 # terminal is given back (normal screen, cursor shown, keypad and line
 # discipline as before) and every line saved before the signal is in the file.
 source "$(dirname "$0")/lib/common.bash"
@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib/screens.bash"
 
 make_vocabulary "$WORK/v"
 
-for signal in TERM HUP; do
+for signal in TERM HUP QUIT USR1; do
     rm -f "$WORK/v/poem0.txt"
     start_program "$WORK/v"
     wait_for "Use defaults"

@@ -1,6 +1,8 @@
-# Keys a terminal sends that the program must not misread: Alt and a letter,
-# the function keys and Shift+Tab are extended keys the menus ignore (Alt+P
-# does not end the main menu as Esc and P would), and Ctrl+L draws the whole
+# Keys a terminal sends that the program must not misread: Alt and a letter
+# or a digit, the function keys, Shift+Tab, the cursor keys with Ctrl, Shift
+# or Alt are extended keys the menus ignore (Alt+P and Alt+1 do not end the
+# main menu as Esc and P would), Ctrl+S does not freeze the screen, and
+# Ctrl+L draws the whole
 # screen again, wiping what another program wrote to the terminal.
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/screens.bash"
@@ -14,7 +16,8 @@ menu=$(screen_text)
 # Each of these, then a key the menu shows an answer to (Right moves the bar
 # to "Temporary vocabulary" and Left back), so that the screen is looked at
 # only after the program has read the key under test.
-for key in M-p M-P M-q M-t M-o F1 F5 F10 F11 F12 BTab; do
+for key in M-p M-P M-q M-t M-o M-1 M-0 M-- M-= M-! C-Up C-Down C-Left C-Right C-Home C-End C-PPage C-NPage \
+    S-Up S-Left M-Up F1 F5 F10 F11 F12 F13 BTab C-s C-q; do
     keys "$key" Right
     wait_for "Add/Delete temporary vocabulary"
     keys Left

@@ -126,7 +126,6 @@ mode=$(dpkg-deb -c "$deb" | awk '$NF == "./usr/games/versifier" {print $1}')
 expect_eq "$mode" "-rwxr-xr-x" "mode of the packaged program"
 depends=$(dpkg-deb -f "$deb" Depends)
 needs() { grep -qE "(^|, )$1( |,|$)" <<<"$depends" || fail "no $1 dependency: [$depends]"; }
-needs libncursesw6
 needs libtinfo6
 needs libc6
 if readelf -d "$BUILD/versifier" | grep -q 'NEEDED.*libhunspell'; then

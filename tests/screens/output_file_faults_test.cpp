@@ -185,15 +185,18 @@ TEST(OutputFileFaults, NamesThatCannotBeOpenedShowTheMessageAndSaveNothing) {
     }
 }
 
+// Run as a user without root's privileges: root opens a read-only file for
+// writing.
 TEST(OutputFileFaults, ReadOnlyFileCannotBeOpenedForAppending) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root opens a read-only file for writing";
     Review r("poem0.txt");
     r.dir.write("poem0.txt", "kept\n");
-    fs::permissions(r.dir.path / "poem0.txt", fs::perms::owner_read);
+    fs::permissions(r.dir.path / "poem0.txt", fs::perms::owner_read | fs::perms::others_read);
     r.type("a");
-    r.go();
-    EXPECT_EQ(r.help_row_at(0), help_row(" Can't open poem0.txt"));
-    EXPECT_EQ(r.s.p.bell_count, 1);
+    EXPECT_TRUE(run_unprivileged(r.dir.path, [&r] {
+        r.go();
+        EXPECT_EQ(r.help_row_at(0), help_row(" Can't open poem0.txt"));
+        EXPECT_EQ(r.s.p.bell_count, 1);
+    }));
     EXPECT_EQ(read_file_bytes(r.dir.path / "poem0.txt"), "kept\n");
 }
 

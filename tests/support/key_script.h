@@ -44,7 +44,10 @@ inline bool script_named_mouse(Platform& p, std::string_view name, bool typed_ah
 // Plain characters stand for themselves, and names in angle brackets for the
 // other keys: <up> <down> <left> <right> <home> <end> <pgup> <pgdn> <ins>
 // <del> <f1> <f12> <btab> (Shift+Tab) <alt-p> <bs> <rubout> (0x7F) <enter>
-// <esc> <lt> (a "<") <unshowable> (a typed character code page 437 lacks). With
+// <esc> <lt> (a "<"), <unshowable> (a typed character code page 437 lacks),
+// the terminal's extended keys <alt-1> <alt-0>
+// <alt-minus> <alt-eq> <ctrl-left> <ctrl-right> <ctrl-home> <ctrl-end>
+// <ctrl-pgup> <ctrl-pgdn> and <unknown> (a key no widget acts on). With
 // typed_ahead, every key counts as already typed.
 inline void script_named_keys(Platform& p, std::string_view script, bool typed_ahead = false) {
     struct Named {
@@ -61,6 +64,11 @@ inline void script_named_keys(Platform& p, std::string_view script, bool typed_a
         {"btab", 0, scans::SHIFT_TAB},  {"alt-p", 0, scans::LETTERS['P' - 'A']},
         {"bs", keys::BACKSPACE, 0},     {"rubout", 0x7F, 0},          {"enter", keys::ENTER, 0},
         {"esc", keys::ESC, 0},          {"lt", '<', 0},               {"unshowable", 0, scans::UNSHOWABLE},
+        {"alt-1", 0, scans::ALT_1},     {"alt-0", 0, scans::ALT_0},   {"alt-minus", 0, scans::ALT_MINUS},
+        {"alt-eq", 0, scans::ALT_EQUALS},  {"ctrl-left", 0, scans::CTRL_LEFT},
+        {"ctrl-right", 0, scans::CTRL_RIGHT}, {"ctrl-home", 0, scans::CTRL_HOME},
+        {"ctrl-end", 0, scans::CTRL_END},  {"ctrl-pgup", 0, scans::CTRL_PGUP},
+        {"ctrl-pgdn", 0, scans::CTRL_PGDN}, {"unknown", 0, scans::UNKNOWN},
     };
     // clang-format on
     std::size_t i = 0;

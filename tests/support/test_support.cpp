@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,4 +71,31 @@ ScopedCurrentDir::ScopedCurrentDir(const fs::path& dir) : previous(fs::current_p
 ScopedCurrentDir::~ScopedCurrentDir() {
     std::error_code ec;
     fs::current_path(previous, ec);
+}
+
+namespace {
+
+// The user and group nobody, which own nothing the tests make.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+}  // namespace
+
+bool run_unprivileged(const fs::path& dir, const std::function<void()>& body) {
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(2);
+        if (::geteuid() == 0) ::_exit(3);  // root could not be given up
+        body();
+        std::fflush(stdout);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

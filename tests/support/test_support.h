@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,3 +46,10 @@ struct ScopedCurrentDir {
     ScopedCurrentDir(const ScopedCurrentDir&) = delete;
     ScopedCurrentDir& operator=(const ScopedCurrentDir&) = delete;
 };
+
+// Runs `body` in a child process that has given up root (it runs as the user
+// nobody when the tests run as root, as they do in CI), so that permission
+// checks apply to it as to any user. `dir` is made searchable by everyone
+// first. The body's test assertions count in the child; true when none failed
+// there (its failures are printed from the child).
+bool run_unprivileged(const std::filesystem::path& dir, const std::function<void()>& body);

@@ -104,6 +104,16 @@ TEST_F(FormTest, EnterGoesThroughTheFieldsAndEndsOnTheLast) {
     EXPECT_EQ(p().keys.size(), 1u);  // the Esc after the last Enter was never read
 }
 
+// The terminal's Alt and Ctrl keys and a key no widget acts on neither end
+// the form nor touch the text: Alt+digit never abandons what was typed.
+TEST_F(FormTest, TheTerminalsOtherExtendedKeysDoNothing) {
+    EXPECT_EQ(run("sky<alt-1><alt-0><alt-minus><alt-eq><ctrl-left><ctrl-right><ctrl-home><ctrl-end><ctrl-pgup><ctrl-pgdn><unknown><enter>12<enter>n<enter><esc>"), 13);
+    EXPECT_EQ(form.buffers[0], "sky");
+    EXPECT_EQ(form.buffers[1], "12");
+    EXPECT_EQ(form.indices(), (std::vector<int16_t>{0, 1, 2}));
+    EXPECT_EQ(p().bell_count, 0);
+}
+
 TEST_F(FormTest, ArrowsWrapButDownDoesNotEnd) {
     EXPECT_EQ(run("<down><down><down>X<esc>"), 27);
     EXPECT_EQ(form.buffers[0], "X");

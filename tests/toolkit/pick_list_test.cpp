@@ -209,10 +209,13 @@ TEST_F(PickList, TypeAheadFindsTheFirstItemInListOrderAnywhereInALongList) {
 TEST_F(PickList, TerminalExtendedKeysEmptyThePrefix) {
     open(18);
     set_items({"apple", "  Banana", "blueberry", "cherry", "Peach", "pear", "Plum", "p.s."});
-    for (const char* keys : {"p<alt-p>c", "p<f12>c", "p<btab>c"}) {
+    for (const char* keys : {"p<alt-p>c", "p<f12>c", "p<btab>c", "p<alt-1>c", "p<alt-minus>c", "p<ctrl-left>c",
+                             "p<ctrl-right>c", "p<ctrl-home>c", "p<ctrl-end>c", "p<ctrl-pgup>c", "p<ctrl-pgdn>c",
+                             "p<unknown>c"}) {
         EXPECT_EQ(run(std::string(keys) + "<enter>"), 3) << keys;
     }
     EXPECT_EQ(run("pe<alt-p><enter>"), 4) << "the selection stays";
+    EXPECT_EQ(run("pe<alt-1><alt-0><alt-minus><alt-eq><ctrl-left><ctrl-right><ctrl-home><ctrl-end><ctrl-pgup><ctrl-pgdn><unknown><enter>"), 4) << "the selection stays";
 }
 
 TEST_F(PickList, TypeAheadAcrossPagesKeepsTheBarsRow) {

@@ -90,6 +90,8 @@ TEST_F(Menu, ArrowsWrapAroundAndMoveTheBar) {
         {"<right><right>", 32, 12},  //
         {"<right><right><right><right>", 2, 10},
         {"<right><up><down><f1><home>", 9, 11},  // other extended keys change nothing
+        // nor do the terminal's Alt and Ctrl keys and a key no widget acts on
+        {"<right><alt-1><alt-0><alt-minus><alt-eq><ctrl-left><ctrl-right><ctrl-home><ctrl-end><ctrl-pgup><ctrl-pgdn><unknown>", 9, 11},
     };
     for (const auto& c : cases) {
         p().keys.clear();
@@ -118,6 +120,7 @@ TEST_F(Menu, HotkeysChooseTheFirstCaptionHoldingTheCapital) {
         {"e<esc>", 0},  // small letters are no hotkeys: "e" looks for an E
         {" <esc>", 0},  // the blank between "Out" and "file" never matches
         {"<f1>q", 13},  // function keys do nothing
+        {"<alt-1><alt-0><alt-minus><alt-eq><ctrl-left><ctrl-right><ctrl-home><ctrl-end><ctrl-pgup><ctrl-pgdn><unknown>q", 13},  // nor the terminal's Alt and Ctrl keys: Alt+1 never quits
         {"<right><right><esc>", 0},
     };
     for (const auto& c : cases) {

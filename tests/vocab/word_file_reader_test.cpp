@@ -484,15 +484,22 @@ TEST(WordFileOpen, OpensTheFileOfAGivenDirectory) {
     EXPECT_NE(try_open_word_file(category_with_file("adj.dat"), "").stream, nullptr);
 }
 
+// Run as a user without root's privileges (root reads files without read
+// permission); a readable file beside it shows that the folder is reachable.
 TEST(WordFileOpen, UnreadableFileFails) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
     TempDir dir;
     dir.write("adv.dat", "slowly\n");
     fs::permissions(dir.path / "adv.dat", fs::perms::none);
+    dir.write("adj.dat", "green\n");
+    fs::permissions(dir.path / "adj.dat", fs::perms::owner_read | fs::perms::others_read);
     ScopedCurrentDir cwd(dir.path);
-    const WordFileOpen opened = try_open_word_file(category_with_file("adv.dat"));
-    EXPECT_EQ(opened.stream, nullptr);
-    EXPECT_EQ(opened.error, EACCES);
+    EXPECT_TRUE(run_unprivileged(dir.path, [] {
+        const WordFileOpen opened = try_open_word_file(category_with_file("adv.dat"));
+        EXPECT_EQ(opened.stream, nullptr);
+        EXPECT_EQ(opened.error, EACCES);
+        const WordFileOpen readable = try_open_word_file(category_with_file("adj.dat"));
+        EXPECT_NE(readable.stream, nullptr);
+    }));
 }
 
 TEST(WordFileOpen, WordFolderJoinsItsNameWithTheFileName) {

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pty_harness.h"
 #include "support/terminal_expect.h"
 #include "support/terminal_model.h"
 #include "support/test_locales.h"
@@ -251,19 +251,6 @@ struct Snapshot {
     std::vector<uint8_t> cells;
 };
 
-bool read_exactly(int fd, void* data, std::size_t n) {
-    auto* at = static_cast<char*>(data);
-    while (n > 0) {
-        pollfd pfd{fd, POLLIN, 0};
-        if (poll(&pfd, 1, 5000) <= 0) return false;
-        const ssize_t got = read(fd, at, n);
-        if (got <= 0) return false;
-        at += got;
-        n -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 // The user's locale the child runs in: LANG (LOCPATH where the locale was
 // made for the test), and how the model reads the text it is sent.
 struct UserLocale {
@@ -277,29 +264,18 @@ struct UserLocale {
 // each one.
 void check_screens(const char* term, ColourDepth depth, const std::vector<Step>& steps,
                    const UserLocale& locale = {}) {
-    int results[2];
     int go[2];
-    ASSERT_EQ(pipe(results), 0);
     ASSERT_EQ(pipe(go), 0);
-    winsize size{};
-    size.ws_row = kRows;
-    size.ws_col = kCols;
-    int master = -1;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(results[0]);
+    PtyOptions pty;
+    pty.term = term;
+    pty.rows = kRows;
+    pty.cols = kCols;
+    pty.lang = locale.lang;
+    pty.locale_path = locale.locpath;
+    PtyChild child = pty_spawn(pty, [&](int results) {
         close(go[1]);
-        setenv("TERM", term, 1);
-        setenv("LANG", locale.lang.c_str(), 1);
-        unsetenv("LC_ALL");
-        unsetenv("LC_CTYPE");
-        if (locale.locpath.empty())
-            unsetenv("LOCPATH");
-        else
-            setenv("LOCPATH", locale.locpath.c_str(), 1);
         auto p = terminal_platform_open(nullptr);
-        if (!p) _exit(2);
+        if (!p) return 2;
         Canvas canvas{*p};
         for (const Step& step : steps) {
             step(canvas);
@@ -307,17 +283,20 @@ void check_screens(const char* term, ColourDepth depth, const std::vector<Step>&
             Snapshot s;
             s.mode = platform_video_get_mode(*p).mode;
             s.cursor = platform_cursor_read(*p, 0);
-            (void)!write(results[1], &s.mode, sizeof s.mode);
-            (void)!write(results[1], &s.cursor, sizeof s.cursor);
-            (void)!write(results[1], platform_video_cells(*p).data(), kRows * kCols * 2);
+            (void)!write(results, &s.mode, sizeof s.mode);
+            (void)!write(results, &s.cursor, sizeof s.cursor);
+            (void)!write(results, platform_video_cells(*p).data(), kRows * kCols * 2);
             (void)!write(STDOUT_FILENO, kFrameMarker.data(), kFrameMarker.size());
             char byte = 0;
-            if (read(go[0], &byte, 1) != 1) _exit(3);
+            if (read(go[0], &byte, 1) != 1) return 3;
         }
         terminal_platform_close(*p);
-        _exit(0);
-    }
-    close(results[1]);
+        return 0;
+    });
+    ASSERT_GE(child.pid, 0);
+    const pid_t pid = child.pid;
+    const int master = child.master;
+    const int results_fd = child.results;
     close(go[0]);
     ModelOptions options;
     options.text = locale.text;
@@ -348,9 +327,9 @@ void check_screens(const char* term, ColourDepth depth, const std::vector<Step>&
         pending.erase(0, marker + kFrameMarker.size());
         Snapshot s;
         s.cells.resize(kRows * kCols * 2);
-        ASSERT_TRUE(read_exactly(results[0], &s.mode, sizeof s.mode));
-        ASSERT_TRUE(read_exactly(results[0], &s.cursor, sizeof s.cursor));
-        ASSERT_TRUE(read_exactly(results[0], s.cells.data(), s.cells.size()));
+        ASSERT_TRUE(pty_read_exactly(results_fd, &s.mode, sizeof s.mode));
+        ASSERT_TRUE(pty_read_exactly(results_fd, &s.cursor, sizeof s.cursor));
+        ASSERT_TRUE(pty_read_exactly(results_fd, s.cells.data(), s.cells.size()));
         EXPECT_TRUE(model.alternate_screen());
         EXPECT_EQ(model_differences(model, s.cells, kCols, kRows, kCols, s.cursor, depth, s.mode == 2, expect), "");
         if (locale.text == ModelText::ascii) {
@@ -383,9 +362,9 @@ void check_screens(const char* term, ColourDepth depth, const std::vector<Step>&
     EXPECT_FALSE(model.alternate_screen()) << "the close leaves the alternate screen";
     EXPECT_TRUE(model.cursor_visible()) << "the close shows the cursor";
     EXPECT_EQ(model.pen(), ModelAttr{}) << "the close resets the attributes";
-    close(results[0]);
+    child.pid = -1;  // reaped above
+    pty_finish(child);
     close(go[1]);
-    close(master);
 }
 
 TEST(TerminalModelSession, TheProgramsScreensReachTheTerminalCellByCell) {

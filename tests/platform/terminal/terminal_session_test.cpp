@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "support/pty_harness.h"
 #include "support/terminal_model.h"
+#include "support/test_support.h"
 #include "base/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/terminal_platform.h"
@@ -29,103 +32,34 @@ namespace {
 const std::string kEnterAlternate = "\x1b[?1049h";
 const std::string kLeaveAlternate = "\x1b[?1049l";
 
-struct Child {
-    pid_t pid = -1;
-    int master = -1;   // the terminal: what the platform sends, and where keys are typed
-    int results = -1;  // what the child reports, as one int per value
-    std::string slave_name;
-};
+using Child = PtyChild;
 
 void set_size(int fd, int rows, int cols) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(cols);
-    ioctl(fd, TIOCSWINSZ, &size);
+    pty_set_size(fd, rows, cols);
 }
-
 void report(int fd, int value) {
-    (void)!write(fd, &value, sizeof value);
+    pty_report(fd, value);
 }
-
-// Runs `body` in a child whose standard input and output are a new pty of
-// rows x cols with TERM=`term`; `body`'s result is the child's exit status.
 Child spawn(const char* term, int rows, int cols, const std::function<int(int results)>& body,
             bool ignore_hangup = false) {
-    Child child;
-    child.master = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(child.master, 0);
-    grantpt(child.master);
-    unlockpt(child.master);
-    child.slave_name = ptsname(child.master);
-    set_size(child.master, rows, cols);
-    int pipe_fds[2];
-    EXPECT_EQ(pipe(pipe_fds), 0);
-    child.pid = fork();
-    if (child.pid == 0) {
-        // A process group of its own, whose parent is in the same session: a
-        // group that is not orphaned, so a stop signal does stop it, however
-        // the tests themselves were started.
-        setpgid(0, 0);
-        close(pipe_fds[0]);
-        close(child.master);
-        const int slave = open(child.slave_name.c_str(), O_RDWR | O_NOCTTY);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(slave, STDIN_FILENO);
-        dup2(slave, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        setenv("TERM", term, 1);
-        if (ignore_hangup) std::signal(SIGHUP, SIG_IGN);
-        _exit(body(pipe_fds[1]));
-    }
-    setpgid(child.pid, child.pid);
-    close(pipe_fds[1]);
-    child.results = pipe_fds[0];
-    return child;
+    PtyOptions options;
+    options.term = term;
+    options.rows = rows;
+    options.cols = cols;
+    options.ignore_hangup = ignore_hangup;
+    return pty_spawn(options, body);
 }
-
-// Reads the terminal until `marker` has arrived (or, with an empty marker,
-// until nothing more comes), for at most `timeout_ms`.
 std::string read_terminal(int fd, const std::string& marker, int timeout_ms = 3000) {
-    std::string out;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        if (!marker.empty() && out.find(marker) != std::string::npos) return out;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return out;
-        pollfd pfd{fd, POLLIN, 0};
-        const int wait_ms = marker.empty() ? std::min<int>(150, static_cast<int>(left.count()))
-                                           : static_cast<int>(left.count());
-        if (poll(&pfd, 1, wait_ms) <= 0) {
-            if (marker.empty()) return out;
-            continue;
-        }
-        char buf[4096];
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) return out;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
+    return pty_read(fd, marker, timeout_ms);
 }
-
-// The next value the child reported, or nullopt if none came within the time.
 std::optional<int> next_result(int fd, int timeout_ms = 3000) {
-    pollfd pfd{fd, POLLIN, 0};
-    if (poll(&pfd, 1, timeout_ms) <= 0) return std::nullopt;
-    int value = 0;
-    if (read(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) return std::nullopt;
-    return value;
+    return pty_next_result(fd, timeout_ms);
 }
-
 void type(const Child& child, const std::string& keys) {
-    (void)!write(child.master, keys.data(), keys.size());
+    pty_type(child, keys);
 }
-
 int finish(Child& child) {
-    int status = 0;
-    if (child.pid > 0) waitpid(child.pid, &status, 0);
-    close(child.results);
-    close(child.master);
-    return status;
+    return pty_finish(child);
 }
 
 void put(Platform& p, int col, int row, std::string_view text, uint8_t attr) {
@@ -301,7 +235,7 @@ TEST(TerminalSession, AltLettersFunctionKeysAndShiftTabArriveAsExtendedKeys) {
             {"Alt+z", "\x1bz", {0, 0x2C}},
             {"Alt+m", "\x1bm", {0, 0x32}},
             {"Alt+O, the start of SS3", "\x1bO", {0, 0x18}},
-            {"Esc and a digit", "\0331", {0x1B, '1'}},
+            {"Alt+1", "\0331", {0, 0x78}},
             {"Esc and Enter", "\x1b\r", {0x1B, 0x0D}},
             {"Esc and Up", "\x1b\x1b[A", {0x1B, 0, 0x48}},
             {"F1 xterm", "\x1bOP", {0, 0x3B}},
@@ -393,10 +327,15 @@ TEST(TerminalSession, InputEndsWhenTheTerminalGoesAway) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// Every signal whose default action ends the program: those sent from outside
+// and the crash signals, raised inside.
 TEST(TerminalSession, SignalsRestoreTheTerminalAndEndTheProgram) {
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT}) {
-        const bool raised_inside = sig == SIGSEGV || sig == SIGABRT;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR,
+                    SIGSEGV, SIGABRT, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGBUS, SIGFPE}) {
+        const bool raised_inside = sig == SIGSEGV || sig == SIGABRT || sig == SIGILL || sig == SIGTRAP;
         Child child = spawn("xterm-256color", 25, 80, [&](int) {
+            const rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
             auto p = terminal_platform_open(nullptr);
             if (!p) return 1;
             platform_key_read(*p);
@@ -685,10 +624,13 @@ TEST(TerminalSession, MouseReportsArriveAsEventsAndNeverAsKeys) {
                                     PLATFORM_INPUT_MOUSE, static_cast<int>(A::double_click), 29, 3}));
     }
     {
-        SCOPED_TRACE("Esc and [ with nothing after them are keys, as before");
+        SCOPED_TRACE("a sequence begun waits for its final byte, however late");
         type(child, "\x1b[");
         usleep(300'000);
-        EXPECT_EQ(results_for(child, ""), (std::vector<int>{keys::ESC, '['}));
+        EXPECT_EQ(results_for(child, "B"), (std::vector<int>{0, 0x50}));
+        type(child, "\x1b[<0;3");
+        usleep(300'000);
+        EXPECT_EQ(results_for(child, ";4M"), mouse_result(A::press, 2, 3));
     }
     type(child, "q");
     const std::string rest = read_terminal(child.master, kLeaveAlternate);
@@ -762,3 +704,102 @@ TEST(TerminalSession, AStopTurnsMouseReportsOffAndTheContinueOnAgain) {
     status = finish(child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
+
+namespace {
+
+// What a terminal sends beyond the keys the program knows reaches it as
+// keys no widget acts on, each whole, and never ends the input: invalid
+// bytes, Ctrl and Alt forms, focus reports and device answers.
+TEST(TerminalSession, UnknownBytesAndSequencesAreKeysAndNeverEndTheInput) {
+    for (const char* term : {"xterm-256color", "screen", "linux"}) {
+        SCOPED_TRACE(term);
+        Child child = spawn(term, 25, 80, [](int results) {
+            auto p = terminal_platform_open(nullptr);
+            if (!p) return 1;
+            for (;;) {
+                const int key = platform_key_read(*p);
+                report(results, key);
+                if (key == 'q' || key == PLATFORM_INPUT_ENDED) break;
+            }
+            return 0;
+        });
+        read_terminal(child.master, "", 500);
+        // Each piece typed on its own, once the keys of the one before have come.
+        const std::vector<std::pair<std::string, std::vector<int>>> pieces = {
+            {"\xff", {0, 0xFF}},
+            {"\xff\xfe\xc3", {0, 0xFF, 0, 0xFF, 0, 0xFF}},
+            {"a", {'a'}},
+            {"\x1b[1;5C\x1b[1;5D", {0, 0x74, 0, 0x73}},
+            {"\x1b[1;5A", {0, 0xFF}},
+            {"\x1b[I\x1b[O\x1b[?1;2cb", {'b'}},
+            {"\x1b" "1\x1b=", {0, 0x78, 0, 0x83}},
+            {"\x1b[200~c\x1b[201~", {'c'}},
+            {"q", {'q'}},
+        };
+        for (const auto& [bytes, expected] : pieces) {
+            type(child, bytes);
+            std::vector<int> got;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const auto key = next_result(child.results);
+                if (!key) break;
+                got.push_back(*key);
+            }
+            EXPECT_EQ(got, expected);
+        }
+        const int status = finish(child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Typed bytes are characters of the locale's own set: under ISO-8859-1 (made
+// with localedef) é, ü and ½ are single bytes, each arriving as its code page
+// 437 byte, ¤ (none in code page 437) as the unshowable key; under the C
+// locale a byte above 127 is no character at all.
+TEST(TerminalSession, TypedBytesAreCharactersOfTheLocalesSet) {
+    TempDir locales;
+    const std::string made = "localedef -i de_DE -f ISO-8859-1 " + (locales.path / "de_DE.ISO-8859-1").string() +
+                             " >/dev/null 2>&1";
+    if (std::system(made.c_str()) != 0) GTEST_SKIP() << "localedef cannot make an ISO-8859-1 locale here";
+    struct Case {
+        const char* lang;
+        std::string typed;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"de_DE.ISO-8859-1", "\xe9\xfc\xbd\xa4q", {0x82, 0x81, 0xAB, 0, 0xFE, 'q'}},
+        {"C", "\xe9q", {0, 0xFF, 'q'}},
+        {"C.UTF-8", "\xc3\xa9\xe9q", {0x82, 0, 0xFF, 'q'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        PtyOptions options;
+        options.lang = c.lang;
+        options.locale_path = locales.path.string();
+        Child child = pty_spawn(options, [](int results) {
+            auto p = terminal_platform_open(nullptr);
+            if (!p) return 1;
+            for (;;) {
+                const int key = platform_key_read(*p);
+                report(results, key);
+                if (key == 'q' || key == PLATFORM_INPUT_ENDED) break;
+            }
+            return 0;
+        });
+        read_terminal(child.master, "", 300);
+        type(child, c.typed);
+        std::vector<int> got;
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            const auto key = next_result(child.results);
+            if (!key) break;
+            got.push_back(*key);
+        }
+        EXPECT_EQ(got, c.keys);
+        finish(child);
+    }
+}
+
+}  // namespace
