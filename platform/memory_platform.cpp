@@ -213,7 +213,10 @@ std::vector<std::string> memory_screen_text(Platform& p) {
     return memory_text_rect(p, 1, 1, p.cols, p.rows);
 }
 
-std::vector<std::vector<uint8_t>> memory_attr_rect(Platform& p, int left, int top, int width, int height) {
+namespace {
+
+// Attribute bytes of a rectangle, row by row.
+std::vector<std::vector<uint8_t>> attr_rect(Platform& p, int left, int top, int width, int height) {
     std::vector<std::vector<uint8_t>> grid;
     for (int row = top; row < top + height; ++row) {
         if (row < 1 || row > p.rows) continue;
@@ -227,12 +230,6 @@ std::vector<std::vector<uint8_t>> memory_attr_rect(Platform& p, int left, int to
     return grid;
 }
 
-std::vector<std::vector<uint8_t>> memory_screen_attrs(Platform& p) {
-    return memory_attr_rect(p, 1, 1, p.cols, p.rows);
-}
-
-namespace {
-
 void append_hex(std::string& line, uint8_t attr) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     line.push_back(kHex[attr >> 4]);
@@ -243,7 +240,7 @@ void append_hex(std::string& line, uint8_t attr) {
 
 std::vector<std::string> memory_attr_hex(Platform& p, int left, int top, int width, int height) {
     std::vector<std::string> lines;
-    for (const auto& row : memory_attr_rect(p, left, top, width, height)) {
+    for (const auto& row : attr_rect(p, left, top, width, height)) {
         std::string line;
         for (uint8_t a : row) append_hex(line, a);
         lines.push_back(std::move(line));
