@@ -7,7 +7,7 @@
 namespace {
 
 // The form looks for its end row among the first 1000 rows.
-constexpr std::size_t FORM_ROWS_SEARCHED = 1000;
+constexpr std::size_t kFormRowsSearched = 1000;
 
 uint8_t colour_attr(uint16_t fg, uint16_t bg) {
     return static_cast<uint8_t>(((bg & 0xFF) * 16 + (fg & 0xFF)) & 0xFF);
@@ -32,8 +32,8 @@ int16_t form_run(Toolkit& tk, std::span<FormField> table, const FormCheck& check
     const uint8_t entry_attr = cfg.cur_attr;
 
     std::size_t count = 0;
-    while (count < FORM_ROWS_SEARCHED && count < table.size() && table[count].column != 0) ++count;
-    if (count >= table.size() || count >= FORM_ROWS_SEARCHED) return FORM_NO_FIELDS;  // no end row in reach
+    while (count < kFormRowsSearched && count < table.size() && table[count].column != 0) ++count;
+    if (count >= table.size() || count >= kFormRowsSearched) return FORM_NO_FIELDS;  // no end row in reach
     if (count == 0) return FORM_NO_FIELDS;                                            // no field to fill in
 
     // A row without a buffer edits a scratch text, so a faulty table cannot crash the form.

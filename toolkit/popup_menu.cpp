@@ -9,11 +9,11 @@
 namespace {
 
 // The menu looks for its end row among the first ten rows only.
-constexpr std::size_t MENU_ROWS_SEARCHED = 10;
+constexpr std::size_t kMenuRowsSearched = 10;
 
 int16_t count_items(std::span<const MenuItem> table) {
     std::size_t n = 0;
-    while (n < MENU_ROWS_SEARCHED && n < table.size() && !table[n].text.empty()) ++n;
+    while (n < kMenuRowsSearched && n < table.size() && !table[n].text.empty()) ++n;
     return static_cast<int16_t>(n);
 }
 
