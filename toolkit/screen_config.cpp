@@ -83,7 +83,7 @@ void win_init_base(Toolkit& tk) {
     base.top = 1;
     base.bottom = cfg.screen_rows;
     base.text_attr = cfg.normal_attr;
-    for (int i = 0; i < WINDOW_SLOTS; ++i) cfg.z_order[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
+    for (int i = 0; i < WINDOW_SLOTS; ++i) stacked_id(cfg, i) = static_cast<int16_t>(i);
     platform_video_set_size(p, cfg.screen_rows, cfg.screen_cols);
 }
 

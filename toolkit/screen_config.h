@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -79,6 +80,22 @@ struct Toolkit {
     // paths for no memory can be exercised.
     bool simulate_out_of_memory = false;
 };
+
+// The window record of an id, and the id at a place of the z-order (0 the
+// base window, top_index the top one). The caller keeps both within
+// WINDOW_SLOTS.
+inline Window& window_at(Toolkit& tk, int id) {
+    return tk.windows[static_cast<std::size_t>(id)];
+}
+inline const Window& window_at(const Toolkit& tk, int id) {
+    return tk.windows[static_cast<std::size_t>(id)];
+}
+inline int16_t& stacked_id(ScreenConfig& cfg, int place) {
+    return cfg.z_order[static_cast<std::size_t>(place)];
+}
+inline int16_t stacked_id(const ScreenConfig& cfg, int place) {
+    return cfg.z_order[static_cast<std::size_t>(place)];
+}
 
 // Start-up, in the order the entry calls them.
 void video_start(Toolkit& tk);

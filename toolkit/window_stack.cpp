@@ -14,19 +14,17 @@ struct Outline {
     int top = 0;
     int width = 0;
     int height = 0;
-    std::size_t bytes() const {
-        if (width < 1 || height < 1) return 0;
-        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 2;
+    std::size_t bytes() const { return block_bytes(width, height); }
+    // The saved picture's bytes of the outline's row r (0 the top one).
+    template <typename Byte>
+    std::span<Byte> image_row(std::span<Byte> image, int r) const {
+        return image.subspan(block_bytes(width, r), cell_bytes(width));
     }
 };
 
 Outline outline_of(int left, int top, int right, int bottom, bool bordered) {
     int grow = bordered ? 1 : 0;
     return Outline{left - grow, top - grow, right - left + 1 + 2 * grow, bottom - top + 1 + 2 * grow};
-}
-
-Window& window_of(Toolkit& tk, int16_t id) {
-    return tk.windows[static_cast<std::size_t>(id)];
 }
 
 bool valid_id(int16_t id) {
@@ -36,11 +34,9 @@ bool valid_id(int16_t id) {
 // Moves the entry at position `from` to the top of the stack, the entries above
 // it moving down one position each.
 void move_to_top(ScreenConfig& cfg, int16_t from) {
-    int16_t id = cfg.z_order[static_cast<std::size_t>(from)];
-    for (int16_t i = from; i < cfg.top_index; ++i) {
-        cfg.z_order[static_cast<std::size_t>(i)] = cfg.z_order[static_cast<std::size_t>(i + 1)];
-    }
-    cfg.z_order[static_cast<std::size_t>(cfg.top_index)] = id;
+    const int16_t id = stacked_id(cfg, from);
+    for (int16_t i = from; i < cfg.top_index; ++i) stacked_id(cfg, i) = stacked_id(cfg, i + 1);
+    stacked_id(cfg, cfg.top_index) = id;
 }
 
 char border_char(std::string_view border, std::size_t i) {
@@ -56,7 +52,7 @@ bool win_outline_covers(const Window& w, int col, int row) {
 
 int16_t win_stack_find(const Toolkit& tk, int16_t id) {
     for (int16_t i = 0; i <= tk.cfg.top_index && i < WINDOW_SLOTS; ++i) {
-        if (tk.cfg.z_order[static_cast<std::size_t>(i)] == id) return i;
+        if (stacked_id(tk.cfg, i) == id) return i;
     }
     return NO_WINDOW;
 }
@@ -76,25 +72,21 @@ void win_save_image(Toolkit& tk) {
         // then shows blanks where it lay.
         if (!allocate_buffer(tk, w.image, o.bytes())) return;
     }
-    const std::size_t row_bytes = static_cast<std::size_t>(std::max(0, o.width)) * 2;
     for (int r = 0; r < o.height; ++r) {
-        std::span<uint8_t> dst =
-            std::span<uint8_t>(w.image).subspan(static_cast<std::size_t>(r) * row_bytes, row_bytes);
-        video_copy(tk, screen_cells(cfg, o.left, o.top + r, o.width), dst);
+        video_copy(tk, screen_cells(cfg, o.left, o.top + r, o.width),
+                   o.image_row(std::span<uint8_t>(w.image), r));
     }
 }
 
 void win_put_image(Toolkit& tk, int16_t id) {
     if (!valid_id(id) || win_stack_find(tk, id) == NO_WINDOW) return;
-    Window& w = window_of(tk, id);
+    Window& w = window_at(tk, id);
     if (w.image.empty()) return;
     const Outline o = outline_of(w.left, w.top, w.right, w.bottom, w.bordered);
     if (w.image.size() != o.bytes()) return;
-    const std::size_t row_bytes = static_cast<std::size_t>(o.width) * 2;
     for (int r = 0; r < o.height; ++r) {
-        std::span<const uint8_t> src =
-            std::span<const uint8_t>(w.image).subspan(static_cast<std::size_t>(r) * row_bytes, row_bytes);
-        video_copy(tk, src, screen_cells(tk.cfg, o.left, o.top + r, o.width));
+        video_copy(tk, o.image_row(std::span<const uint8_t>(w.image), r),
+                   screen_cells(tk.cfg, o.left, o.top + r, o.width));
     }
 }
 
@@ -102,24 +94,21 @@ void win_redraw_all(Toolkit& tk) {
     ScreenConfig& cfg = tk.cfg;
     const std::span<uint8_t> kept_buffer = cfg.video_buffer;
     const bool kept_snow = cfg.snow_check;
-    const int16_t top = cfg.z_order[static_cast<std::size_t>(cfg.top_index)];
-    if (window_of(tk, top).image.empty()) win_save_image(tk);
+    const int16_t top = stacked_id(cfg, cfg.top_index);
+    if (window_at(tk, top).image.empty()) win_save_image(tk);
 
     std::vector<uint8_t> buffer;
     const std::size_t bytes = screen_bytes(cfg);
     const bool had = allocate_buffer(tk, buffer, bytes);
     if (had) {
         // Blank to begin with, so that a window without a picture leaves blanks.
-        for (std::size_t i = 0; i + 1 < buffer.size(); i += 2) {
-            buffer[i] = ' ';
-            buffer[i + 1] = cfg.normal_attr;
-        }
+        fill_cells(buffer, ' ', cfg.normal_attr);
         cfg.video_buffer = buffer;
     }
     cfg.snow_check = false;
-    for (int16_t i = 0; i <= cfg.top_index; ++i) win_put_image(tk, cfg.z_order[static_cast<std::size_t>(i)]);
+    for (int16_t i = 0; i <= cfg.top_index; ++i) win_put_image(tk, stacked_id(cfg, i));
     cfg.snow_check = kept_snow;
-    release_buffer(window_of(tk, top).image);
+    release_buffer(window_at(tk, top).image);
     if (had) {
         cfg.video_buffer = kept_buffer;
         video_copy(tk, buffer, head(cfg.video_buffer, buffer.size()));
@@ -178,8 +167,8 @@ int16_t win_open(Toolkit& tk, int16_t left, int16_t top, int16_t width, int16_t 
         if (left + width > cols) left = static_cast<int16_t>(cols - width);
         if (top + height > rows) top = static_cast<int16_t>(rows - height);
     }
-    const int16_t n = cfg.z_order[static_cast<std::size_t>(cfg.top_index + 1)];
-    Window& w = window_of(tk, n);
+    const int16_t n = stacked_id(cfg, cfg.top_index + 1);
+    Window& w = window_at(tk, n);
     w.bordered = bordered;
     win_save_image(tk);
     cfg.top_index = static_cast<int16_t>(cfg.top_index + 1);
@@ -208,7 +197,7 @@ void win_close_top(Toolkit& tk) {
     ScreenConfig& cfg = tk.cfg;
     if (cfg.top_index <= 0) return;
     cfg.top_index = static_cast<int16_t>(cfg.top_index - 1);
-    cfg.cur_window = cfg.z_order[static_cast<std::size_t>(cfg.top_index)];
+    cfg.cur_window = stacked_id(cfg, cfg.top_index);
     win_load_view(tk);
     win_redraw_all(tk);
 }
@@ -224,7 +213,7 @@ void win_close(Toolkit& tk, int16_t id) {
     if (at == NO_WINDOW) return;
     win_save_image(tk);
     move_to_top(cfg, at);
-    release_buffer(window_of(tk, id).image);
+    release_buffer(window_at(tk, id).image);
     cfg.top_index = static_cast<int16_t>(cfg.top_index - 1);
     win_redraw_all(tk);
 }
@@ -238,7 +227,7 @@ void win_activate(Toolkit& tk, int16_t id) {
     move_to_top(cfg, at);
     win_put_image(tk, id);
     cfg.cur_window = id;
-    release_buffer(window_of(tk, id).image);
+    release_buffer(window_at(tk, id).image);
     win_load_view(tk);
     win_restore_cursor(tk);
 }
