@@ -39,6 +39,37 @@ void move_to_top(ScreenConfig& cfg, int16_t from) {
     stacked_id(cfg, cfg.top_index) = id;
 }
 
+// Where a window's interior goes on the screen, 1-based.
+struct Placement {
+    int16_t left = 0;
+    int16_t top = 0;
+    int16_t width = 0;
+    int16_t height = 0;
+};
+
+// The interior moved and shrunk so that it, and its frame when it has one, lie
+// on the screen.
+Placement fit_on_screen(const ScreenConfig& cfg, Placement at, bool bordered) {
+    const int16_t rows = cfg.screen_rows;
+    const int16_t cols = cfg.screen_cols;
+    if (!bordered) {
+        if (at.left < 1) at.left = 1;
+        if (at.top < 1) at.top = 1;
+        if (at.width > cols) at.width = cols;
+        if (at.height > rows) at.height = rows;
+        if (at.left + at.width - 1 > cols) at.left = static_cast<int16_t>(cols - at.width + 1);
+        if (at.top + at.height - 1 > rows) at.top = static_cast<int16_t>(rows - at.height + 1);
+    } else {
+        if (at.left < 2) at.left = 2;
+        if (at.top < 2) at.top = 2;
+        if (at.width + 2 > cols) at.width = static_cast<int16_t>(cols - 2);
+        if (at.height + 2 > rows) at.height = static_cast<int16_t>(rows - 2);
+        if (at.left + at.width > cols) at.left = static_cast<int16_t>(cols - at.width);
+        if (at.top + at.height > rows) at.top = static_cast<int16_t>(rows - at.height);
+    }
+    return at;
+}
+
 char border_char(std::string_view border, std::size_t i) {
     return i < border.size() ? border[i] : ' ';
 }
@@ -149,24 +180,8 @@ int16_t win_open(Toolkit& tk, int16_t left, int16_t top, int16_t width, int16_t 
                  std::string_view border, std::string_view title, uint8_t border_attr, uint8_t text_attr) {
     ScreenConfig& cfg = tk.cfg;
     if (cfg.top_index >= MAX_WINDOWS) return NO_WINDOW;
-    const int16_t rows = cfg.screen_rows;
-    const int16_t cols = cfg.screen_cols;
     const bool bordered = !border.empty();
-    if (!bordered) {
-        if (left < 1) left = 1;
-        if (top < 1) top = 1;
-        if (width > cols) width = cols;
-        if (height > rows) height = rows;
-        if (left + width - 1 > cols) left = static_cast<int16_t>(cols - width + 1);
-        if (top + height - 1 > rows) top = static_cast<int16_t>(rows - height + 1);
-    } else {
-        if (left < 2) left = 2;
-        if (top < 2) top = 2;
-        if (width + 2 > cols) width = static_cast<int16_t>(cols - 2);
-        if (height + 2 > rows) height = static_cast<int16_t>(rows - 2);
-        if (left + width > cols) left = static_cast<int16_t>(cols - width);
-        if (top + height > rows) top = static_cast<int16_t>(rows - height);
-    }
+    const Placement at = fit_on_screen(cfg, Placement{left, top, width, height}, bordered);
     const int16_t n = stacked_id(cfg, cfg.top_index + 1);
     Window& w = window_at(tk, n);
     w.bordered = bordered;
@@ -174,19 +189,19 @@ int16_t win_open(Toolkit& tk, int16_t left, int16_t top, int16_t width, int16_t 
     cfg.top_index = static_cast<int16_t>(cfg.top_index + 1);
     cfg.cur_window = n;
     cfg.view_top = 1;
-    cfg.view_bottom = rows;
+    cfg.view_bottom = cfg.screen_rows;
     cfg.view_left = 1;
-    cfg.view_right = cols;
+    cfg.view_right = cfg.screen_cols;
     if (bordered) {
-        win_draw_frame(tk, static_cast<int16_t>(left - 1), static_cast<int16_t>(top - 1), width, height,
-                       border, title, border_attr);
+        win_draw_frame(tk, static_cast<int16_t>(at.left - 1), static_cast<int16_t>(at.top - 1), at.width,
+                       at.height, border, title, border_attr);
     }
     cfg.cur_attr = text_attr;
     w.text_attr = text_attr;
-    w.top = top;
-    w.bottom = static_cast<int16_t>(top + height - 1);
-    w.left = left;
-    w.right = static_cast<int16_t>(left + width - 1);
+    w.top = at.top;
+    w.bottom = static_cast<int16_t>(at.top + at.height - 1);
+    w.left = at.left;
+    w.right = static_cast<int16_t>(at.left + at.width - 1);
     win_load_view(tk);
     cursor_set_type(tk, CURSOR_NORMAL);
     win_clear(tk);
