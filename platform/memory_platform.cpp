@@ -15,12 +15,21 @@ std::span<uint8_t> shown(Platform& p) {
 // the cell memory.
 bool cell_offset(Platform& p, int col, int row, std::size_t& offset) {
     if (col < 1 || row < 1 || col > p.cols || row > p.rows) return false;
-    std::size_t at = (static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(p.cols) +
-                      static_cast<std::size_t>(col - 1)) *
-                     2;
+    const int cell = (row - 1) * p.cols + (col - 1);  // on the screen: no overflow
+    const std::size_t at = static_cast<std::size_t>(cell) * 2;
     if (at + 1 >= shown(p).size()) return false;
     offset = at;
     return true;
+}
+
+// What a key read sees: the hardware cursor, and with record_screens the
+// rows x cols cells shown.
+void record_read(Platform& p) {
+    p.cursor_at_reads.push_back(p.cursor);
+    if (!p.record_screens) return;
+    const std::size_t bytes = static_cast<std::size_t>(p.rows) * static_cast<std::size_t>(p.cols) * 2;
+    const std::span<const uint8_t> screen = shown(p).first(bytes);
+    p.screens_at_reads.emplace_back(screen.begin(), screen.end());
 }
 
 // Drops the scripted mouse events at the front that the seam does not deliver:
@@ -109,12 +118,7 @@ void platform_cga_write_mode_select(Platform& p, uint8_t value) {
 
 int platform_input_read(Platform& p, MouseEvent& mouse) {
     if (p.on_key_read) p.on_key_read();
-    p.cursor_at_reads.push_back(p.cursor);
-    if (p.record_screens) {
-        const auto shown = memory_shown_cells(p);
-        const auto bytes = static_cast<std::size_t>(p.rows) * static_cast<std::size_t>(p.cols) * 2;
-        p.screens_at_reads.emplace_back(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(bytes));
-    }
+    record_read(p);
     drop_undeliverable_mouse(p);
     if (p.keys.empty()) return PLATFORM_INPUT_ENDED;
     const ScriptedKey next = p.keys.front();
