@@ -53,10 +53,7 @@ void video_start(Toolkit& tk) {
     cfg.top_index = 0;
     cfg.cur_window = 0;
     cfg.snow_check = !platform_video_has_ega(p) && cfg.video_mode != 7;
-    cfg.view_top = 1;
-    cfg.view_bottom = cfg.screen_rows;
-    cfg.view_left = 1;
-    cfg.view_right = cfg.screen_cols;
+    view_whole_screen(cfg);
 }
 
 void video_query_buffer(Toolkit& tk) {

@@ -97,6 +97,14 @@ inline int16_t stacked_id(const ScreenConfig& cfg, int place) {
     return cfg.z_order[static_cast<std::size_t>(place)];
 }
 
+// Makes the whole screen the view, so that drawing reaches every cell.
+inline void view_whole_screen(ScreenConfig& cfg) {
+    cfg.view_top = 1;
+    cfg.view_bottom = cfg.screen_rows;
+    cfg.view_left = 1;
+    cfg.view_right = cfg.screen_cols;
+}
+
 // Start-up, in the order the entry calls them.
 void video_start(Toolkit& tk);
 void video_query_buffer(Toolkit& tk);

@@ -188,10 +188,7 @@ int16_t win_open(Toolkit& tk, int16_t left, int16_t top, int16_t width, int16_t 
     win_save_image(tk);
     cfg.top_index = static_cast<int16_t>(cfg.top_index + 1);
     cfg.cur_window = n;
-    cfg.view_top = 1;
-    cfg.view_bottom = cfg.screen_rows;
-    cfg.view_left = 1;
-    cfg.view_right = cfg.screen_cols;
+    view_whole_screen(cfg);
     if (bordered) {
         win_draw_frame(tk, static_cast<int16_t>(at.left - 1), static_cast<int16_t>(at.top - 1), at.width,
                        at.height, border, title, border_attr);
