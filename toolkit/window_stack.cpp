@@ -70,7 +70,12 @@ Placement fit_on_screen(const ScreenConfig& cfg, Placement at, bool bordered) {
     return at;
 }
 
-char border_char(std::string_view border, std::size_t i) {
+// The pieces of a border, in the order the border text holds them: ┌┐└┘─│.
+enum class BorderPiece : std::size_t { top_left, top_right, bottom_left, bottom_right, across, down };
+
+// A piece of the border; a blank where the text is too short to have it.
+char border_char(std::string_view border, BorderPiece piece) {
+    const auto i = static_cast<std::size_t>(piece);
     return i < border.size() ? border[i] : ' ';
 }
 
@@ -154,10 +159,10 @@ void win_draw_frame(Toolkit& tk, int16_t x, int16_t y, int16_t width, int16_t he
     const uint8_t kept = cfg.cur_attr;
     cfg.cur_attr = attr;
     const auto inner = static_cast<std::size_t>(std::max<int16_t>(0, width));
-    auto line = [&](char first, char last) {
-        std::string text(inner + 2, border_char(border, 4));
-        text.front() = first;
-        text.back() = last;
+    auto line = [&](BorderPiece first, BorderPiece last) {
+        std::string text(inner + 2, border_char(border, BorderPiece::across));
+        text.front() = border_char(border, first);
+        text.back() = border_char(border, last);
         return text;
     };
     auto write_at = [&](int col, int row, std::string_view text) {
@@ -165,14 +170,14 @@ void win_draw_frame(Toolkit& tk, int16_t x, int16_t y, int16_t width, int16_t he
         auto r = static_cast<int16_t>(row);
         win_write(tk, c, r, text);
     };
-    write_at(x, y, line(border_char(border, 0), border_char(border, 1)));
+    write_at(x, y, line(BorderPiece::top_left, BorderPiece::top_right));
     if (title.size() <= inner) write_at(x + 1, y, title);
-    const char vertical[1] = {border_char(border, 5)};
+    const char vertical[1] = {border_char(border, BorderPiece::down)};
     for (int r = y + 1; r <= y + height; ++r) {
         write_at(x, r, std::string_view(vertical, 1));
         write_at(x + width + 1, r, std::string_view(vertical, 1));
     }
-    write_at(x, y + height + 1, line(border_char(border, 2), border_char(border, 3)));
+    write_at(x, y + height + 1, line(BorderPiece::bottom_left, BorderPiece::bottom_right));
     cfg.cur_attr = kept;
 }
 
