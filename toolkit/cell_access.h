@@ -1,6 +1,8 @@
 // Bounds-checked access to the cells of the buffer video_buffer names: every
 // read and write of cells goes through these, so no size in ScreenConfig can
-// reach past the end of the cell memory. Also the toolkit's owned buffers.
+// reach past the end of the cell memory. Also the sizes of cell memory, the
+// current window's record and the toolkit's owned buffers (the windows'
+// pictures, the off-screen copy).
 #pragma once
 
 #include <cstddef>
