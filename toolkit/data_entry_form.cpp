@@ -84,17 +84,18 @@ bool check_passes(Toolkit& tk, const FormCheck& check, const FormField& f, std::
 // when code ends the form (Esc, PgUp, PgDn, Enter on the last field).
 std::optional<std::size_t> next_field(uint8_t code, std::size_t current, std::size_t clicked,
                                       std::size_t count) {
-    long next = static_cast<long>(current);
+    const int last = static_cast<int>(count) - 1;  // count is within the rows searched
+    int next = static_cast<int>(current);
     if (code == scans::UP) --next;
     if (code == scans::DOWN || code == keys::ENTER) ++next;
-    if (code == FIELD_CLICKED) next = static_cast<long>(clicked);
+    if (code == FIELD_CLICKED) next = static_cast<int>(clicked);
 
     if (code == keys::ESC || code == scans::PGUP || code == scans::PGDN ||
-        (code == keys::ENTER && next == static_cast<long>(count))) {
+        (code == keys::ENTER && next == last + 1)) {
         return std::nullopt;
     }
-    if (next < 0) next = static_cast<long>(count) - 1;
-    if (next >= static_cast<long>(count)) next = 0;
+    if (next < 0) next = last;
+    if (next > last) next = 0;
     return static_cast<std::size_t>(next);
 }
 
