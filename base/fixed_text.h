@@ -21,23 +21,11 @@ struct FixedText {
     }
     bool empty() const { return data[0] == '\0'; }
     std::string_view view() const { return {data.data(), size()}; }
-    operator std::string_view() const { return view(); }
 
     void assign(std::string_view text) {
         const std::size_t n = text.size() < capacity ? text.size() : capacity;
         for (std::size_t i = 0; i < n; ++i) data[i] = text[i];
         data[n] = '\0';
     }
-    void clear() { data[0] = '\0'; }
-    // Appends as much of text as fits.
-    void append(std::string_view text) {
-        std::size_t n = size();
-        for (char c : text) {
-            if (n >= capacity) break;
-            data[n++] = c;
-        }
-        data[n] = '\0';
-    }
-
     friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
 };

@@ -141,7 +141,8 @@ void start_repetition_if_new(VerseRun& run, int64_t i) {
 }  // namespace
 
 std::optional<RhymeScheme> parse_rhyme_scheme(std::string_view text, std::string& problem) {
-    const std::string quoted = "'" + std::string(text) + "'";
+    std::string quoted = "'";
+    quoted.append(text).push_back('\'');
     if (text.empty()) {
         problem = "empty rhyme scheme";
         return std::nullopt;

@@ -15,12 +15,21 @@ std::span<uint8_t> shown(Platform& p) {
 // the cell memory.
 bool cell_offset(Platform& p, int col, int row, std::size_t& offset) {
     if (col < 1 || row < 1 || col > p.cols || row > p.rows) return false;
-    std::size_t at = (static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(p.cols) +
-                      static_cast<std::size_t>(col - 1)) *
-                     2;
+    const int cell = (row - 1) * p.cols + (col - 1);  // on the screen: no overflow
+    const std::size_t at = static_cast<std::size_t>(cell) * 2;
     if (at + 1 >= shown(p).size()) return false;
     offset = at;
     return true;
+}
+
+// What a key read sees: the hardware cursor, and with record_screens the
+// rows x cols cells shown.
+void record_read(Platform& p) {
+    p.cursor_at_reads.push_back(p.cursor);
+    if (!p.record_screens) return;
+    const std::size_t bytes = static_cast<std::size_t>(p.rows) * static_cast<std::size_t>(p.cols) * 2;
+    const std::span<const uint8_t> screen = shown(p).first(bytes);
+    p.screens_at_reads.emplace_back(screen.begin(), screen.end());
 }
 
 // Drops the scripted mouse events at the front that the seam does not deliver:
@@ -109,12 +118,7 @@ void platform_cga_write_mode_select(Platform& p, uint8_t value) {
 
 int platform_input_read(Platform& p, MouseEvent& mouse) {
     if (p.on_key_read) p.on_key_read();
-    p.cursor_at_reads.push_back(p.cursor);
-    if (p.record_screens) {
-        const auto shown = memory_shown_cells(p);
-        const auto bytes = static_cast<std::size_t>(p.rows) * static_cast<std::size_t>(p.cols) * 2;
-        p.screens_at_reads.emplace_back(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(bytes));
-    }
+    record_read(p);
     drop_undeliverable_mouse(p);
     if (p.keys.empty()) return PLATFORM_INPUT_ENDED;
     const ScriptedKey next = p.keys.front();
@@ -213,7 +217,10 @@ std::vector<std::string> memory_screen_text(Platform& p) {
     return memory_text_rect(p, 1, 1, p.cols, p.rows);
 }
 
-std::vector<std::vector<uint8_t>> memory_attr_rect(Platform& p, int left, int top, int width, int height) {
+namespace {
+
+// Attribute bytes of a rectangle, row by row.
+std::vector<std::vector<uint8_t>> attr_rect(Platform& p, int left, int top, int width, int height) {
     std::vector<std::vector<uint8_t>> grid;
     for (int row = top; row < top + height; ++row) {
         if (row < 1 || row > p.rows) continue;
@@ -227,12 +234,6 @@ std::vector<std::vector<uint8_t>> memory_attr_rect(Platform& p, int left, int to
     return grid;
 }
 
-std::vector<std::vector<uint8_t>> memory_screen_attrs(Platform& p) {
-    return memory_attr_rect(p, 1, 1, p.cols, p.rows);
-}
-
-namespace {
-
 void append_hex(std::string& line, uint8_t attr) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     line.push_back(kHex[attr >> 4]);
@@ -243,7 +244,7 @@ void append_hex(std::string& line, uint8_t attr) {
 
 std::vector<std::string> memory_attr_hex(Platform& p, int left, int top, int width, int height) {
     std::vector<std::string> lines;
-    for (const auto& row : memory_attr_rect(p, left, top, width, height)) {
+    for (const auto& row : attr_rect(p, left, top, width, height)) {
         std::string line;
         for (uint8_t a : row) append_hex(line, a);
         lines.push_back(std::move(line));

@@ -111,9 +111,6 @@ std::vector<std::string> memory_screen_text(Platform& p);
 std::string memory_row_text(Platform& p, int row);
 // Part of one row as UTF-8.
 std::string memory_row_text(Platform& p, int row, int left, int width);
-// Attribute bytes of a rectangle, row by row.
-std::vector<std::vector<uint8_t>> memory_attr_rect(Platform& p, int left, int top, int width, int height);
-std::vector<std::vector<uint8_t>> memory_screen_attrs(Platform& p);
 // Attributes of a rectangle as text: each row a string of two hex digits per
 // cell, e.g. "0707700707", easy to compare in a test.
 std::vector<std::string> memory_attr_hex(Platform& p, int left, int top, int width, int height);

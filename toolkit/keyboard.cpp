@@ -51,9 +51,9 @@ std::optional<WindowCell> mouse_in_current_window(const Toolkit& tk, const Mouse
     const int16_t place = win_stack_find(tk, cfg.cur_window);
     if (place == NO_WINDOW) return std::nullopt;
     for (int i = place + 1; i <= cfg.top_index && i < WINDOW_SLOTS; ++i) {
-        const int16_t id = cfg.z_order[static_cast<std::size_t>(i)];
+        const int16_t id = stacked_id(cfg, i);
         if (id < 0 || id >= WINDOW_SLOTS) continue;
-        if (win_outline_covers(tk.windows[static_cast<std::size_t>(id)], col, row)) return std::nullopt;
+        if (win_outline_covers(window_at(tk, id), col, row)) return std::nullopt;
     }
     return WindowCell{static_cast<int16_t>(col - cfg.view_left + 1),
                       static_cast<int16_t>(row - cfg.view_top + 1)};

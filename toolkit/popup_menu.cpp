@@ -9,23 +9,50 @@
 namespace {
 
 // The menu looks for its end row among the first ten rows only.
-constexpr std::size_t MENU_ROWS_SEARCHED = 10;
+constexpr std::size_t kMenuRowsSearched = 10;
+
+// Blanks between two captions on the bar.
+constexpr int kCaptionGap = 3;
+
+const MenuItem& item_at(std::span<const MenuItem> table, int i) {
+    return table[static_cast<std::size_t>(i)];
+}
+
+int caption_width(const MenuItem& item) {
+    return static_cast<int>(item.text.size());
+}
 
 int16_t count_items(std::span<const MenuItem> table) {
     std::size_t n = 0;
-    while (n < MENU_ROWS_SEARCHED && n < table.size() && !table[n].text.empty()) ++n;
+    while (n < kMenuRowsSearched && n < table.size() && !table[n].text.empty()) ++n;
     return static_cast<int16_t>(n);
 }
+
+// The item lit on the bar, and whether it was chosen.
+struct Bar {
+    int16_t current = 0;
+    bool chosen = false;
+};
 
 void draw_bar(Toolkit& tk, std::span<const MenuItem> table, int16_t count, int16_t current, uint8_t normal,
               uint8_t highlight) {
     int16_t col = 1;
     for (int16_t i = 0; i < count; ++i) {
         tk.cfg.cur_attr = i == current ? highlight : normal;
-        win_print(tk, col, 1, table[static_cast<std::size_t>(i)].text);
-        col = static_cast<int16_t>(col +
-                                   static_cast<int16_t>(table[static_cast<std::size_t>(i)].text.size()) + 3);
+        win_print(tk, col, 1, item_at(table, i).text);
+        col = static_cast<int16_t>(col + caption_width(item_at(table, i)) + kCaptionGap);
     }
+}
+
+// The lit item's help on the second row, when it has one, or the note that
+// stands in its place until the next key.
+void show_help(Toolkit& tk, const MenuItem& item, uint8_t normal) {
+    const std::string_view help = tk.menu_note.empty() ? item.help : std::string_view(tk.menu_note);
+    if (help.empty()) return;
+    tk.cfg.cur_attr = normal;
+    tk.cfg.caps_emphasis = false;
+    win_clear_eol(tk, 1, 2);
+    win_print(tk, 1, 2, help);
 }
 
 // The caption under a press on the menu's first row, as draw_bar lays the
@@ -39,11 +66,48 @@ std::optional<int16_t> caption_at(const Toolkit& tk, std::span<const MenuItem> t
     if (!cell || cell->row != 1) return std::nullopt;
     int col = 1;
     for (int16_t i = 0; i < count; ++i) {
-        const auto width = static_cast<int>(table[static_cast<std::size_t>(i)].text.size());
+        const int width = caption_width(item_at(table, i));
         if (cell->col >= col && cell->col < col + width) return i;
-        col += width + 3;
+        col += width + kCaptionGap;
     }
     return std::nullopt;
+}
+
+// The first caption that holds key (upper-cased already), if any.
+std::optional<int16_t> hotkey_item(std::span<const MenuItem> table, int16_t count, uint8_t key) {
+    for (int16_t i = 0; i < count; ++i) {
+        if (item_at(table, i).text.find(static_cast<char>(key)) != std::string_view::npos) return i;
+    }
+    return std::nullopt;
+}
+
+// A key on the bar: Left and Right move the light round it, Enter chooses the
+// lit item, and any other key that a caption holds (letters compared in
+// capitals) chooses the first such item.
+void take_key(std::span<const MenuItem> table, int16_t count, Keystroke stroke, Bar& bar) {
+    auto [key, scan] = stroke;
+    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+
+    if (scan == scans::RIGHT) ++bar.current;
+    if (scan == scans::LEFT) --bar.current;
+    if (bar.current >= count) bar.current = 0;
+    if (bar.current < 0) bar.current = static_cast<int16_t>(count - 1);
+
+    if (key == keys::ENTER) bar.chosen = true;
+    if (key != 0 && key != ' ') {
+        if (const std::optional<int16_t> hit = hotkey_item(table, count, key)) bar = Bar{*hit, true};
+    }
+}
+
+// Runs the chosen item's action and makes the menu's window current again;
+// returns what the action returned.
+int16_t run_action(Toolkit& tk, const MenuItem& item, int16_t menu_window) {
+    const int16_t result = item.action();
+    win_activate(tk, menu_window);
+    win_clear_eol(tk, 1, 1);
+    // A key or mouse event that came while the action ran is dropped.
+    if (platform_key_waiting(*tk.platform)) read_input(tk);
+    return result;
 }
 
 }  // namespace
@@ -59,29 +123,17 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
     const int16_t count = count_items(table);
     if (count == 0) return MENU_ESCAPED;  // nothing to choose from
 
-    int16_t current = 0;
-    bool chosen = false;
+    Bar bar;
     for (;;) {
-        cfg.caps_emphasis = !chosen;
-        draw_bar(tk, table, count, current, normal, highlight);
+        cfg.caps_emphasis = !bar.chosen;
+        draw_bar(tk, table, count, bar.current, normal, highlight);
+        const MenuItem& item = item_at(table, bar.current);
+        show_help(tk, item, normal);
 
-        const MenuItem& item = table[static_cast<std::size_t>(current)];
-        const std::string_view help = tk.menu_note.empty() ? item.help : std::string_view(tk.menu_note);
-        if (!help.empty()) {
-            cfg.cur_attr = normal;
-            cfg.caps_emphasis = false;
-            win_clear_eol(tk, 1, 2);
-            win_print(tk, 1, 2, help);
-        }
-
-        if (chosen) {
+        if (bar.chosen) {
             if (!item.action) return item.quit_value;
-            const int16_t result = item.action();
-            win_activate(tk, entry_window);
-            win_clear_eol(tk, 1, 1);
-            chosen = false;
-            // A key or mouse event that came while the action ran is dropped.
-            if (platform_key_waiting(*tk.platform)) read_input(tk);
+            const int16_t result = run_action(tk, item, entry_window);
+            bar.chosen = false;
             if (result != MENU_CONTINUE) {
                 cfg.caps_emphasis = entry_caps;
                 return result;
@@ -93,40 +145,12 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
         // A note stays until the next key or click; a release ends nothing.
         if (!input.mouse || input.mouse->action != MouseAction::release) tk.menu_note.clear();
         if (input.mouse) {
-            if (const std::optional<int16_t> hit = caption_at(tk, table, count, *input.mouse)) {
-                current = *hit;
-                chosen = true;
-            }
+            if (const std::optional<int16_t> hit = caption_at(tk, table, count, *input.mouse))
+                bar = Bar{*hit, true};
             continue;
         }
-        auto [key, scan] = input.key;
-        if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
-
-        if (scan == scans::RIGHT) ++current;
-        if (scan == scans::LEFT) --current;
-        if (current >= count) current = 0;
-        if (current < 0) current = static_cast<int16_t>(count - 1);
-
-        if (key == keys::ENTER) chosen = true;
-
-        // Hotkeys: the first caption holding the (upper-cased) key code.
-        if (key != 0 && key != ' ') {
-            bool found = false;
-            for (int16_t i = 0; i < count && !found; ++i) {
-                for (char c : table[static_cast<std::size_t>(i)].text) {
-                    if (static_cast<uint8_t>(c) == key) {
-                        found = true;
-                        break;
-                    }
-                }
-                if (found) {
-                    current = i;
-                    chosen = true;
-                }
-            }
-        }
-
-        if (key == keys::ESC) {
+        take_key(table, count, input.key, bar);
+        if (input.key.key == keys::ESC) {
             cfg.caps_emphasis = entry_caps;
             return MENU_ESCAPED;
         }

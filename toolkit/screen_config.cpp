@@ -53,10 +53,7 @@ void video_start(Toolkit& tk) {
     cfg.top_index = 0;
     cfg.cur_window = 0;
     cfg.snow_check = !platform_video_has_ega(p) && cfg.video_mode != 7;
-    cfg.view_top = 1;
-    cfg.view_bottom = cfg.screen_rows;
-    cfg.view_left = 1;
-    cfg.view_right = cfg.screen_cols;
+    view_whole_screen(cfg);
 }
 
 void video_query_buffer(Toolkit& tk) {
@@ -83,7 +80,7 @@ void win_init_base(Toolkit& tk) {
     base.top = 1;
     base.bottom = cfg.screen_rows;
     base.text_attr = cfg.normal_attr;
-    for (int i = 0; i < WINDOW_SLOTS; ++i) cfg.z_order[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
+    for (int i = 0; i < WINDOW_SLOTS; ++i) stacked_id(cfg, i) = static_cast<int16_t>(i);
     platform_video_set_size(p, cfg.screen_rows, cfg.screen_cols);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -89,6 +90,30 @@ struct Toolkit {
     // until the next key (a command's result worth telling: lines saved).
     std::string menu_note;
 };
+
+// The window record of an id, and the id at a place of the z-order (0 the
+// base window, top_index the top one). The caller keeps both within
+// WINDOW_SLOTS.
+inline Window& window_at(Toolkit& tk, int id) {
+    return tk.windows[static_cast<std::size_t>(id)];
+}
+inline const Window& window_at(const Toolkit& tk, int id) {
+    return tk.windows[static_cast<std::size_t>(id)];
+}
+inline int16_t& stacked_id(ScreenConfig& cfg, int place) {
+    return cfg.z_order[static_cast<std::size_t>(place)];
+}
+inline int16_t stacked_id(const ScreenConfig& cfg, int place) {
+    return cfg.z_order[static_cast<std::size_t>(place)];
+}
+
+// Makes the whole screen the view, so that drawing reaches every cell.
+inline void view_whole_screen(ScreenConfig& cfg) {
+    cfg.view_top = 1;
+    cfg.view_bottom = cfg.screen_rows;
+    cfg.view_left = 1;
+    cfg.view_right = cfg.screen_cols;
+}
 
 // Start-up, in the order the entry calls them.
 void video_start(Toolkit& tk);

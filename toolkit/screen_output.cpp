@@ -14,21 +14,26 @@ int view_height(const ScreenConfig& cfg) {
     return cfg.view_bottom - cfg.view_top + 1;
 }
 
+// The absolute column of the window's column col, and the absolute row of its
+// row row, kept within the window.
+int screen_col(const ScreenConfig& cfg, int col) {
+    return std::clamp<int>(col + cfg.view_left - 1, cfg.view_left, std::max(cfg.view_left, cfg.view_right));
+}
+int screen_row(const ScreenConfig& cfg, int row) {
+    return std::clamp<int>(row + cfg.view_top - 1, cfg.view_top, std::max(cfg.view_top, cfg.view_bottom));
+}
+
 // A row of blanks as wide as the current window (at most MAX_SCREEN_COLS).
 struct BlankRow {
-    std::array<uint8_t, static_cast<std::size_t>(MAX_SCREEN_COLS) * 2> cells{};
+    std::array<uint8_t, cell_bytes(MAX_SCREEN_COLS)> cells{};
     std::size_t bytes = 0;
+    std::span<const uint8_t> used() const { return {cells.data(), bytes}; }
 };
 
 BlankRow blank_row(Toolkit& tk, int width) {
     BlankRow row;
-    int n = std::clamp(width, 0, static_cast<int>(MAX_SCREEN_COLS));
-    uint8_t attr = current_window(tk).text_attr;
-    for (int i = 0; i < n; ++i) {
-        row.cells[static_cast<std::size_t>(i) * 2] = ' ';
-        row.cells[static_cast<std::size_t>(i) * 2 + 1] = attr;
-    }
-    row.bytes = static_cast<std::size_t>(n) * 2;
+    row.bytes = cell_bytes(std::clamp(width, 0, static_cast<int>(MAX_SCREEN_COLS)));
+    fill_cells(std::span<uint8_t>(row.cells).first(row.bytes), ' ', current_window(tk).text_attr);
     return row;
 }
 
@@ -41,8 +46,7 @@ void copy_window_row(Toolkit& tk, int from, int to, int width) {
 
 void blank_window_row(Toolkit& tk, const BlankRow& blanks, int row, int width) {
     ScreenConfig& cfg = tk.cfg;
-    video_copy(tk, std::span<const uint8_t>(blanks.cells.data(), blanks.bytes),
-               screen_cells(cfg, cfg.view_left, cfg.view_top + row, width));
+    video_copy(tk, blanks.used(), screen_cells(cfg, cfg.view_left, cfg.view_top + row, width));
 }
 
 enum class ScrollWay { up, down };
@@ -66,6 +70,88 @@ int scroll_rows(Toolkit& tk, int n, ScrollWay way) {
     const int first_blank = up ? h - n : 0;
     for (int s = first_blank; s < first_blank + n; ++s) blank_window_row(tk, blanks, s, w);
     return h;
+}
+
+// The cells of text in the current attribute, capitals brightened under
+// caps_emphasis; returns the part of cells they take.
+std::span<const uint8_t> text_cells(const ScreenConfig& cfg, std::string_view text,
+                                    std::span<uint8_t> cells) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        uint8_t attr = cfg.cur_attr;
+        if (cfg.caps_emphasis && c >= 'A' && c <= 'Z') attr = static_cast<uint8_t>(attr | ATTR_BRIGHT);
+        cells[2 * i] = c;
+        cells[2 * i + 1] = attr;
+    }
+    return cells.first(2 * text.size());
+}
+
+// How a text written by copy_wrapped ended: the rows it took and the cells it
+// put on the last of them.
+struct WrittenRows {
+    int rows = 0;
+    int last = 0;
+};
+
+// Copies cells onto the window from the absolute cell (x, y) on, going on at
+// the left edge of the next row at the right edge, and scrolling the window up
+// when that row lies below its bottom.
+WrittenRows copy_wrapped(Toolkit& tk, std::span<const uint8_t> cells, int x, int y) {
+    const ScreenConfig& cfg = tk.cfg;
+    const int length = static_cast<int>(cells.size() / 2);
+    WrittenRows written;
+    int done = 0;
+    for (;;) {
+        const int m = std::min(std::max(0, cfg.view_right - x + 1), length - done);
+        video_copy(tk, cells.subspan(cell_bytes(done), cell_bytes(m)), screen_cells(tk.cfg, x, y, m));
+        x = cfg.view_left;
+        y += 1;
+        written.rows += 1;
+        written.last = m;
+        done += m;
+        if (done >= length) break;
+        if (m == 0) break;  // a window without columns takes nothing
+        if (y > cfg.view_bottom) {
+            win_scroll_up(tk, 1);
+            y = cfg.view_bottom;
+        }
+    }
+    return written;
+}
+
+// Points the drawing at a copy of the screen, the hardware cursor held where
+// it stands; without memory for the copy, the drawing stays on the screen.
+void offscreen_begin(Toolkit& tk) {
+    ScreenConfig& cfg = tk.cfg;
+    OffscreenState& off = tk.offscreen;
+    if (off.active) return;
+    off.saved_follow = cfg.cursor_follow;
+    cfg.cursor_follow = false;
+    off.saved_snow = cfg.snow_check;
+    off.saved_buffer = cfg.video_buffer;
+    off.active = true;
+    const std::size_t bytes = screen_bytes(cfg);
+    if (!allocate_buffer(tk, off.copy, bytes)) return;
+    video_copy(tk, head(cfg.video_buffer, bytes), off.copy);
+    cfg.snow_check = false;
+    cfg.video_buffer = off.copy;
+}
+
+// Shows the copy on the screen in one piece and puts the cursor back.
+void offscreen_end(Toolkit& tk) {
+    ScreenConfig& cfg = tk.cfg;
+    OffscreenState& off = tk.offscreen;
+    if (!off.active) return;
+    cfg.video_buffer = off.saved_buffer;
+    cfg.snow_check = off.saved_snow;
+    if (!off.copy.empty()) video_copy(tk, off.copy, head(cfg.video_buffer, off.copy.size()));
+    cfg.cursor_follow = off.saved_follow;
+    Window& w = current_window(tk);
+    cursor_set_shape(tk, w.cursor_start, w.cursor_end);
+    win_goto(tk, w.cursor_col, w.cursor_row);
+    release_buffer(off.copy);
+    off.saved_buffer = {};
+    off.active = false;
 }
 
 }  // namespace
@@ -98,45 +184,15 @@ void win_write(Toolkit& tk, int16_t& col, int16_t& row, std::string_view text) {
         win_scroll_up(tk, 1);
     }
     if (col > w) col = static_cast<int16_t>(w);
-    int x = std::clamp<int>(col + cfg.view_left - 1, cfg.view_left, std::max(cfg.view_left, cfg.view_right));
-    int y = std::clamp<int>(row + cfg.view_top - 1, cfg.view_top, std::max(cfg.view_top, cfg.view_bottom));
+    std::array<uint8_t, cell_bytes(MAX_WRITE_TEXT)> cells{};
+    const WrittenRows written =
+        copy_wrapped(tk, text_cells(cfg, text, cells), screen_col(cfg, col), screen_row(cfg, row));
 
-    std::array<uint8_t, MAX_WRITE_TEXT * 2> cells{};
-    const int length = static_cast<int>(text.size());
-    for (int i = 0; i < length; ++i) {
-        auto c = static_cast<uint8_t>(text[static_cast<std::size_t>(i)]);
-        uint8_t attr = cfg.cur_attr;
-        if (cfg.caps_emphasis && c >= 'A' && c <= 'Z') attr = static_cast<uint8_t>(attr | ATTR_BRIGHT);
-        cells[static_cast<std::size_t>(i) * 2] = c;
-        cells[static_cast<std::size_t>(i) * 2 + 1] = attr;
-    }
-
-    int done = 0;
-    int lines = 0;
-    int m = 0;
-    for (;;) {
-        m = std::max(0, cfg.view_right - x + 1);
-        if (length - done < m) m = length - done;
-        video_copy(tk,
-                   std::span<const uint8_t>(cells.data() + static_cast<std::size_t>(done) * 2,
-                                            static_cast<std::size_t>(m) * 2),
-                   screen_cells(cfg, x, y, m));
-        x = cfg.view_left;
-        y += 1;
-        lines += 1;
-        done += m;
-        if (done >= length) break;
-        if (m == 0) break;  // a window without columns takes nothing
-        if (y > cfg.view_bottom) {
-            win_scroll_up(tk, 1);
-            y = cfg.view_bottom;
-        }
-    }
-    row = static_cast<int16_t>(row + lines - 1);
-    if (lines > 1) {
-        col = static_cast<int16_t>(m + 1);
+    row = static_cast<int16_t>(row + written.rows - 1);
+    if (written.rows > 1) {
+        col = static_cast<int16_t>(written.last + 1);
     } else {
-        col = static_cast<int16_t>(col + m);
+        col = static_cast<int16_t>(col + written.last);
     }
     if (col > w && row < h) {
         row = static_cast<int16_t>(row + 1);
@@ -168,8 +224,8 @@ void win_goto(Toolkit& tk, int16_t col, int16_t row) {
     w.cursor_col = col;
     w.cursor_row = row;
     if (!cfg.cursor_follow) return;
-    int x = std::clamp<int>(col + cfg.view_left - 1, cfg.view_left, std::max(cfg.view_left, cfg.view_right));
-    int y = std::clamp<int>(row + cfg.view_top - 1, cfg.view_top, std::max(cfg.view_top, cfg.view_bottom));
+    const int x = screen_col(cfg, col);
+    const int y = screen_row(cfg, row);
     platform_cursor_set_position(*tk.platform, static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1),
                                  cfg.video_page);
 }
@@ -250,31 +306,9 @@ void win_restore_cursor(Toolkit& tk) {
 }
 
 void draw_offscreen(Toolkit& tk, bool on) {
-    ScreenConfig& cfg = tk.cfg;
-    OffscreenState& off = tk.offscreen;
     if (on) {
-        if (off.active) return;
-        off.saved_follow = cfg.cursor_follow;
-        cfg.cursor_follow = false;
-        off.saved_snow = cfg.snow_check;
-        off.saved_buffer = cfg.video_buffer;
-        off.active = true;
-        const std::size_t bytes = screen_bytes(cfg);
-        if (!allocate_buffer(tk, off.copy, bytes)) return;  // keeps drawing on the screen
-        video_copy(tk, head(cfg.video_buffer, bytes), off.copy);
-        cfg.snow_check = false;
-        cfg.video_buffer = off.copy;
+        offscreen_begin(tk);
     } else {
-        if (!off.active) return;
-        cfg.video_buffer = off.saved_buffer;
-        cfg.snow_check = off.saved_snow;
-        if (!off.copy.empty()) video_copy(tk, off.copy, head(cfg.video_buffer, off.copy.size()));
-        cfg.cursor_follow = off.saved_follow;
-        Window& w = current_window(tk);
-        cursor_set_shape(tk, w.cursor_start, w.cursor_end);
-        win_goto(tk, w.cursor_col, w.cursor_row);
-        release_buffer(off.copy);
-        off.saved_buffer = {};
-        off.active = false;
+        offscreen_end(tk);
     }
 }

@@ -1,5 +1,6 @@
 #include "toolkit/text_routines.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -8,13 +9,18 @@ char lower_ascii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// How many of size characters a cut of n takes: n, at most size, none below 1.
+std::size_t cut_count(int n, std::size_t size) {
+    if (n < 1) return 0;
+    return std::min(static_cast<std::size_t>(n), size);
+}
+
 }  // namespace
 
 void text_cut_head(std::string& dst, std::string& src, int n) {
     dst.clear();
     if (n < 1) return;
-    const std::size_t take =
-        static_cast<std::size_t>(n) < src.size() ? static_cast<std::size_t>(n) : src.size();
+    const std::size_t take = cut_count(n, src.size());
     dst.assign(src, 0, take);
     src.erase(0, take);
 }
@@ -22,8 +28,7 @@ void text_cut_head(std::string& dst, std::string& src, int n) {
 void text_cut_tail(std::string& dst, std::string& src, int n) {
     dst.clear();
     if (n < 1) return;
-    const std::size_t take =
-        static_cast<std::size_t>(n) < src.size() ? static_cast<std::size_t>(n) : src.size();
+    const std::size_t take = cut_count(n, src.size());
     dst.assign(src, src.size() - take, take);
     src.erase(src.size() - take);
 }
@@ -31,8 +36,9 @@ void text_cut_tail(std::string& dst, std::string& src, int n) {
 void text_substring(std::string_view src, std::string& dst, int start, int count) {
     if (start < 0) return;
     dst.clear();
-    if (count < 1 || static_cast<std::size_t>(start) >= src.size()) return;
-    dst.assign(src.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
+    const auto from = static_cast<std::size_t>(start);
+    if (count < 1 || from >= src.size()) return;
+    dst.assign(src.substr(from, static_cast<std::size_t>(count)));
 }
 
 int16_t text_find_nocase(std::string_view text, std::string_view pattern) {

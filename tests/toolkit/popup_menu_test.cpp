@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr uint8_t NORMAL = 0x07;
-constexpr uint8_t LIT = 0x70;
+constexpr uint8_t kNormal = 0x07;
+constexpr uint8_t kLit = 0x70;
 
 // The menu window on 80 x 25: frame rows 1-4, captions on screen row 2 from
 // column 2, help on row 3.
@@ -22,7 +22,7 @@ struct Menu : ::testing::Test, WidgetScreen {
     std::vector<std::string> bar_during_action;
     std::vector<std::string> attrs_during_action;
 
-    void SetUp() override { window = win_open(tk, 2, 2, 78, 2, BORDER_SINGLE, "", NORMAL, NORMAL); }
+    void SetUp() override { window = win_open(tk, 2, 2, 78, 2, BORDER_SINGLE, "", kNormal, kNormal); }
 
     // The main menu, every row without action ending with its own value.
     std::vector<MenuItem> plain_main() {
@@ -43,7 +43,7 @@ struct Menu : ::testing::Test, WidgetScreen {
         };
     }
 
-    int16_t run(const std::vector<MenuItem>& table) { return menu_run(tk, table, NORMAL, LIT); }
+    int16_t run(const std::vector<MenuItem>& table) { return menu_run(tk, table, kNormal, kLit); }
 };
 
 // Attributes of a caption: capitals bright when bright is set.
@@ -61,12 +61,12 @@ TEST_F(Menu, BarLayoutWithBrightCapitalsWhileWaiting) {
     EXPECT_EQ(run(plain_main()), 0);  // no keys: Esc
     EXPECT_EQ(text(1, 2, 50), "│Poem   Temporary vocabulary   Out file   Quit    ");
     EXPECT_EQ(text(2, 3, 12), "Make lines  ");
-    const std::string expected = caption_attrs("Poem", LIT, true) + attr_run(NORMAL, 3) +
-                                 caption_attrs("Temporary vocabulary", NORMAL, true) + attr_run(NORMAL, 3) +
-                                 caption_attrs("Out file", NORMAL, true) + attr_run(NORMAL, 3) +
-                                 caption_attrs("Quit", NORMAL, true);
+    const std::string expected = caption_attrs("Poem", kLit, true) + attr_run(kNormal, 3) +
+                                 caption_attrs("Temporary vocabulary", kNormal, true) + attr_run(kNormal, 3) +
+                                 caption_attrs("Out file", kNormal, true) + attr_run(kNormal, 3) +
+                                 caption_attrs("Quit", kNormal, true);
     EXPECT_EQ(attrs(2, 2, 45), expected);
-    EXPECT_EQ(attrs(2, 3, 10), attr_run(NORMAL, 10));  // the help line is never bright
+    EXPECT_EQ(attrs(2, 3, 10), attr_run(kNormal, 10));  // the help line is never bright
     EXPECT_EQ(tk.cfg.caps_emphasis, 0);                // given back after Esc
     EXPECT_EQ(p().cursor.start, 16);                   // cursor hidden
 }
@@ -97,7 +97,7 @@ TEST_F(Menu, ArrowsWrapAroundAndMoveTheBar) {
         p().keys.clear();
         type(c.keys);
         EXPECT_EQ(run(plain_main()), 0) << c.keys;
-        EXPECT_EQ(memory_attr_at(p(), c.lit_col + 1, 2), LIT) << c.keys;  // second letter: small
+        EXPECT_EQ(memory_attr_at(p(), c.lit_col + 1, 2), kLit) << c.keys;  // second letter: small
         type(c.keys);
         type("<enter>");
         EXPECT_EQ(run(plain_main()), c.result) << c.keys;
@@ -157,8 +157,8 @@ TEST_F(Menu, ChoosingWithoutActionLeavesCapsEmphasisOff) {
     EXPECT_EQ(run(plain_main()), 13);
     EXPECT_EQ(tk.cfg.caps_emphasis, 0);
     // The final picture: Quit lit, no capital bright.
-    EXPECT_EQ(attrs(43, 2, 4), attr_run(LIT, 4));
-    EXPECT_EQ(attrs(2, 2, 4), attr_run(NORMAL, 4));
+    EXPECT_EQ(attrs(43, 2, 4), attr_run(kLit, 4));
+    EXPECT_EQ(attrs(2, 2, 4), attr_run(kNormal, 4));
 
     tk.cfg.caps_emphasis = 1;
     type("<esc>");
@@ -178,8 +178,8 @@ TEST_F(Menu, HelpLineFollowsTheCurrentItemAndEmptyHelpKeepsThePrevious) {
     type("<right><right><left>");  // Temporary vocabulary has no help
     run(plain_main());
     EXPECT_EQ(text(2, 3, 20), "Output file         ");
-    EXPECT_EQ(memory_attr_at(p(), 9, 2), LIT | 0x08);  // the lit capital is bright too
-    EXPECT_EQ(memory_attr_at(p(), 10, 2), LIT);
+    EXPECT_EQ(memory_attr_at(p(), 9, 2), kLit | 0x08);  // the lit capital is bright too
+    EXPECT_EQ(memory_attr_at(p(), 10, 2), kLit);
 }
 
 TEST_F(Menu, ActionRunsUnderAnUnbrightBarAndTheMenuComesBack) {
@@ -190,8 +190,8 @@ TEST_F(Menu, ActionRunsUnderAnUnbrightBarAndTheMenuComesBack) {
     EXPECT_EQ(actions_run, 2);
     ASSERT_EQ(attrs_during_action.size(), 2u);
     for (const std::string& a : attrs_during_action) {
-        EXPECT_EQ(a.substr(0, 8), attr_run(LIT, 4));        // Poem lit, P not bright
-        EXPECT_EQ(a.substr(14, 40), attr_run(NORMAL, 20));  // no bright capital
+        EXPECT_EQ(a.substr(0, 8), attr_run(kLit, 4));        // Poem lit, P not bright
+        EXPECT_EQ(a.substr(14, 40), attr_run(kNormal, 20));  // no bright capital
     }
     // Back to waiting with Poem still current, capitals bright again.
     EXPECT_EQ(attrs(2, 2, 1), "78");
@@ -204,7 +204,7 @@ TEST_F(Menu, RowOneIsBlankedAfterAnActionAndTheWindowActivatedAgain) {
         ++actions_run;
         win_print(tk, 50, 1, "junk left by the action");
         // An action that leaves a window of its own open above the menu.
-        win_open(tk, 30, 10, 10, 3, BORDER_SINGLE, "", NORMAL, NORMAL);
+        win_open(tk, 30, 10, 10, 3, BORDER_SINGLE, "", kNormal, kNormal);
         win_print(tk, 1, 1, "inner");
         return 0;
     };
@@ -306,7 +306,7 @@ TEST_F(Menu, AClickedCaptionIsLitWhileItsActionRuns) {
     ASSERT_EQ(actions_run, 1);
     // As after Enter on it: lit, the capitals not bright while the action runs.
     EXPECT_EQ(bar_during_action[0], "Poem   Temporary vocabulary   Out file   Quit ");
-    EXPECT_EQ(attrs_during_action[0], attr_run(NORMAL, 7) + attr_run(LIT, 20) + attr_run(NORMAL, 19));
+    EXPECT_EQ(attrs_during_action[0], attr_run(kNormal, 7) + attr_run(kLit, 20) + attr_run(kNormal, 19));
 }
 
 TEST_F(Menu, AMouseEventWaitingAfterAnActionIsDiscardedAsAKeyWouldBe) {
@@ -337,8 +337,8 @@ TEST_F(Menu, ACaptionOfAWindowThatIsNotCurrentDoesNothing) {
     std::vector<int16_t> inner_results;
     std::vector<MenuItem> table = plain_main();
     table[0].action = [&]() -> int16_t {
-        const int16_t id = win_open(tk, 10, 10, 30, 2, BORDER_SINGLE, "", NORMAL, NORMAL);
-        inner_results.push_back(menu_run(tk, inner, NORMAL, LIT));
+        const int16_t id = win_open(tk, 10, 10, 30, 2, BORDER_SINGLE, "", kNormal, kNormal);
+        inner_results.push_back(menu_run(tk, inner, kNormal, kLit));
         win_close(tk, id);
         return MENU_CONTINUE;
     };

@@ -74,7 +74,7 @@ TEST(WinInitBase, BaseWindowRemembersTheCursorAndCoversTheConfiguredScreen) {
               (std::array<int16_t, 4>{1, 1, 132, 43}));
     EXPECT_EQ(platform_video_rows(p), 43);
     EXPECT_EQ(platform_video_cols(p), 132);
-    for (int i = 0; i < WINDOW_SLOTS; ++i) EXPECT_EQ(cfg.z_order[static_cast<std::size_t>(i)], i);
+    for (int i = 0; i < WINDOW_SLOTS; ++i) EXPECT_EQ(stacked_id(cfg, i), i);
 }
 
 TEST(WinInitBase, KeepsAnyScreenSizeInsideTheCellMemory) {
@@ -91,7 +91,7 @@ TEST(WinInitBase, KeepsAnyScreenSizeInsideTheCellMemory) {
         start_toolkit(tk, p, c.rows, c.cols);
         EXPECT_EQ(tk.cfg.screen_rows, c.want_rows);
         EXPECT_EQ(tk.cfg.screen_cols, c.want_cols);
-        EXPECT_LT(static_cast<std::size_t>(c.want_rows) * static_cast<std::size_t>(c.want_cols) * 2, 65536u);
+        EXPECT_LT(c.want_rows * c.want_cols * 2, 65536);
         // Writing at the far corner wraps and scrolls the whole screen, all
         // within the cells.
         win_clear(tk);

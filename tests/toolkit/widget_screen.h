@@ -47,11 +47,11 @@ struct WidgetScreen {
 
 // Hex pairs of `count` cells all in attr.
 inline std::string attr_run(uint8_t attr, int count) {
-    static constexpr char digits[] = "0123456789ABCDEF";
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
     for (int i = 0; i < count; ++i) {
-        out.push_back(digits[attr >> 4]);
-        out.push_back(digits[attr & 0x0F]);
+        out.push_back(kDigits[attr >> 4]);
+        out.push_back(kDigits[attr & 0x0F]);
     }
     return out;
 }

@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 using Rect = std::array<int16_t, 4>;  // left, top, right, bottom of the interior
 
 Rect interior(const Toolkit& tk, int16_t id) {
-    const Window& w = tk.windows[static_cast<std::size_t>(id)];
+    const Window& w = window_at(tk, id);
     return {w.left, w.top, w.right, w.bottom};
 }
 
