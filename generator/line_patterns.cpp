@@ -84,8 +84,8 @@ struct Composing {
     CompositionState& state;
     Picks& picks;
     LineText& line;
-    LineState& is;  // what is decided about the line
-    LineDraws d;
+    LineState& decided;  // what is decided about the line
+    LineDraws rolls;     // the line's draws, kept for the decisions after them
 };
 
 template <class P>
@@ -120,18 +120,18 @@ void place(Composing<P>& c, Slot s) {
 // The eleven draws that open every line, all made before anything else.
 template <class P>
 void draw_line_start(Composing<P>& c) {
-    LineDraws& d = c.d;
-    d.conj_roll = draw(c, 0, 5);
-    d.subj_mod_roll = draw(c, 0, 10);
-    d.pp_adj_roll = draw(c, 0, 10);
-    d.pp_place_roll = draw(c, 0, 5);
-    d.number_roll = draw(c, 0, 1);
-    d.obj_article_roll = draw(c, 0, 10);
-    d.adverb_place_roll = draw(c, 0, 2);
-    d.exclaim_roll = draw(c, 0, 10);
-    d.aux_place_roll = draw(c, 0, 1);
-    d.question_roll = draw(c, 0, 10);
-    d.quote_roll = draw(c, 0, 10);
+    LineDraws& rolls = c.rolls;
+    rolls.conj_roll = draw(c, 0, 5);
+    rolls.subj_mod_roll = draw(c, 0, 10);
+    rolls.pp_adj_roll = draw(c, 0, 10);
+    rolls.pp_place_roll = draw(c, 0, 5);
+    rolls.number_roll = draw(c, 0, 1);
+    rolls.obj_article_roll = draw(c, 0, 10);
+    rolls.adverb_place_roll = draw(c, 0, 2);
+    rolls.exclaim_roll = draw(c, 0, 10);
+    rolls.aux_place_roll = draw(c, 0, 1);
+    rolls.question_roll = draw(c, 0, 10);
+    rolls.quote_roll = draw(c, 0, 10);
 }
 
 // What kind of line this is, from the opening draws and how the previous line
@@ -143,12 +143,12 @@ template <class P>
 void start_line(Composing<P>& c) {
     CompositionState& s = c.state;
     const bool was_quoted = s.quoted;
-    c.is = LineState{};
-    c.is.was_quoted = was_quoted;
+    c.decided = LineState{};
+    c.decided.was_quoted = was_quoted;
     s.quoted = s.quoted && s.carry != 0;
-    c.is.exclamation = c.d.exclaim_roll == 1 && s.carry != 1;
-    c.is.question = c.d.question_roll == 1 && s.carry != 1 && !was_quoted;
-    if (c.d.quote_roll == 1 && s.carry == 0) s.quoted = true;
+    c.decided.exclamation = c.rolls.exclaim_roll == 1 && s.carry != 1;
+    c.decided.question = c.rolls.question_roll == 1 && s.carry != 1 && !was_quoted;
+    if (c.rolls.quote_roll == 1 && s.carry == 0) s.quoted = true;
     for (PhraseSlot& word : s.slots) word.clear();
     c.line.length = 0;
 }
@@ -162,11 +162,11 @@ void start_line(Composing<P>& c) {
 // a general article.
 template <class P>
 void fill_subject(Composing<P>& c) {
-    c.d.subj_article_roll = draw(c, 0, 10);
-    c.d.subj_kind_roll = draw(c, 0, 5);
+    c.rolls.subj_article_roll = draw(c, 0, 10);
+    c.rolls.subj_kind_roll = draw(c, 0, 5);
     fill(c, Slot::CONJUNCTION, C::CONJUNCTIONS);
-    const bool singular = c.d.number_roll == 0;
-    if (c.d.subj_kind_roll < 3) {
+    const bool singular = c.rolls.number_roll == 0;
+    if (c.rolls.subj_kind_roll < 3) {
         fill(c, Slot::SUBJECT, singular ? C::THIRD_PERSON_PRONOUNS : C::SUBJECT_PRONOUNS);
         return;
     }
@@ -174,7 +174,7 @@ void fill_subject(Composing<P>& c) {
     pick_modifier_with(c.picks, slot(c, Slot::SUBJECT_MODIFIER), slot(c, Slot::SUBJECT_MODIFIER_ADVERB));
     fill(c, Slot::SUBJECT, C::NOUNS);
     if (!singular) {
-        if (c.d.subj_article_roll < 6) fill(c, Slot::SUBJECT_ARTICLE, C::GENERAL_ARTICLES);
+        if (c.rolls.subj_article_roll < 6) fill(c, Slot::SUBJECT_ARTICLE, C::GENERAL_ARTICLES);
         add_s(c, Slot::SUBJECT);
     }
 }
@@ -184,15 +184,15 @@ void fill_subject(Composing<P>& c) {
 // article when pp1_article_roll is above 5.
 template <class P>
 void fill_first_phrase(Composing<P>& c) {
-    c.d.pp1_number_roll = draw(c, 0, 10);
-    c.d.pp1_article_roll = draw(c, 0, 10);
-    const bool singular = c.d.pp1_number_roll <= 6;
+    c.rolls.pp1_number_roll = draw(c, 0, 10);
+    c.rolls.pp1_article_roll = draw(c, 0, 10);
+    const bool singular = c.rolls.pp1_number_roll <= 6;
     fill(c, Slot::FIRST_PREPOSITION, C::PREPOSITIONS);
     fill(c, Slot::FIRST_ADJECTIVE, C::ADJECTIVES);
     if (singular) fill(c, Slot::FIRST_ARTICLE, C::SINGULAR_ARTICLES);
     fill(c, Slot::FIRST_NOUN, C::NOUNS);
     if (!singular) {
-        if (c.d.pp1_article_roll > 5) fill(c, Slot::FIRST_ARTICLE, C::GENERAL_ARTICLES);
+        if (c.rolls.pp1_article_roll > 5) fill(c, Slot::FIRST_ARTICLE, C::GENERAL_ARTICLES);
         add_s(c, Slot::FIRST_NOUN);
     }
 }
@@ -204,26 +204,26 @@ void fill_first_phrase(Composing<P>& c) {
 // keeps the bare verb, unless it is a question too.
 template <class P>
 void fill_verb(Composing<P>& c) {
-    c.d.verb_kind_roll = draw(c, 0, 10);
-    c.d.verb_form_roll = draw(c, 0, 4);
+    c.rolls.verb_kind_roll = draw(c, 0, 10);
+    c.rolls.verb_form_roll = draw(c, 0, 4);
     fill(c, Slot::ADVERB, C::ADVERBS);
-    c.is.object_verb = c.d.verb_kind_roll == 3;
+    c.decided.object_verb = c.rolls.verb_kind_roll == 3;
     fill(c, Slot::VERB,
-         c.d.verb_kind_roll >= 4 ? C::ACTIVE_VERBS
-         : c.is.object_verb      ? C::OBJ_VERBS
+         c.rolls.verb_kind_roll >= 4 ? C::ACTIVE_VERBS
+         : c.decided.object_verb      ? C::OBJ_VERBS
                                  : C::PREP_VERBS);
     PhraseSlot& verb = slot(c, Slot::VERB);
-    if (c.is.exclamation) {
-        if (c.is.question) c.picks.add_s(verb);
+    if (c.decided.exclamation) {
+        if (c.decided.question) c.picks.add_s(verb);
         return;
     }
-    if (c.d.verb_form_roll == 0) {
+    if (c.rolls.verb_form_roll == 0) {
         fill(c, Slot::AUXILIARY, C::PASSIVE_VERBS);
-        c.is.progressive = true;
+        c.decided.progressive = true;
         c.picks.add_ing(verb);
-    } else if (c.d.verb_form_roll == 1) {
+    } else if (c.rolls.verb_form_roll == 1) {
         c.picks.add_ed(verb);
-    } else if (c.d.number_roll == 0 || c.is.question) {
+    } else if (c.rolls.number_roll == 0 || c.decided.question) {
         c.picks.add_s(verb);
     }
 }
@@ -234,20 +234,20 @@ void fill_verb(Composing<P>& c) {
 // with a general article 6 times in 11.
 template <class P>
 void fill_second_phrase(Composing<P>& c) {
-    c.d.pp2_kind_roll = draw(c, 0, 3);
-    c.d.pp2_article_roll = draw(c, 0, 10);
-    if (c.d.verb_kind_roll >= 5) return;
+    c.rolls.pp2_kind_roll = draw(c, 0, 3);
+    c.rolls.pp2_article_roll = draw(c, 0, 10);
+    if (c.rolls.verb_kind_roll >= 5) return;
     fill(c, Slot::SECOND_PREPOSITION, C::PREPOSITIONS);
-    if (c.d.pp2_kind_roll == 1) {
+    if (c.rolls.pp2_kind_roll == 1) {
         fill(c, Slot::SECOND_NOUN, C::OBJECT_PRONOUNS);
         return;
     }
     fill(c, Slot::SECOND_NOUN, C::NOUNS);
     fill(c, Slot::SECOND_ADJECTIVE, C::ADJECTIVES);
-    if (c.d.pp2_kind_roll == 0) {
+    if (c.rolls.pp2_kind_roll == 0) {
         fill(c, Slot::SECOND_ARTICLE, C::SINGULAR_ARTICLES);
     } else {
-        if (c.d.pp2_article_roll < 6) fill(c, Slot::SECOND_ARTICLE, C::GENERAL_ARTICLES);
+        if (c.rolls.pp2_article_roll < 6) fill(c, Slot::SECOND_ARTICLE, C::GENERAL_ARTICLES);
         add_s(c, Slot::SECOND_NOUN);
     }
 }
@@ -258,20 +258,20 @@ void fill_second_phrase(Composing<P>& c) {
 // above 6) or plural, with a general article when obj_article_roll is below 6.
 template <class P>
 void fill_object(Composing<P>& c) {
-    c.d.object_kind_roll = draw(c, 0, 10);
-    if (c.d.object_kind_roll < 5 && c.d.verb_kind_roll >= 5) {
+    c.rolls.object_kind_roll = draw(c, 0, 10);
+    if (c.rolls.object_kind_roll < 5 && c.rolls.verb_kind_roll >= 5) {
         fill(c, Slot::OBJECT, C::OBJECT_PRONOUNS);
-        c.is.object_pronoun = true;
+        c.decided.object_pronoun = true;
         return;
     }
     fill(c, Slot::OBJECT, C::NOUNS);
-    if (c.d.object_kind_roll > 6) {
+    if (c.rolls.object_kind_roll > 6) {
         fill(c, Slot::OBJECT_ARTICLE, C::SINGULAR_ARTICLES);
     } else {
-        if (c.d.obj_article_roll < 6) fill(c, Slot::OBJECT_ARTICLE, C::GENERAL_ARTICLES);
+        if (c.rolls.obj_article_roll < 6) fill(c, Slot::OBJECT_ARTICLE, C::GENERAL_ARTICLES);
         add_s(c, Slot::OBJECT);
     }
-    c.is.noun_modifier =
+    c.decided.noun_modifier =
         pick_modifier_with(c.picks, slot(c, Slot::OBJECT_MODIFIER), slot(c, Slot::OBJECT_MODIFIER_ADVERB)) != 0;
 }
 
@@ -304,15 +304,15 @@ template <class P>
 void place_opening(Composing<P>& c, bool first_line) {
     CompositionState& s = c.state;
     if (s.quoted && s.carry == 0) c.line.push_back('"');
-    if (c.is.question && s.carry == 0) {
+    if (c.decided.question && s.carry == 0) {
         c.line.append(c.picks.question(s.question_words).view());
-    } else if (!c.is.exclamation) {
-        if (!first_line && s.carry != 2 && (c.d.conj_roll == 0 || s.carry == 1)) {
+    } else if (!c.decided.exclamation) {
+        if (!first_line && s.carry != 2 && (c.rolls.conj_roll == 0 || s.carry == 1)) {
             place(c, Slot::CONJUNCTION);
-            c.is.opened_with_conjunction = true;
+            c.decided.opened_with_conjunction = true;
         }
         place(c, Slot::SUBJECT_ARTICLE);
-        if (c.d.subj_mod_roll < 9) {
+        if (c.rolls.subj_mod_roll < 9) {
             place(c, Slot::SUBJECT_MODIFIER_ADVERB);
             place(c, Slot::SUBJECT_MODIFIER);
         }
@@ -325,7 +325,7 @@ void place_opening(Composing<P>& c, bool first_line) {
 // exclamation.
 template <class P>
 void place_first_phrase_before_verb(Composing<P>& c) {
-    if (c.d.pp_place_roll <= 1 && !c.is.exclamation) place_first_phrase(c, true);
+    if (c.rolls.pp_place_roll <= 1 && !c.decided.exclamation) place_first_phrase(c, true);
 }
 
 // The auxiliary right after the subject (aux_place_roll 1), never in an
@@ -333,10 +333,10 @@ void place_first_phrase_before_verb(Composing<P>& c) {
 // ends with the object phrase, without its verb.
 template <class P>
 void place_early_auxiliary(Composing<P>& c) {
-    if (c.d.aux_place_roll != 1 || c.is.exclamation) return;
+    if (c.rolls.aux_place_roll != 1 || c.decided.exclamation) return;
     place(c, Slot::AUXILIARY);
     const int cut_roll = draw(c, 0, 10);
-    if (cut_roll < 5 && c.is.progressive) c.is.cut_short = true;
+    if (cut_roll < 5 && c.decided.progressive) c.decided.cut_short = true;
 }
 
 // Unless the line is cut short: the adverb before the verb (adverb_place_roll
@@ -349,22 +349,22 @@ void place_early_auxiliary(Composing<P>& c) {
 // when it was filled.
 template <class P>
 void place_verb_phrase(Composing<P>& c) {
-    if (c.is.cut_short) return;
-    if (c.d.adverb_place_roll == 0) place(c, Slot::ADVERB);
-    if (c.d.aux_place_roll == 0) place(c, Slot::AUXILIARY);
+    if (c.decided.cut_short) return;
+    if (c.rolls.adverb_place_roll == 0) place(c, Slot::ADVERB);
+    if (c.rolls.aux_place_roll == 0) place(c, Slot::AUXILIARY);
     place(c, Slot::VERB);
     c.state.verb_end = c.line.length;
-    if (c.d.adverb_place_roll == 1 && !c.is.object_pronoun) place(c, Slot::ADVERB);
-    if (c.d.verb_kind_roll <= 2 && c.d.pp_place_roll >= 2) {
-        place_first_phrase(c, c.d.pp_adj_roll < 7);
-        ++c.is.phrases_after_verb;
-        ++c.is.complements;
+    if (c.rolls.adverb_place_roll == 1 && !c.decided.object_pronoun) place(c, Slot::ADVERB);
+    if (c.rolls.verb_kind_roll <= 2 && c.rolls.pp_place_roll >= 2) {
+        place_first_phrase(c, c.rolls.pp_adj_roll < 7);
+        ++c.decided.phrases_after_verb;
+        ++c.decided.complements;
     }
-    c.d.pp2_place_roll = draw(c, 0, 10);
-    if (c.d.pp2_place_roll < 7 && !c.is.object_verb) {
+    c.rolls.pp2_place_roll = draw(c, 0, 10);
+    if (c.rolls.pp2_place_roll < 7 && !c.decided.object_verb) {
         place_second_phrase(c);
-        ++c.is.phrases_after_verb;
-        if (c.d.verb_kind_roll < 5) ++c.is.complements;
+        ++c.decided.phrases_after_verb;
+        if (c.rolls.verb_kind_roll < 5) ++c.decided.complements;
     }
 }
 
@@ -374,31 +374,31 @@ void place_verb_phrase(Composing<P>& c) {
 // of a noun modifier, the modifier and a pronoun object.
 template <class P>
 void place_object(Composing<P>& c) {
-    c.d.object_roll = draw(c, 0, 10);
-    const bool object_follows = c.d.object_roll < 8 && c.is.phrases_after_verb < 2 && c.d.verb_kind_roll > 2;
-    if (!object_follows && !c.is.object_verb && !c.is.cut_short) return;
-    if (!c.is.cut_short || c.is.noun_modifier) place(c, Slot::OBJECT_ARTICLE);
+    c.rolls.object_roll = draw(c, 0, 10);
+    const bool object_follows = c.rolls.object_roll < 8 && c.decided.phrases_after_verb < 2 && c.rolls.verb_kind_roll > 2;
+    if (!object_follows && !c.decided.object_verb && !c.decided.cut_short) return;
+    if (!c.decided.cut_short || c.decided.noun_modifier) place(c, Slot::OBJECT_ARTICLE);
     place(c, Slot::OBJECT_MODIFIER);
-    if (!c.is.cut_short || c.is.object_pronoun) place(c, Slot::OBJECT);
-    ++c.is.phrases_after_verb;
-    ++c.is.complements;
+    if (!c.decided.cut_short || c.decided.object_pronoun) place(c, Slot::OBJECT);
+    ++c.decided.phrases_after_verb;
+    ++c.decided.complements;
 }
 
 // The second phrase after the object: pp2_place_roll 9 or 10, or 7 to 10
 // after an obj-verb; never in a cut-short line.
 template <class P>
 void place_second_phrase_after_object(Composing<P>& c) {
-    if (c.is.cut_short || c.d.pp2_place_roll + (c.is.object_verb ? 2 : 0) <= 8) return;
+    if (c.decided.cut_short || c.rolls.pp2_place_roll + (c.decided.object_verb ? 2 : 0) <= 8) return;
     place_second_phrase(c);
-    ++c.is.phrases_after_verb;
-    ++c.is.complements;
+    ++c.decided.phrases_after_verb;
+    ++c.decided.complements;
 }
 
 // The adverb at the end (adverb_place_roll 2) when object_roll is 5 or more
 // and fewer than two phrases follow the verb; never in a cut-short line.
 template <class P>
 void place_end_adverb(Composing<P>& c) {
-    if (c.d.adverb_place_roll == 2 && c.d.object_roll >= 5 && c.is.phrases_after_verb < 2 && !c.is.cut_short)
+    if (c.rolls.adverb_place_roll == 2 && c.rolls.object_roll >= 5 && c.decided.phrases_after_verb < 2 && !c.decided.cut_short)
         place(c, Slot::ADVERB);
 }
 
@@ -410,8 +410,8 @@ void place_end_adverb(Composing<P>& c) {
 // with its conjunction) or 2 (this line gets its conjunction in front).
 template <class P>
 void end_with_comma(Composing<P>& c) {
-    if (c.is.question || c.is.exclamation) return;
-    if (c.is.complements != 0 && c.line.length != c.state.verb_end) return;
+    if (c.decided.question || c.decided.exclamation) return;
+    if (c.decided.complements != 0 && c.line.length != c.state.verb_end) return;
     if (c.line.length > 0) c.line.text[static_cast<std::size_t>(c.line.length - 1)] = ',';
     c.state.carry = static_cast<int16_t>(draw(c, 1, 2));
 }
@@ -420,8 +420,8 @@ void end_with_comma(Composing<P>& c) {
 // quoted sentence that ends here.
 template <class P>
 void add_closing_marks(Composing<P>& c) {
-    if (c.is.question) c.line.push_back('?');
-    if (c.is.exclamation) c.line.push_back('!');
+    if (c.decided.question) c.line.push_back('?');
+    if (c.decided.exclamation) c.line.push_back('!');
     if (c.state.quoted && c.state.carry == 0) c.line.push_back('"');
 }
 
@@ -430,7 +430,7 @@ void add_closing_marks(Composing<P>& c) {
 // moves before the conjunction and leaves a blank in its place.
 template <class P>
 void put_conjunction_in_front(Composing<P>& c) {
-    if (c.state.carry != 2 || c.is.opened_with_conjunction) return;
+    if (c.state.carry != 2 || c.decided.opened_with_conjunction) return;
     PoemLine& work = c.state.work;
     work.clear();
     if (c.line.length > 0 && c.line.text[0] == '"') {

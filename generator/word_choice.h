@@ -150,8 +150,8 @@ inline int random_value_in(RandomState& generator, int low, int high) {
 inline int16_t random_between(RandomSource& rng, int16_t a, int16_t b) {
     const int low = a < b ? a : b;
     const int high = a < b ? b : a;
-    // `|`, not `||`: one branch for both flags, about 25 ns a line in the
-    // compose_line benchmark.
+    // `|`, not `||`: one branch for both flags, which the compose_line
+    // benchmark shows pays.
     if (rng.scripted | rng.record) [[unlikely]]
         return random_scripted(rng, low, high);
     return static_cast<int16_t>(random_value_in(rng.generator, low, high));
