@@ -1,6 +1,8 @@
 # Word files in UTF-8 in a UTF-8 terminal: the accented words of the verse
 # show as they were written, each letter in one cell, and a picked file whose
-# name is accented is named in the heading as it is.
+# name is accented is named in the heading as it is. Typed as the terminal
+# sends it, an accented word goes into the temporary vocabulary and an
+# accented name names the output file, and the saved lines are UTF-8.
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/menus.bash"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -33,6 +35,27 @@ screen_text | grep -F "café" | grep -qE '^│.{70}│' || fail "a row with caf�
 screen_text | grep -qF "Ã" && fail "a UTF-8 byte shown as a glyph of its own"
 keys Escape
 wait_for "Make some lines using present vocabulary"
+keys O
+wait_for "Enter filename"
+keys -l "poème.txt"
+keys Enter
+wait_for "Output file for saved lines"
+keys T
+choose_category_by_downs 3
+wait_for "Temporary vocabulary for"
+keys -l "crème"
+keys Enter
+keys -l 100
+keys PageDown
+wait_gone "Temporary vocabulary for"
+wait_for "general articles"
+keys Escape
+wait_gone "general articles"
+poem_save_all 20
+wait_for "Saved 20 lines to poème.txt"
+[ -s "$DIR/poème.txt" ] || fail "no output file named poème.txt"
+iconv -f UTF-8 -t UTF-8 "$DIR/poème.txt" >/dev/null || fail "the saved lines are not UTF-8"
+grep -qF "crème" "$DIR/poème.txt" || fail "the typed crème is not in the saved lines: $(cat "$DIR/poème.txt")"
 keys Q
 expect_eq "$(wait_exit)" 1 "exit status after Quit"
 echo "ok"
