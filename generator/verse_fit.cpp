@@ -283,3 +283,16 @@ FitOutcome compose_verse_line(VerseRun& run, CompositionState& state, Vocabulary
     if (!outcome.fitted) ++run.unfitted_lines;
     return outcome;
 }
+
+bool asks_anything(const VerseConditions& conditions) {
+    return conditions.scheme.has_value() || conditions.syllables.has_value();
+}
+
+std::string unfitted_lines_message(const VerseRun& run) {
+    if (run.unfitted_lines == 0) return {};
+    const bool rhyme = run.conditions.scheme.has_value();
+    const bool scan = run.conditions.syllables.has_value();
+    const std::string_view made = rhyme && scan ? "rhyme and scan" : rhyme ? "rhyme" : "scan";
+    return std::to_string(run.unfitted_lines) + " of " + std::to_string(run.lines) +
+           (run.lines == 1 ? " line" : " lines") + " could not be made to " + std::string(made);
+}

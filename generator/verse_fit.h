@@ -174,3 +174,11 @@ LineDemand line_demand(const VerseRun& run, int64_t i);
 // are composed in order, from 0, as the composer's own index counts them.
 FitOutcome compose_verse_line(VerseRun& run, CompositionState& state, Vocabulary& vocab, Pronouncer& pronouncer,
                               PoemLine& line, int64_t i);
+
+// Whether the conditions ask anything of a line (a scheme or a range).
+bool asks_anything(const VerseConditions& conditions);
+
+// What the run says when some lines could not be fitted: "3 of 400 lines
+// could not be made to rhyme" (to scan, with a syllable range only; to rhyme
+// and scan, with both). "" when every line fitted.
+std::string unfitted_lines_message(const VerseRun& run);
