@@ -52,7 +52,6 @@ int run_interactive(const CommandLine& line, std::unique_ptr<Pronouncer> pronoun
     try {
         auto session = std::make_unique<Session>();
         session_init(*session, *platform);
-        session->poem.verse = line.verse;
         session->poem.pronouncer = std::move(pronouncer);
         ending.status = versifier_run(*session, line);
     } catch (const ProgramExit& exit) {
