@@ -1,8 +1,9 @@
 // Lines that rhyme and scan, from the same grammar: candidate lines are
 // composed as always, and the first that fits what its place in the rhyme
 // scheme and the syllable range ask is kept. The composer itself is not
-// changed: every candidate is composed on a copy of the composition state,
-// and only the kept line's copy becomes the state.
+// changed: before each candidate, what passes from line to line in the
+// composition state is put back as the last kept line left it, so that only
+// the kept line's composition stays in the state.
 //
 // The random stream goes on through every candidate: a rejected candidate
 // consumes its draws, and the next candidate starts where it stopped. All
