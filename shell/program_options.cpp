@@ -228,7 +228,11 @@ std::string take_argument(CommandLine& line, const ModeChoice& choice, std::span
         if (a.inline_value) return std::string(row.name) + " takes no value";
         return row.handle(line, {});
     }
-    if (!a.inline_value && k + 1 >= args.size()) return std::string(row.name) + " needs " + std::string(row.value_name);
+    // An option after one that may go without a value was not taken for its
+    // value by the first pass either.
+    const bool next_is_option = row.bare_in != 0 && k + 1 < args.size() && names_option(args[k + 1]);
+    if (!a.inline_value && (k + 1 >= args.size() || next_is_option))
+        return std::string(row.name) + " needs " + std::string(row.value_name);
     return row.handle(line, a.inline_value ? *a.inline_value : args[++k]);
 }
 

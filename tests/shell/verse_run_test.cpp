@@ -112,6 +112,7 @@ TEST(VerseOptions, TheCommandLineReadsThemForPrintAndTheScreen) {
         {{"--print", "3", "--syllables", "0"}, "bad syllable range '0'"},
         {{"--print", "3", "--syllables", "x"}, "bad syllable range 'x'"},
         {{"--print", "3", "--rhyme"}, "--rhyme needs a rhyme scheme"},
+        {{"--print", "3", "--rhyme", "--seed", "1"}, "--rhyme needs a rhyme scheme"},
         {{"--print", "3", "--rhyme", "aa", "--rhyme", "bb"}, "--rhyme given twice"},
         {{"--check-words", "--syllables", "8"}, "--check-words and --syllables cannot be used together"},
         {{"--check-words", "--rhyme=aabb"}, "--rhyme takes no value"},
