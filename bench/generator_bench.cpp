@@ -1,15 +1,21 @@
-// Throughput of line composition, word choice and vocabulary loading.
+// Throughput of line composition, word choice and vocabulary loading, and of
+// lines kept for their rhyme and syllables (with the mean number of
+// candidates composed for each).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "generator/line_patterns.h"
+#include "generator/verse_fit.h"
 #include "generator/word_choice.h"
+#include "vocab/pronunciation.h"
 #include "vocab/vocabulary.h"
 #include "vocab/word_file_reader.h"
 
@@ -80,6 +86,41 @@ void BM_compose_line(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations());
 }
 BENCHMARK(BM_compose_line);
+
+// Lines of a run under verse conditions, over the bundled words heard by
+// espeak-ng: items are kept lines; "candidates" is the mean number of lines
+// composed for each. The run's start (its rhyme index and sample) is outside
+// the timing.
+void verse_lines(benchmark::State& bench, const char* scheme, const char* syllables) {
+    PhonemeLoad load = load_espeak_phonemes();
+    if (load.problem != PhonemeLoadProblem::NONE) {
+        bench.SkipWithError(load.message.empty() ? "no espeak-ng" : load.message.c_str());
+        return;
+    }
+    Pronouncer pronouncer(std::move(load.source));
+    Vocabulary vocab;
+    load_from(word_directory(), vocab);
+    VerseConditions conditions;
+    std::string problem;
+    if (*scheme != '\0') conditions.scheme = parse_rhyme_scheme(scheme, problem);
+    if (*syllables != '\0') conditions.syllables = parse_syllable_range(syllables, problem);
+    auto state = std::make_unique<CompositionState>();
+    random_seed(state->rng, 1);
+    composition_start_run(*state, 0);
+    VerseRun run = start_verse_run(conditions, vocab, pronouncer);
+    PoemLine line;
+    int64_t i = 0;
+    for (auto _ : bench) {
+        compose_verse_line(run, *state, vocab, pronouncer, line, i++);
+        benchmark::DoNotOptimize(line.text.data());
+    }
+    bench.SetItemsProcessed(bench.iterations());
+    bench.counters["candidates"] = static_cast<double>(run.candidates) / static_cast<double>(std::max<int64_t>(run.lines, 1));
+    bench.counters["unfitted"] = static_cast<double>(run.unfitted_lines);
+}
+BENCHMARK_CAPTURE(verse_lines, rhyme_aabb, "aabb", "")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(verse_lines, syllables_8_10, "", "8-10")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(verse_lines, rhyme_aabb_syllables_8_10, "aabb", "8-10")->Unit(benchmark::kMicrosecond);
 
 // The draws alone: those a run makes over the bundled vocabulary (their
 // ranges recorded from real lines, then replayed through random_between, one

@@ -188,6 +188,37 @@ bool sound_fits(const LineSound& sound, const LineDemand& demand, const RhymeInd
     return !demand.syllables || (sound.syllables && demand.syllables->contains(*sound.syllables));
 }
 
+namespace {
+
+// What a line leaves in the composition state for the lines after it, the
+// stream apart: all that a rejected candidate must not leave behind. The rest
+// of the state is the poem's lines, which a candidate does not touch, and the
+// scratch of the line being built, which every line sets afresh. Keeping
+// only this, in place of a copy of the whole state for every candidate, made
+// the lines of a rhyming run markedly faster (bench/generator_bench.cpp,
+// verse_lines).
+struct CarriedState {
+    PickPlan picks;
+    int16_t carry = 0;
+    bool quoted = false;
+    std::optional<int16_t> verb_end;
+    LineState line;
+};
+
+CarriedState carried_of(const CompositionState& state) {
+    return {state.picks, state.carry, state.quoted, state.verb_end, state.line};
+}
+
+void restore_carried(CompositionState& state, const CarriedState& carried) {
+    state.picks = carried.picks;
+    state.carry = carried.carry;
+    state.quoted = carried.quoted;
+    state.verb_end = carried.verb_end;
+    state.line = carried.line;
+}
+
+}  // namespace
+
 FitOutcome compose_fitting_line(CompositionState& state, Vocabulary& vocab, PoemLine& line, int64_t i,
                                 const LineDemand& demand, Pronouncer& pronouncer, const RhymeIndex& endings,
                                 int max_candidates) {
@@ -195,18 +226,18 @@ FitOutcome compose_fitting_line(CompositionState& state, Vocabulary& vocab, Poem
         compose_line_into(state, vocab, line, i);
         return {true, 1};
     }
-    auto trial = std::make_unique<CompositionState>();
+    const CarriedState before = carried_of(state);
     PoemLine candidate;
     for (int k = 1;; ++k) {
-        *trial = state;
-        compose_line_into(*trial, vocab, candidate, i);
+        // Each candidate starts from the state the last kept line left, with
+        // the stream where the rejected candidate before it stopped.
+        if (k > 1) restore_carried(state, before);
+        compose_line_into(state, vocab, candidate, i);
         const bool fits = line_fits(candidate.view(), demand, pronouncer, endings);
         if (fits || k >= max_candidates) {
-            state = std::move(*trial);
-            line = candidate;  // after the state: `line` may be one of its poem_lines
+            line = candidate;  // `line` may be one of the state's poem_lines
             return {fits, k};
         }
-        state.rng = std::move(trial->rng);  // the stream goes on from the rejected candidate
     }
 }
 
@@ -283,4 +314,17 @@ FitOutcome compose_verse_line(VerseRun& run, CompositionState& state, Vocabulary
     run.candidates += outcome.candidates;
     if (!outcome.fitted) ++run.unfitted_lines;
     return outcome;
+}
+
+bool asks_anything(const VerseConditions& conditions) {
+    return conditions.scheme.has_value() || conditions.syllables.has_value();
+}
+
+std::string unfitted_lines_message(const VerseRun& run) {
+    if (run.unfitted_lines == 0) return {};
+    const bool rhyme = run.conditions.scheme.has_value();
+    const bool scan = run.conditions.syllables.has_value();
+    const std::string_view made = rhyme && scan ? "rhyme and scan" : rhyme ? "rhyme" : "scan";
+    return std::to_string(run.unfitted_lines) + " of " + std::to_string(run.lines) +
+           (run.lines == 1 ? " line" : " lines") + " could not be made to " + std::string(made);
 }

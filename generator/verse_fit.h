@@ -1,8 +1,9 @@
 // Lines that rhyme and scan, from the same grammar: candidate lines are
 // composed as always, and the first that fits what its place in the rhyme
 // scheme and the syllable range ask is kept. The composer itself is not
-// changed: every candidate is composed on a copy of the composition state,
-// and only the kept line's copy becomes the state.
+// changed: before each candidate, what passes from line to line in the
+// composition state is put back as the last kept line left it, so that only
+// the kept line's composition stays in the state.
 //
 // The random stream goes on through every candidate: a rejected candidate
 // consumes its draws, and the next candidate starts where it stopped. All
@@ -174,3 +175,11 @@ LineDemand line_demand(const VerseRun& run, int64_t i);
 // are composed in order, from 0, as the composer's own index counts them.
 FitOutcome compose_verse_line(VerseRun& run, CompositionState& state, Vocabulary& vocab, Pronouncer& pronouncer,
                               PoemLine& line, int64_t i);
+
+// Whether the conditions ask anything of a line (a scheme or a range).
+bool asks_anything(const VerseConditions& conditions);
+
+// What the run says when some lines could not be fitted: "3 of 400 lines
+// could not be made to rhyme" (to scan, with a syllable range only; to rhyme
+// and scan, with both). "" when every line fitted.
+std::string unfitted_lines_message(const VerseRun& run);

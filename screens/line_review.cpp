@@ -274,6 +274,24 @@ int32_t read_number(Toolkit& tk, bool* escaped) {
     return text_to_number(std::string_view(*line).substr(0, COUNT_CHARS));
 }
 
+namespace {
+
+// Composes the run's n lines into its poem lines: as they come, or, when the
+// run asks for rhymes or syllables, through the conditioning.
+void compose_poem_lines(PoemRun& run, Vocabulary& vocab, int n) {
+    run.unfitted.clear();
+    if (!run.pronouncer || !asks_anything(run.verse)) {
+        for (int i = 0; i < n; ++i) compose_line(run.composition, vocab, i);
+        return;
+    }
+    VerseRun verse = start_verse_run(run.verse, vocab, *run.pronouncer);
+    for (int i = 0; i < n; ++i)
+        compose_verse_line(verse, run.composition, vocab, *run.pronouncer, run.composition.poem_lines[at(i)], i);
+    if (verse.unfitted_lines > 0) run.unfitted = " " + unfitted_lines_message(verse);
+}
+
+}  // namespace
+
 void poem_run(Toolkit& tk, Vocabulary& vocab, PoemRun& run) {
     composition_start_run(run.composition, 0);
     win_clear(tk);
@@ -287,7 +305,7 @@ void poem_run(Toolkit& tk, Vocabulary& vocab, PoemRun& run) {
     win_print(tk, 1, 2, SAVE_HELP);
     for (int i = 0; i < n; ++i) run.composition.poem_lines[at(i)].clear();
     seed_unless_same_second(run);
-    for (int i = 0; i < n; ++i) compose_line(run.composition, vocab, i);
+    compose_poem_lines(run, vocab, n);
     run.line_count = static_cast<int16_t>(n);
     layout_lines(run.layout, run.composition.poem_lines, n);
     review_and_save(tk, vocab, run);
@@ -328,13 +346,14 @@ void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run) {
     file.write = run.write;
     const bool opened = poem_file_open(file, name);
     if (!opened) show_in_help_row(tk, cant_open_message(name));
-    const ReviewEnd end = review_lines(tk, opened ? &file : nullptr, run.layout, name);
+    const ReviewEnd end = review_lines(tk, opened ? &file : nullptr, run.layout, name, run.unfitted);
     file.descriptor.reset();
     win_close(tk, id);
     if (end == ReviewEnd::saved_all) tk.menu_note = saved_lines_message(lines_in(run.layout), name);
 }
 
-ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, std::string_view file_name) {
+ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, std::string_view file_name,
+                       std::string_view note) {
     ScreenConfig& cfg = tk.cfg;
     cfg.cur_attr = cfg.normal_attr;
     ReviewPage page;
@@ -346,6 +365,7 @@ ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, st
     saving.file = file;
     saving.name = file_name;
     saving.standing = file != nullptr ? std::string(SAVE_HELP) : cant_open_message(file_name);
+    if (!note.empty()) say_in_help_row(tk, saving, std::string(note), true);
 
     int16_t shape_start = 0;
     int16_t shape_end = 0;

@@ -5,14 +5,17 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "generator/line_layout.h"
 #include "generator/line_patterns.h"
+#include "generator/verse_fit.h"
 #include "screens/poem_file.h"
 #include "toolkit/screen_config.h"
+#include "vocab/pronunciation.h"
 #include "vocab/vocabulary.h"
 
 // Everything one Poem run works on, kept between runs only to be overwritten.
@@ -26,6 +29,12 @@ struct PoemRun {
     std::optional<std::time_t> seed_second;
     // How saved lines are written to the output file; tests may make it fail.
     WriteBytes write = write_to_descriptor;
+    // What the lines must be (--rhyme, --syllables), and the pronouncer that
+    // hears them; with nothing asked or no pronouncer, lines come as always.
+    VerseConditions verse;
+    std::unique_ptr<Pronouncer> pronouncer;
+    // What the last run said of the lines it could not fit ("" when all did).
+    std::string unfitted;
 };
 
 // Seeds the generator from the clock at the start of a run, unless the clock
@@ -44,7 +53,9 @@ void poem_run(Toolkit& tk, Vocabulary& vocab, PoemRun& run);
 int32_t read_number(Toolkit& tk, bool* escaped = nullptr);
 
 // Opens the review window and the output file, runs the review, closes both.
-// After A has saved every line, the main menu's help line says so.
+// After A has saved every line, the main menu's help line says so. Lines that
+// could not be fitted (run.unfitted) are told in the help row until the first
+// key.
 void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run);
 
 // The Poem run's second help line, and the texts that stand in its place: a
@@ -64,7 +75,10 @@ enum class ReviewEnd : uint8_t { escaped, saved_all, saving_disabled };
 // in row 2 of the window beneath the review window; A whose lines did not all
 // reach the file does not end it, and A again goes on from the first line it
 // did not save.
-ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, std::string_view file_name);
+// `note`, when given, stands in row 2 until the first key, like a save's
+// confirmation.
+ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, std::string_view file_name,
+                       std::string_view note = {});
 
 // Writes `text` in row 2 of the window beneath the current one, over a row
 // blanked across that window's interior in normal_attr, leaving alone every

@@ -125,14 +125,12 @@ std::size_t to_utf8(BatchOutput& out, std::size_t at, std::size_t length) {
     return n;
 }
 
-// Composes line i straight into the output and ends it: the whole line
+// Ends the line of `length` bytes at the end of the output: the whole line
 // without the blank that ends it, or, as saved, each piece on a text line of
 // its own (the blanks at the cuts become the line ends).
-void put_line(BatchOutput& out, CompositionState& state, Vocabulary& vocab, int64_t i, bool as_saved) {
+void end_line(BatchOutput& out, std::size_t length, bool as_saved) {
     const std::size_t at = out.used;
     char* text = out.bytes.data() + at;
-    std::size_t length = static_cast<std::size_t>(
-        compose_line_text(state, vocab, std::span<char, LINE_SIZE>(text, LINE_SIZE), i));
     if (as_saved) {
         LinePieces pieces;
         const int count = cut_line({text, length}, pieces);
@@ -148,8 +146,34 @@ void put_line(BatchOutput& out, CompositionState& state, Vocabulary& vocab, int6
     out.used = at + length + 1;
 }
 
+// Composes line i straight into the output and ends it.
+void put_line(BatchOutput& out, CompositionState& state, Vocabulary& vocab, int64_t i, bool as_saved) {
+    char* text = out.bytes.data() + out.used;
+    const auto length = static_cast<std::size_t>(
+        compose_line_text(state, vocab, std::span<char, LINE_SIZE>(text, LINE_SIZE), i));
+    end_line(out, length, as_saved);
+}
+
+// A run that keeps lines for their rhyme and syllables: line i is composed
+// through the conditioning and the kept line copied into the output.
+struct VerseBatch {
+    VerseRun run;
+    Pronouncer& pronouncer;
+    PoemLine line;
+};
+
+void put_verse_line(BatchOutput& out, VerseBatch& verse, CompositionState& state, Vocabulary& vocab, int64_t i,
+                    bool as_saved) {
+    compose_verse_line(verse.run, state, vocab, verse.pronouncer, verse.line, i);
+    const std::string_view kept = verse.line.view();
+    std::memcpy(out.bytes.data() + out.used, kept.data(), kept.size());
+    end_line(out, kept.size(), as_saved);
+}
+
 // Composes the lines as one run and writes them; false on a write failure.
-bool write_lines(const BatchOptions& options, Vocabulary& vocab, std::FILE* stream) {
+// With verse conditions, `unfitted` is set to what the run says about the
+// lines it could not fit ("" when all fitted).
+bool write_lines(const BatchOptions& options, Vocabulary& vocab, std::FILE* stream, std::string& unfitted) {
     auto state = std::make_unique<CompositionState>();
     random_seed(state->rng, options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr)));
     composition_start_run(*state, 0);
@@ -157,11 +181,23 @@ bool write_lines(const BatchOptions& options, Vocabulary& vocab, std::FILE* stre
     if (std::fflush(stream) == 0) out->fd = ::fileno(stream);
     out->bytes.resize(OUTPUT_BLOCK + LINE_OUTPUT_MAX);
     out->ascii_words = words_are_ascii(vocab);
+    // No conditions: no verse run at all, so that the lines are composed
+    // exactly as always.
+    std::unique_ptr<VerseBatch> verse;
+    if (options.pronouncer != nullptr && asks_anything(options.verse)) {
+        verse = std::make_unique<VerseBatch>(
+            VerseBatch{start_verse_run(options.verse, vocab, *options.pronouncer), *options.pronouncer, {}});
+    }
     errno = 0;
     for (int64_t i = 0; i < options.lines; ++i) {
-        put_line(*out, *state, vocab, i, options.as_saved);
+        if (verse) {
+            put_verse_line(*out, *verse, *state, vocab, i, options.as_saved);
+        } else {
+            put_line(*out, *state, vocab, i, options.as_saved);
+        }
         if (out->used >= OUTPUT_BLOCK && !flush_output(*out)) break;
     }
+    if (verse) unfitted = unfitted_lines_message(verse->run);
     if (out->error == 0 && flush_output(*out) && std::fflush(stream) == 0) return true;
     errno = out->error != 0 ? out->error : errno;
     return false;
@@ -180,9 +216,11 @@ int batch_main(const BatchOptions& options, std::FILE* out, std::FILE* err) {
         return STATUS_FAILED;
     }
 
-    if (!write_lines(options, *vocab, out)) {
+    std::string unfitted;
+    if (!write_lines(options, *vocab, out, unfitted)) {
         std::fprintf(err, "versifier: cannot write output: %s\n", std::strerror(errno));
         return STATUS_FAILED;
     }
+    if (!unfitted.empty()) std::fprintf(err, "versifier: %s\n", unfitted.c_str());
     return STATUS_OK;
 }

@@ -9,6 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "generator/verse_fit.h"
+#include "vocab/pronunciation.h"
+
 inline constexpr int64_t MAX_BATCH_LINES = 10'000'000;
 
 struct BatchOptions {
@@ -16,9 +19,15 @@ struct BatchOptions {
     std::optional<unsigned> seed;  // none: seeded from the clock
     std::string word_folder;       // "" for the current directory
     bool as_saved = false;         // --as-saved
+    // --rhyme and --syllables: what every line must be; used only with a
+    // pronouncer (which the caller keeps alive for the run).
+    VerseConditions verse;
+    Pronouncer* pronouncer = nullptr;
 };
 
 // Loads the fourteen default word files of the word folder, composes the
 // lines and writes them to `out`; messages go to `err`. Returns the exit
 // status: STATUS_OK, or STATUS_FAILED when a word file or the output failed.
+// When lines could not be made to rhyme or scan within the bound, one line
+// at the end on `err` says how many (the status stays STATUS_OK).
 int batch_main(const BatchOptions& options, std::FILE* out = stdout, std::FILE* err = stderr);

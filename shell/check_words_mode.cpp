@@ -5,7 +5,9 @@
 #include <cstring>
 #include <memory>
 
+#include "generator/line_endings.h"
 #include "generator/word_check.h"
+#include "vocab/word_file_reader.h"
 #include "base/program_exit.h"
 #include "vocab/spell_dictionary.h"
 
@@ -27,6 +29,25 @@ bool knows_any_common_word(SpellDictionary& dictionary) {
 void write_line(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
     std::fputc('\n', stream);
+}
+
+// The notes of the line endings that rhyme with no other line-ending word, in
+// load order of the categories: "FILE: note: "WORD" rhymes with no other
+// word that ends a line" (with the form, when the line ends in another).
+// Nothing when the words cannot be loaded: the check itself says why.
+std::vector<std::string> unrhymed_notes(const CheckWordsOptions& options) {
+    auto vocab = std::make_unique<Vocabulary>();
+    vocabulary_init(*vocab);
+    vocab->word_folder = options.words_dir;
+    if (try_load_vocabulary(*vocab)) return {};
+    std::vector<std::string> notes;
+    for (const LineEnding& ending : unrhymed_line_endings(*vocab, *options.pronouncer)) {
+        std::string note = word_file_path(options.words_dir, category_default_file(ending.category)) + ": note: " +
+                           quoted_word(ending.word);
+        if (ending.form != ending.word) note += " (ending a line as " + quoted_word(ending.form) + ")";
+        notes.push_back(note + " rhymes with no other word that ends a line");
+    }
+    return notes;
 }
 
 }  // namespace
@@ -55,6 +76,9 @@ int check_words_main(const CheckWordsOptions& options, std::FILE* out, std::FILE
     check.verbose = options.verbose;
     const WordCheckReport report = check_word_files(check);
     for (const std::string& line : report.lines) write_line(out, line);
+    if (options.pronouncer != nullptr) {
+        for (const std::string& note : unrhymed_notes(options)) write_line(out, note);
+    }
     write_line(out, word_check_summary(report));
     if (std::fflush(out) != 0 || std::ferror(out)) {
         std::fprintf(err, "versifier: cannot write the report: %s\n", std::strerror(errno));

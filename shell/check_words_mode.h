@@ -1,15 +1,21 @@
-// `versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]`:
-// checks the fourteen word files, writes one finding a line and a summary to
-// standard output, and exits.
+// `versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]
+// [--rhyme]`: checks the fourteen word files, writes one finding a line and a
+// summary to standard output, and exits. With --rhyme it also notes each word
+// whose line-ending form rhymes with no other line-ending word.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
+#include "vocab/pronunciation.h"
+
 struct CheckWordsOptions {
     std::string words_dir;   // empty: the current directory
     std::string dictionary;  // the .dic file
     bool verbose = false;
+    // --rhyme: the notes of words that rhyme with nothing, by this
+    // pronouncer; none: no such notes.
+    Pronouncer* pronouncer = nullptr;
 };
 
 // Runs the check; the report goes to `out`, a problem with the dictionary or

@@ -18,6 +18,7 @@
 #include "shell/program_entry.h"
 #include "shell/program_help.h"
 #include "shell/program_options.h"
+#include "shell/verse_options.h"
 #include "shell/word_folder_search.h"
 
 namespace {
@@ -40,7 +41,7 @@ bool settle_word_folder(CommandLine& line) {
     return true;
 }
 
-int run_interactive(const CommandLine& line) {
+int run_interactive(const CommandLine& line, std::unique_ptr<Pronouncer> pronouncer) {
     std::string error;
     std::unique_ptr<Platform> platform = terminal_platform_open(&error);
     if (!platform) {
@@ -51,6 +52,7 @@ int run_interactive(const CommandLine& line) {
     try {
         auto session = std::make_unique<Session>();
         session_init(*session, *platform);
+        session->poem.pronouncer = std::move(pronouncer);
         ending.status = versifier_run(*session, line);
     } catch (const ProgramExit& exit) {
         ending.status = exit.status;
@@ -65,14 +67,27 @@ int run_interactive(const CommandLine& line) {
     return report_run_ending(ending, *line.word_folder, stdout, stderr);
 }
 
+// The one pronouncer of the program, when the command line asks for rhymes
+// or syllables; false, with the reason told, when it cannot be had.
+bool settle_pronouncer(const CommandLine& line, std::unique_ptr<Pronouncer>& pronouncer) {
+    if (!asks_for_verse(line)) return true;
+    std::string problem = verse_options_problem(line, espeak_built_in());
+    if (problem.empty()) pronouncer = load_pronouncer(problem);
+    if (pronouncer) return true;
+    write_whole(stderr, "versifier: " + problem + "\n");
+    return false;
+}
+
 int run_mode(const CommandLine& line) {
+    std::unique_ptr<Pronouncer> pronouncer;
+    if (!settle_pronouncer(line, pronouncer)) return STATUS_USAGE;
     switch (line.mode) {
         case ProgramMode::print:
-            return batch_main({line.lines, line.seed, *line.word_folder, line.as_saved});
+            return batch_main({line.lines, line.seed, *line.word_folder, line.as_saved, line.verse, pronouncer.get()});
         case ProgramMode::check_words:
-            return check_words_main({*line.word_folder, line.dictionary, line.verbose});
+            return check_words_main({*line.word_folder, line.dictionary, line.verbose, pronouncer.get()});
         default:
-            return run_interactive(line);
+            return run_interactive(line, std::move(pronouncer));
     }
 }
 

@@ -40,6 +40,7 @@ int16_t run_shell(Session& session) {
 
 int16_t versifier_run(Session& session, const CommandLine& line) {
     session.vocab.word_folder = line.word_folder.value_or("");
+    session.poem.verse = line.verse;  // heard by the pronouncer the session was given
     program_start(session, line.screen_options);
     platform_mouse_enable(*session.tk.platform, line.mouse);
     return run_shell(session);

@@ -21,6 +21,8 @@ int16_t run_shell(Session& session);
 // Takes the word folder of the command line into the vocabulary ("" for the
 // current directory; the entry has settled it before), then program_start with
 // the one-letter options, the mouse as the command line says, and run_shell.
+// The Poem run takes the rhyme and syllables asked for (heard by the
+// pronouncer the session holds in its PoemRun; with none, lines come as always).
 // Endings through program_exit propagate as ProgramExit.
 int16_t versifier_run(Session& session, const CommandLine& line);
 

@@ -3,8 +3,9 @@
 
 std::string_view program_usage() {
     return R"(Usage: versifier [--words DIR] [--no-mouse] [OPTION]...
-       versifier --print N [--seed S] [--words DIR] [--as-saved]
+       versifier --print N [--seed S] [--words DIR] [--as-saved] [VERSE]...
        versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]
+                 [--rhyme]
        versifier --help | -h | --version | -V
 
 Composes random lines of verse from fourteen word files, shows them for
@@ -44,6 +45,7 @@ character is skipped; up to four digits follow, so R=43 sets 43 rows)
   S=n   video segment (recorded only)   O=n   video offset (recorded only)
   --words DIR   read the word files from DIR, and list DIR in "Other Files"
   --no-mouse    leave the mouse to the terminal (text selection)
+  --rhyme SCHEME, --syllables RANGE   lines that rhyme and scan (see Verse)
   NO_COLOR set and not empty gives the display of B.
 
 Word files (whitespace-separated words; an underscore stands for a blank;
@@ -58,6 +60,15 @@ Batch mode
                 with S or with the clock, and exits; --as-saved writes them
                 as saving does (long lines in two or three pieces)
 
+Verse (VERSE; interactive and --print; needs espeak-ng in the build)
+  --rhyme SCHEME         one letter a line, repeated over the lines (aabb,
+                         abab, abba, aaxa): lines of one letter end in
+                         different words that rhyme; x rhymes with nothing
+  --syllables RANGE      8 or 7-9: the syllables every line has
+                         Each line is the first of up to 20000 the grammar
+                         makes that fits; when none fits, the last is kept
+                         and the run says how many lines were not fitted
+
 Word check
   --check-words          reads the word files as the program does and reports,
                          as FILE:LINE: message, what the reader cuts, joins or
@@ -68,10 +79,13 @@ Word check
   --dictionary PATH      a Hunspell .dic file (its .aff beside it) in place of
                          /usr/share/hunspell/en_US.dic
   --verbose              also names the words the dictionary does not know
+  --rhyme                also notes each word that ends lines in a form that
+                         rhymes with no other line-ending word
 
 Exit status: 0 after Esc in the main menu; 1 after Quit, when a word file
 cannot be opened or none is found, or an output cannot be written; 2 for a
-usage error, a bad DIR or no terminal.
+usage error, a bad DIR or no terminal, or --rhyme or --syllables in a build
+without espeak-ng.
 
 The manual page: man 6 versifier.
 )";

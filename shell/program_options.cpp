@@ -37,6 +37,7 @@ struct OptionRow {
     std::optional<ProgramMode> selects;  // the mode the option asks for, if it does
     bool repeatable;
     OptionHandler handle;
+    ModeSet bare_in = 0;          // the modes in which it takes no value, though it takes one in others
 };
 
 // A decimal number of digits only, at most `max`.
@@ -93,8 +94,24 @@ std::string take_verbose(CommandLine& line, std::string_view) {
     return {};
 }
 
+std::string take_rhyme(CommandLine& line, std::string_view value) {
+    if (line.mode == ProgramMode::check_words) {
+        line.unrhymed = true;
+        return {};
+    }
+    std::string problem;
+    line.verse.scheme = parse_rhyme_scheme(value, problem);
+    return problem;
+}
+
+std::string take_syllables(CommandLine& line, std::string_view value) {
+    std::string problem;
+    line.verse.syllables = parse_syllable_range(value, problem);
+    return problem;
+}
+
 // Every long option. A new option is one row here and its handler above.
-constexpr std::array<OptionRow, 10> OPTIONS = {{
+constexpr std::array<OptionRow, 12> OPTIONS = {{
     {"--help", "-h", "", HELP, ProgramMode::help, false, take_nothing},
     {"--version", "-V", "", VERSION, ProgramMode::version, false, take_nothing},
     {"--print", "", "a line count", PRINT, ProgramMode::print, false, take_lines},
@@ -105,7 +122,18 @@ constexpr std::array<OptionRow, 10> OPTIONS = {{
     {"--as-saved", "", "", PRINT, std::nullopt, false, take_as_saved},
     {"--dictionary", "", "a path", CHECK, std::nullopt, false, take_dictionary},
     {"--verbose", "", "", CHECK, std::nullopt, false, take_verbose},
+    {"--rhyme", "", "a rhyme scheme", INTERACTIVE | PRINT | CHECK, std::nullopt, false, take_rhyme, CHECK},
+    {"--syllables", "", "a syllable range", INTERACTIVE | PRINT, std::nullopt, false, take_syllables},
 }};
+
+// Whether the argument names an option of the table.
+bool names_option(std::string_view arg) {
+    const std::string_view name = arg.substr(0, arg.find('='));
+    for (const OptionRow& row : OPTIONS) {
+        if (name == row.name || (!row.short_name.empty() && arg == row.short_name)) return true;
+    }
+    return false;
+}
 
 // An argument as the table sees it: the row it names (none for a one-letter
 // option or an unknown "--" option) and the value given with '='.
@@ -159,7 +187,8 @@ std::optional<ModeChoice> choose_mode(std::span<const std::string_view> args, st
     for (std::size_t k = 0; k < args.size(); ++k) {
         const Argument a = read_argument(args[k]);
         if (!a.row) continue;
-        if (!a.row->value_name.empty() && !a.inline_value) ++k;
+        const bool may_be_bare = a.row->bare_in != 0 && k + 1 < args.size() && names_option(args[k + 1]);
+        if (!a.row->value_name.empty() && !a.inline_value && !may_be_bare) ++k;
         if (!a.row->selects || a.name == choice.named_by) continue;
         if (!choice.named_by.empty()) {
             problem = with_usage(together(choice.named_by, a.name), choice.mode);
@@ -195,11 +224,15 @@ std::string take_argument(CommandLine& line, const ModeChoice& choice, std::span
         if (earlier == &row && !row.repeatable) return std::string(row.name) + " given twice";
     }
     seen.push_back(&row);
-    if (row.value_name.empty()) {
+    if (row.value_name.empty() || (row.bare_in & mode_bit(choice.mode)) != 0) {
         if (a.inline_value) return std::string(row.name) + " takes no value";
         return row.handle(line, {});
     }
-    if (!a.inline_value && k + 1 >= args.size()) return std::string(row.name) + " needs " + std::string(row.value_name);
+    // An option after one that may go without a value was not taken for its
+    // value by the first pass either.
+    const bool next_is_option = row.bare_in != 0 && k + 1 < args.size() && names_option(args[k + 1]);
+    if (!a.inline_value && (k + 1 >= args.size() || next_is_option))
+        return std::string(row.name) + " needs " + std::string(row.value_name);
     return row.handle(line, a.inline_value ? *a.inline_value : args[++k]);
 }
 

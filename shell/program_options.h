@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/verse_fit.h"
+
 enum class ProgramMode { interactive, print, check_words, help, version };
 
 // Everything the command line says. Each mode reads its own fields; the
@@ -26,22 +28,29 @@ struct CommandLine {
     bool as_saved = false;                         // --as-saved
     std::string dictionary;                        // --dictionary PATH (the default one unless given)
     bool verbose = false;                          // --verbose
+    // What the lines must be (--rhyme SCHEME, --syllables RANGE; interactive
+    // and --print): nothing asked when neither is given.
+    VerseConditions verse;
+    bool unrhymed = false;                         // --check-words --rhyme
 };
 
 // The usage line that follows a refused argument of the interactive program
 // (it also names the other modes).
 inline constexpr std::string_view USAGE_LINE =
-    "usage: versifier [--words DIR] [--no-mouse] [R=n C=n B N S=n O=n], or versifier --print N [--seed S] "
-    "[--words DIR] [--as-saved], or versifier --check-words [--words DIR] [--dictionary PATH] [--verbose], "
+    "usage: versifier [--words DIR] [--no-mouse] [--rhyme SCHEME] [--syllables RANGE] [R=n C=n B N S=n O=n], "
+    "or versifier --print N [--seed S] [--words DIR] [--as-saved] [--rhyme SCHEME] [--syllables RANGE], "
+    "or versifier --check-words [--words DIR] [--dictionary PATH] [--verbose] [--rhyme], "
     "or versifier --help | --version";
 inline constexpr std::string_view PRINT_USAGE_LINE =
-    "usage: versifier --print N [--seed S] [--words DIR] [--as-saved]  (N from 1 to 10000000)";
+    "usage: versifier --print N [--seed S] [--words DIR] [--as-saved] [--rhyme SCHEME] [--syllables RANGE]  "
+    "(N from 1 to 10000000)";
 inline constexpr std::string_view CHECK_WORDS_USAGE_LINE =
-    "usage: versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]";
+    "usage: versifier --check-words [--words DIR] [--dictionary PATH] [--verbose] [--rhyme]";
 
 // Reads the arguments (without the program name). A long option is "--name"
 // or "--name=value"; one that takes a value takes the next argument when no
-// '=' is given. Each option is valid in the modes its table row names and is
+// '=' is given; --rhyme takes none with --check-words (a rhyme scheme never
+// begins with '-', so an option after it is not taken for its value). Each option is valid in the modes its table row names and is
 // given at most once (--no-mouse may be repeated); two modes, an option of
 // another mode, an unknown "--" option, a missing or malformed value, and in
 // the modes without a screen any argument that is no option, are refused. In

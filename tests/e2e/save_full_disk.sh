@@ -41,11 +41,18 @@ wait_for "Enter filename"
 keys -l "small/poem.txt"
 keys Enter
 wait_for "Output file for saved lines"
-keys P
-wait_for "Number of lines to write?"
-keys 20 Enter
-wait_for "Use arrows then <Enter> to select and save line"
-sleep 0.2
+# The lines are random: a page with a long line cut into pieces holds fewer
+# than twenty, so Poem is asked again until all twenty are on the page.
+for attempt in $(seq 1 10); do
+    keys P
+    wait_for "Number of lines to write?"
+    keys 20 Enter
+    wait_for "Use arrows then <Enter> to select and save line"
+    sleep 0.2
+    [ "$(review_line_count)" = 20 ] && break
+    keys Escape
+    wait_for "Make some lines using present vocabulary"
+done
 expect_eq "$(review_line_count)" 20 "twenty lines on the page"
 shown=$(review_pieces)
 

@@ -131,6 +131,10 @@ needs libc6
 if readelf -d "$BUILD/versifier" | grep -q 'NEEDED.*libhunspell'; then
     needs 'libhunspell-[0-9.]+-[0-9]+'
 fi
+if readelf -d "$BUILD/versifier" | grep -q 'NEEDED.*libespeak-ng'; then
+    needs 'libespeak-ng1'
+    needs 'espeak-ng-data'
+fi
 expect_eq "$(dpkg-deb -f "$deb" Package)" versifier "package name"
 expect_eq "$(dpkg-deb -f "$deb" Section)" games "package section"
 expect_eq "versifier $(dpkg-deb -f "$deb" Version)" "$version" "package version"

@@ -279,7 +279,7 @@ TEST(TerminalSignals, AFrameInterruptedBySignalsReachesTheTerminalWhole) {
         out.append(buf, static_cast<std::size_t>(n));
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    ASSERT_NE(out.find(marker), std::string::npos) << "the frame did not come";
+    ASSERT_NE(out.find(marker), std::string::npos) << "the frame did not come: " << out.size() << " bytes";
     TerminalModel model(kRows, kCols);
     model.feed(out.substr(0, out.find(marker)));
     std::vector<uint8_t> cells(static_cast<std::size_t>(kRows * kCols) * 2);
