@@ -306,7 +306,6 @@ void poem_run(Toolkit& tk, Vocabulary& vocab, PoemRun& run) {
     for (int i = 0; i < n; ++i) run.composition.poem_lines[at(i)].clear();
     seed_unless_same_second(run);
     compose_poem_lines(run, vocab, n);
-    run.line_count = static_cast<int16_t>(n);
     layout_lines(run.layout, run.composition.poem_lines, n);
     review_and_save(tk, vocab, run);
     win_clear(tk);

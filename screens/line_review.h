@@ -22,7 +22,6 @@
 struct PoemRun {
     CompositionState composition;
     PoemLayout layout;
-    int16_t line_count = 0;
     // Calendar time in seconds for the seed; tests may fix it.
     std::function<std::time_t()> clock = [] { return std::time(nullptr); };
     // The second the generator was last seeded with (none before the first run).

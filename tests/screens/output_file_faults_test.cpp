@@ -61,7 +61,6 @@ struct Review {
             line.clear();
             for (char c : lines[i]) line.push_back(c);
         }
-        run.line_count = 3;
         layout_lines(run.layout, run.composition.poem_lines, 3);
         s.p.record_screens = true;
         // The Poem run's help line stands where the saves are told.

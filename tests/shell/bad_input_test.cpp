@@ -13,6 +13,7 @@
 #include "shell/command_line.h"
 #include "screens/main_menu.h"
 #include "shell/program_entry.h"
+#include "support/laid_out_lines.h"
 #include "support/command_line_run.h"
 #include "support/test_support.h"
 #include "support/toolkit_fixture.h"
@@ -98,14 +99,14 @@ TEST_F(TypedInput, LineCountsOutOfRangeGiveTwentyLines) {
         memory_script_line(screen.p, c.typed);
         memory_script_keys(screen.p, "\x1b");
         poem_run(screen.tk, vocab, run);
-        EXPECT_EQ(run.line_count, c.lines) << '"' << c.typed << '"';
+        EXPECT_EQ(laid_out_lines(run.layout), c.lines) << '"' << c.typed << '"';
         EXPECT_EQ(screen.p.bell_count, c.bells) << '"' << c.typed << '"';
     }
     // Input that ends before Enter counts as no number.
     PoemRun run;
     memory_script_keys(s.p, "7");
     poem_run(s.tk, vocab, run);
-    EXPECT_EQ(run.line_count, 20);
+    EXPECT_EQ(laid_out_lines(run.layout), 20);
 }
 
 TEST_F(TypedInput, OutputFileNamesKeepNineteenCharactersAndOnlyCharactersOfTheCodePage) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/shell_harness.h"
+#include "support/laid_out_lines.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(PoemCount, NumberOfLinesRules) {
         r.type("<enter>A<esc>");
         r.run();
         ASSERT_EQ(r.status, 0) << c.typed;
-        EXPECT_EQ(r.session->poem.line_count, c.lines) << c.typed;
+        EXPECT_EQ(laid_out_lines(r.session->poem.layout), c.lines) << c.typed;
         EXPECT_EQ(r.p().bell_count, c.bells) << c.typed;
         const auto poem = expected_poem(r.dir, 4321, c.lines);
         std::string all;
@@ -45,7 +46,7 @@ TEST(PoemCount, InputEndingAtThePromptGivesTwentyLines) {
     r.type("<enter>P5");
     r.run();
     ASSERT_EQ(r.status, 0);  // every read after the end is Esc
-    EXPECT_EQ(r.session->poem.line_count, 20);
+    EXPECT_EQ(laid_out_lines(r.session->poem.layout), 20);
     EXPECT_EQ(r.output_file(), "");
     EXPECT_TRUE(fs::exists(r.dir.path / "poem0.txt"));
 }
@@ -84,7 +85,7 @@ TEST(PoemCount, EscAtThePromptGoesBackToTheMenu) {
     EXPECT_EQ(r.attr_at(menu, 2, 2, 4), "78707070");
     EXPECT_EQ(r.text_at(menu, 2, 3, 40), "Make some lines using present vocabulary");
     for (int row = 5; row <= 25; ++row) EXPECT_EQ(r.text_at(menu, 1, row, 80), std::string(80, ' ')) << row;
-    EXPECT_EQ(r.session->poem.line_count, 0);
+    EXPECT_EQ(laid_out_lines(r.session->poem.layout), 0);
     EXPECT_FALSE(fs::exists(r.dir.path / "poem0.txt"));
 }
 

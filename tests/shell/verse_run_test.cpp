@@ -16,6 +16,7 @@
 #include "shell/shell_harness.h"
 #include "shell/verse_options.h"
 #include "vocab/pronunciation.h"
+#include "support/laid_out_lines.h"
 
 namespace {
 
@@ -276,7 +277,7 @@ TEST(VersePoemRun, ThePoemRunRhymesInCouplets) {
     const std::size_t review = r.type("<esc>Q");
     r.run({"--rhyme", "aabb"});
     ASSERT_EQ(r.status, 1);
-    EXPECT_EQ(r.session->poem.line_count, 8);
+    EXPECT_EQ(laid_out_lines(r.session->poem.layout), 8);
     std::vector<std::string> lines;
     for (int i = 0; i < 8; ++i) {
         std::string_view text = r.session->poem.composition.poem_lines[static_cast<std::size_t>(i)].view();
