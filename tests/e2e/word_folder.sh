@@ -4,6 +4,7 @@
 # messages when the current directory has none.
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/screens.bash"
+source "$(dirname "$0")/lib/menus.bash"
 
 VOCAB=$WORK/vocabulary
 make_vocabulary "$VOCAB"
@@ -91,13 +92,7 @@ keys -l mynouns
 keys Enter
 wait_for "general articles"
 keys Escape
-wait_for "Make some lines using present vocabulary"
-keys P
-wait_for "Number of lines to write?"
-keys 3 Enter
-wait_for "└$(repeat ─ 70)┘"
-keys A
-wait_for "Saved 3 lines to poem0.txt"
+poem_save_all_to 3 poem0.txt
 keys Escape
 expect_eq "$(wait_exit)" 0 "exit status after Esc"
 grep -q zebra "$HERE/poem0.txt" || fail "the user's folder's file was not used: $(cat "$HERE/poem0.txt")"

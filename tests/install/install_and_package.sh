@@ -9,6 +9,7 @@ BUILD=$(readlink -f "${1:?usage: install_and_package.sh BUILD_DIR SOURCE_DIR}")
 SOURCE=$(readlink -f "${2:?usage: install_and_package.sh BUILD_DIR SOURCE_DIR}")
 source "$SOURCE/tests/e2e/lib/common.bash" "$BUILD/versifier" "$SOURCE"
 source "$SOURCE/tests/e2e/lib/screens.bash"
+source "$SOURCE/tests/e2e/lib/menus.bash"
 
 PREFIX=$WORK/prefix
 cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || fail "install: $(cat "$WORK/install.log")"
@@ -65,13 +66,7 @@ grep -qF "art.dat" <<<"$(screen_text)" || fail "the installed words are not list
 keys Escape
 wait_for "general articles"
 keys Escape
-wait_for "Make some lines using present vocabulary"
-keys P
-wait_for "Number of lines to write?"
-keys 3 Enter
-wait_for "└$(repeat ─ 70)┘"
-keys A
-wait_for "Saved 3 lines to poem0.txt"
+poem_save_all_to 3 poem0.txt
 keys Escape
 expect_eq "$(wait_exit)" 0 "exit status of the installed program after Esc"
 expect_eq "$(cat "$WORK/play.err")" "" "standard error of the installed program"

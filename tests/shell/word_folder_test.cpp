@@ -27,6 +27,12 @@ std::string bracketed(const std::vector<std::string>& args) {
     return text;
 }
 
+// The command line of these arguments, or nothing with the problem told.
+std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& problem) {
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    return parse_command_line(views, problem);
+}
+
 using namespace menu_session;
 
 // A session whose current directory holds no word files: the vocabulary is in
@@ -156,9 +162,8 @@ TEST(ProgramOptions, WordsBesideTheOneLetterOptions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
-        const std::vector<std::string_view> views(c.args.begin(), c.args.end());
         std::string problem;
-        const auto options = parse_command_line(views, problem);
+        const auto options = parse(c.args, problem);
         ASSERT_TRUE(options.has_value()) << problem;
         EXPECT_EQ(options->mode, ProgramMode::interactive);
         EXPECT_EQ(options->word_folder, c.folder);
@@ -208,9 +213,8 @@ TEST(ProgramOptions, RefusedArgumentsAndFolders) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
-        const std::vector<std::string_view> views(c.args.begin(), c.args.end());
         std::string problem;
-        EXPECT_FALSE(parse_command_line(views, problem).has_value());
+        EXPECT_FALSE(parse(c.args, problem).has_value());
         EXPECT_EQ(problem, c.problem);
         EXPECT_EQ(problem.find('\n'), std::string::npos);
     }
@@ -240,9 +244,8 @@ TEST(ProgramOptions, ModesAndTheirOptions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
-        const std::vector<std::string_view> views(c.args.begin(), c.args.end());
         std::string problem;
-        const auto line = parse_command_line(views, problem);
+        const auto line = parse(c.args, problem);
         if (c.args.size() == 2 && c.args[1] == "--print") {
             // The mode is chosen before the folder is checked: it is the interactive one's refusal.
             EXPECT_FALSE(line.has_value());
@@ -294,9 +297,8 @@ TEST(ProgramOptions, OptionsThatDoNotGoTogether) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
-        const std::vector<std::string_view> views(c.args.begin(), c.args.end());
         std::string problem;
-        EXPECT_FALSE(parse_command_line(views, problem).has_value());
+        EXPECT_FALSE(parse(c.args, problem).has_value());
         EXPECT_EQ(problem, c.problem);
     }
 }

@@ -1,6 +1,7 @@
 # Steps through the program's menus for the end-to-end tests; source after
-# common.bash. Every step waits for the screen the program shows while it
-# waits for the next key, so no key reaches a menu that would discard it.
+# common.bash (and screens.bash for poem_save_all_to). Every step waits for
+# the screen the program shows while it waits for the next key, so no key
+# reaches a menu that would discard it.
 
 # Waits (up to 10 s) until the screen no longer shows the text.
 wait_gone() {
@@ -31,6 +32,19 @@ poem_save_all() {
     wait_for "Use arrows then <Enter> to select and save line"
     keys A
     wait_for "Temporary vocabulary"
+}
+
+# From the main menu: Poem with `count` lines, all saved with A; waits for the
+# review window's bottom edge, then for the message that names `file`.
+poem_save_all_to() {
+    local count=$1 file=$2
+    wait_for "Make some lines using present vocabulary"
+    keys P
+    wait_for "Number of lines to write?"
+    keys "$count" Enter
+    wait_for "└$(repeat ─ 70)┘"
+    keys A
+    wait_for "Saved $count lines to $file"
 }
 
 # The words of a saved file, one a line.

@@ -62,6 +62,37 @@ int finish(Child& child) {
     return pty_finish(child);
 }
 
+// A child that opens the terminal and reports every key it reads, until "q"
+// or the end of the input.
+Child spawn_key_reader(const PtyOptions& options) {
+    return pty_spawn(options, [](int results) {
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        for (;;) {
+            const int key = platform_key_read(*p);
+            report(results, key);
+            if (key == 'q' || key == PLATFORM_INPUT_ENDED) break;
+        }
+        return 0;
+    });
+}
+Child spawn_key_reader(const char* term) {
+    PtyOptions options;
+    options.term = term;
+    return spawn_key_reader(options);
+}
+
+// The next `count` keys the child reports; fewer when the rest do not come in time.
+std::vector<int> next_keys(const Child& child, std::size_t count) {
+    std::vector<int> keys;
+    while (keys.size() < count) {
+        const std::optional<int> key = next_result(child.results);
+        if (!key) break;
+        keys.push_back(*key);
+    }
+    return keys;
+}
+
 void put(Platform& p, int col, int row, std::string_view text, uint8_t attr) {
     const auto cells = platform_video_cells(p);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -169,16 +200,7 @@ TEST(TerminalSession, PresentsGlyphsAndColoursThenOnlyWhatChanged) {
 }
 
 TEST(TerminalSession, KeysArriveAsKeyCodesAndScanCodes) {
-    Child child = spawn("xterm-256color", 25, 80, [](int results) {
-        auto p = terminal_platform_open(nullptr);
-        if (!p) return 1;
-        for (;;) {
-            const int key = platform_key_read(*p);
-            report(results, key);
-            if (key == 'q' || key == PLATFORM_INPUT_ENDED) break;
-        }
-        return 0;
-    });
+    Child child = spawn_key_reader("xterm-256color");
     read_terminal(child.master, kEnterAlternate);
     // Both cursor-key modes, the editing keys, Backspace and Enter in their
     // usual forms, a function key, and a national character.
@@ -188,13 +210,7 @@ TEST(TerminalSession, KeysArriveAsKeyCodesAndScanCodes) {
     const std::vector<int> expected = {0, 0x48, 0, 0x48, 0,  0x50, 0, 0x4B, 0,    0x4D, 0, 0x47, 0, 0x4F,
                                        0, 0x47, 0, 0x4F, 0,  0x47, 0, 0x4F, 0,    0x49, 0, 0x51, 0, 0x52,
                                        0, 0x53, 8, 8,    13, 13,   0, 0x3B, 0x82, 'x'};
-    std::vector<int> got;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const auto key = next_result(child.results);
-        if (!key) break;
-        got.push_back(*key);
-    }
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(next_keys(child, expected.size()), expected);
 
     // A lone Esc is answered without waiting for the library's default second.
     type(child, "\x1b");
@@ -210,16 +226,7 @@ TEST(TerminalSession, KeysArriveAsKeyCodesAndScanCodes) {
 TEST(TerminalSession, AltLettersFunctionKeysAndShiftTabArriveAsExtendedKeys) {
     for (const char* term : {"xterm-256color", "linux", "rxvt"}) {
         SCOPED_TRACE(term);
-        Child child = spawn(term, 25, 80, [](int results) {
-            auto p = terminal_platform_open(nullptr);
-            if (!p) return 1;
-            for (;;) {
-                const int key = platform_key_read(*p);
-                report(results, key);
-                if (key == 'q' || key == PLATFORM_INPUT_ENDED) break;
-            }
-            return 0;
-        });
+        Child child = spawn_key_reader(term);
         read_terminal(child.master, "", 500);
         struct Case {
             const char* what;
@@ -258,13 +265,7 @@ TEST(TerminalSession, AltLettersFunctionKeysAndShiftTabArriveAsExtendedKeys) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             type(child, c.bytes);
-            std::vector<int> got;
-            for (std::size_t i = 0; i < c.keys.size(); ++i) {
-                const auto key = next_result(child.results);
-                if (!key) break;
-                got.push_back(*key);
-            }
-            EXPECT_EQ(got, c.keys);
+            EXPECT_EQ(next_keys(child, c.keys.size()), c.keys);
         }
         // A lone Esc, and a letter well after the Esc delay: two keys.
         type(child, "\x1b");
@@ -713,16 +714,7 @@ namespace {
 TEST(TerminalSession, UnknownBytesAndSequencesAreKeysAndNeverEndTheInput) {
     for (const char* term : {"xterm-256color", "screen", "linux"}) {
         SCOPED_TRACE(term);
-        Child child = spawn(term, 25, 80, [](int results) {
-            auto p = terminal_platform_open(nullptr);
-            if (!p) return 1;
-            for (;;) {
-                const int key = platform_key_read(*p);
-                report(results, key);
-                if (key == 'q' || key == PLATFORM_INPUT_ENDED) break;
-            }
-            return 0;
-        });
+        Child child = spawn_key_reader(term);
         read_terminal(child.master, "", 500);
         // Each piece typed on its own, once the keys of the one before have come.
         const std::vector<std::pair<std::string, std::vector<int>>> pieces = {
@@ -738,13 +730,7 @@ TEST(TerminalSession, UnknownBytesAndSequencesAreKeysAndNeverEndTheInput) {
         };
         for (const auto& [bytes, expected] : pieces) {
             type(child, bytes);
-            std::vector<int> got;
-            for (std::size_t i = 0; i < expected.size(); ++i) {
-                const auto key = next_result(child.results);
-                if (!key) break;
-                got.push_back(*key);
-            }
-            EXPECT_EQ(got, expected);
+            EXPECT_EQ(next_keys(child, expected.size()), expected);
         }
         const int status = finish(child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -779,25 +765,10 @@ TEST(TerminalSession, TypedBytesAreCharactersOfTheLocalesSet) {
         PtyOptions options;
         options.lang = c.lang;
         options.locale_path = locales.path.string();
-        Child child = pty_spawn(options, [](int results) {
-            auto p = terminal_platform_open(nullptr);
-            if (!p) return 1;
-            for (;;) {
-                const int key = platform_key_read(*p);
-                report(results, key);
-                if (key == 'q' || key == PLATFORM_INPUT_ENDED) break;
-            }
-            return 0;
-        });
+        Child child = spawn_key_reader(options);
         read_terminal(child.master, "", 300);
         type(child, c.typed);
-        std::vector<int> got;
-        for (std::size_t i = 0; i < c.keys.size(); ++i) {
-            const auto key = next_result(child.results);
-            if (!key) break;
-            got.push_back(*key);
-        }
-        EXPECT_EQ(got, c.keys);
+        EXPECT_EQ(next_keys(child, c.keys.size()), c.keys);
         finish(child);
     }
 }
