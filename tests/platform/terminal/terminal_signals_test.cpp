@@ -241,8 +241,8 @@ TEST(TerminalSignals, APendingSignalEndsTheProgramEvenWhenTheTerminalReadsNothin
 }
 
 // A frame far larger than the terminal's buffer, read slowly while the
-// terminal is resized again and again (each SIGWINCH interrupts the write):
-// the frame reaches the terminal whole.
+// terminal is resized again and again (each SIGWINCH interrupts the write or
+// its wait for room): the frame reaches the terminal whole.
 TEST(TerminalSignals, AFrameInterruptedBySignalsReachesTheTerminalWhole) {
     constexpr int kRows = 100;
     constexpr int kCols = 250;
