@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct PtyChild {
     pid_t pid = -1;
@@ -38,6 +39,9 @@ PtyChild pty_spawn(const PtyOptions& options, const std::function<int(int result
 void pty_set_size(int fd, int rows, int cols);
 // In the child: reports one value to the test.
 void pty_report(int results, int value);
+// In the child: writes all of `bytes` to `fd`, going on after a write that a
+// signal interrupted or cut short; false on any other failure.
+bool pty_write_all(int fd, std::string_view bytes);
 // The next value the child reported, or nothing if none came within the time.
 std::optional<int> pty_next_result(int results, int timeout_ms = 3000);
 // Reads the terminal until `marker` has arrived (or, with an empty marker,

@@ -241,8 +241,8 @@ TEST(TerminalSignals, APendingSignalEndsTheProgramEvenWhenTheTerminalReadsNothin
 }
 
 // A frame far larger than the terminal's buffer, read slowly while the
-// terminal is resized again and again (each SIGWINCH interrupts the write):
-// the frame reaches the terminal whole.
+// terminal is resized again and again (each SIGWINCH interrupts the write or
+// its wait for room): the frame reaches the terminal whole.
 TEST(TerminalSignals, AFrameInterruptedBySignalsReachesTheTerminalWhole) {
     constexpr int kRows = 100;
     constexpr int kCols = 250;
@@ -261,7 +261,9 @@ TEST(TerminalSignals, AFrameInterruptedBySignalsReachesTheTerminalWhole) {
             cells[i + 1] = static_cast<uint8_t>(1 + (i / 2 * 7) % 127);
         }
         terminal_platform_present(*p);
-        (void)!write(STDOUT_FILENO, marker.data(), marker.size());
+        // The marker goes through the blocking standard output while the
+        // resize signals go on: a write they interrupt is made again.
+        if (!pty_write_all(STDOUT_FILENO, marker)) return 2;
         pty_report(results, 1);
         platform_key_read(*p);
         return 0;
