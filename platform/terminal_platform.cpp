@@ -164,6 +164,9 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
     // have a handler. What the library sends while it sets the terminal up is
     // written with the signals held back too.
     terminal_emergency_prepare(p->out_fd, modes, "", "");
+    // Armed before the terminal is changed at all: a crash signal, which is
+    // never held back, may come at any moment from here on.
+    terminal_emergency_arm(true);
     terminal_signals_install(*p);
     {
         SignalsHeld held;
@@ -174,6 +177,7 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
         // of its own, so that a huge terminal takes no more memory.
         int lookup = 0;
         if (setupterm(term, STDOUT_FILENO, &lookup) != OK || !set_terminal_modes(*p, term, modes)) {
+            terminal_emergency_arm(false);
             terminal_signals_remove(*p);
             if (cur_term != nullptr) del_curterm(cur_term);
             if (p->out_fd != STDOUT_FILENO) ::close(p->out_fd);
@@ -184,7 +188,6 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
                                    capabilities({"smcup", "smkx"}));
         // The alternate screen, and the keys as the description names them.
         terminal_write(p->out_fd, capabilities({"smcup", "smkx"}));
-        terminal_emergency_arm(true);
         p->open = true;
     }
     return p;
