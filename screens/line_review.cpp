@@ -287,7 +287,7 @@ void compose_poem_lines(PoemRun& run, Vocabulary& vocab, int n) {
     VerseRun verse = start_verse_run(run.verse, vocab, *run.pronouncer);
     for (int i = 0; i < n; ++i)
         compose_verse_line(verse, run.composition, vocab, *run.pronouncer, run.composition.poem_lines[at(i)], i);
-    if (verse.unfitted_lines > 0) run.unfitted = " " + unfitted_lines_message(verse);
+    if (verse.unfitted_lines > 0) run.unfitted = std::string(" ").append(unfitted_lines_message(verse));
 }
 
 }  // namespace
