@@ -80,7 +80,8 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
     -DVERSIFIER_FUZZ=ON -DVERSIFIER_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
 mkdir -p build-fuzz/artifacts build-fuzz/tmp
-for target in word_file_reader_fuzz command_line_fuzz program_fuzz terminal_input_fuzz; do
+fuzz_targets=(word_file_reader_fuzz command_line_fuzz program_fuzz terminal_input_fuzz)
+for target in "${fuzz_targets[@]}"; do
     mkdir -p "build-fuzz/corpus/$target"
     echo "fuzzing $target for ${fuzz_seconds}s"
     # The whole-program target works in a scratch directory below TMPDIR.
@@ -95,5 +96,5 @@ for target in word_file_reader_fuzz command_line_fuzz program_fuzz terminal_inpu
     grep -E '^(Done|stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb))' "$log"
 done
 rm -rf build-fuzz/tmp
-passed=$((passed + 3))
+passed=$((passed + ${#fuzz_targets[@]}))
 echo "tests: $passed passed, 0 failed"
