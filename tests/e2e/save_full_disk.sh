@@ -25,9 +25,10 @@ cleanup_mount() {
     cleanup
 }
 
-# What the file held: most of one page, so that the rest of the page takes
-# some of the lines and the filesystem is full after them.
-kept=$(head -c 3499 /dev/zero | tr '\0' k)
+# What the file held: all of one page but its last 150 bytes, so that the rest
+# of the page takes a line or a few (a line of this vocabulary is shorter than
+# that) and never all twenty, and the filesystem is full after them.
+kept=$(head -c 3945 /dev/zero | tr '\0' k)
 printf '%s\n' "$kept" >"$SMALL/poem.txt"
 dd if=/dev/zero of="$SMALL/filler" bs=1k count=64 2>/dev/null || true
 if printf 'x' >>"$SMALL/filler" 2>/dev/null; then fail "the tmpfs is not full"; fi
