@@ -9,7 +9,7 @@
 
 namespace {
 
-// The length of the padding specification at the start of `s` ("$<" digits,
+// The length of the padding mark at the start of `s` ("$<" digits,
 // an optional "." and digit, then "*" and "/" in any order, ">"), or 0 when
 // none begins there.
 std::size_t padding_length(std::string_view s) {

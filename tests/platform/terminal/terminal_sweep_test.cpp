@@ -5,7 +5,7 @@
 // presentation step with that type's own capabilities: the program's first
 // screens and random frames, after each of which the model must show exactly
 // the cells, must have understood every byte, must have its automatic margins
-// on, and must never have been sent a padding specification.
+// on, and must never have been sent a padding mark.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +44,7 @@ constexpr int kFrameBudget = 30000;
 #endif
 constexpr int kMinFramesPerType = 10;
 constexpr int kMaxFramesPerType = 100;
-// A padding specification of the terminal database ("$<5>", "$<2*>", "$<1.5/>").
+// A padding mark of the terminal database ("$<5>", "$<2*>", "$<1.5/>").
 const std::regex kPadding(R"(\$<[0-9]+(\.[0-9]*)?[*/]*>)");
 
 // Every terminal type name in the installed terminal databases.
@@ -329,7 +329,7 @@ std::string sweep_one(const TypeUnderTest& t, int random_frames, unsigned seed) 
         const std::string bytes = terminal_present_frame(state, s.input(t.depth), t.caps);
         model.feed(bytes);
         std::string fault;
-        if (std::regex_search(bytes, kPadding)) fault += "a padding specification was sent\n";
+        if (std::regex_search(bytes, kPadding)) fault += "a padding mark was sent\n";
         if (t.caps.auto_margin && !model.auto_margin()) fault += "the automatic margins were left off\n";
         if (model.insert_mode()) fault += "insert mode was left on\n";
         fault += model_differences(model, s.cells, s.cols, s.rows, s.cols, s.cursor, t.depth, false, expect);
