@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,27 +28,6 @@ constexpr std::size_t OUTPUT_BLOCK = 1 << 17;
 // line ends of its pieces.
 constexpr std::size_t LINE_OUTPUT_MAX = 3 * LINE_SIZE + MAX_PIECES;
 
-// The UTF-8 form of every cell byte: bytes below 128 as they are, the others
-// as the character code page 437 shows for them.
-struct Utf8Table {
-    struct Entry {
-        uint8_t length;
-        std::array<char, 3> bytes;
-    };
-    std::array<Entry, 256> entries{};
-};
-
-Utf8Table make_utf8_table() {
-    Utf8Table table;
-    for (std::size_t b = 0; b < table.entries.size(); ++b) {
-        const std::string utf8 = b < 128 ? std::string(1, static_cast<char>(b))
-                                         : cp437_to_utf8(std::string(1, static_cast<char>(b)));
-        Utf8Table::Entry& entry = table.entries[b];
-        entry.length = static_cast<uint8_t>(utf8.copy(entry.bytes.data(), entry.bytes.size()));
-    }
-    return table;
-}
-
 // The batch mode's output: lines are composed straight into `bytes`, which
 // goes out a block at a time.
 struct BatchOutput {
@@ -57,7 +36,6 @@ struct BatchOutput {
     std::vector<char> bytes;
     std::size_t used = 0;
     int error = 0;  // errno of the write that failed
-    Utf8Table utf8 = make_utf8_table();
     // No loaded word has a byte above 127, so neither has any line: the
     // composer adds only ASCII. Known once a run, not tested every line.
     bool ascii_words = false;
@@ -88,17 +66,9 @@ bool flush_output(BatchOutput& out) {
     return true;
 }
 
-// True when a byte of the text is above 127: eight bytes a test.
+// True when a byte of the text is above 127.
 bool has_high_bytes(std::string_view text) {
-    uint64_t high = 0;
-    std::size_t k = 0;
-    for (; k + 8 <= text.size(); k += 8) {
-        uint64_t chunk;
-        std::memcpy(&chunk, text.data() + k, sizeof chunk);
-        high |= chunk;
-    }
-    for (; k < text.size(); ++k) high |= static_cast<uint8_t>(text[k]);
-    return (high & 0x8080808080808080u) != 0;
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 // True when no loaded word of the vocabulary has a byte above 127.
@@ -115,14 +85,9 @@ bool words_are_ascii(const Vocabulary& vocab) {
 // length. ASCII lines are left as they are.
 std::size_t to_utf8(BatchOutput& out, std::size_t at, std::size_t length) {
     if (out.ascii_words || !has_high_bytes({out.bytes.data() + at, length})) return length;
-    const std::string cells(out.bytes.data() + at, length);
-    std::size_t n = 0;
-    for (char c : cells) {
-        const Utf8Table::Entry& entry = out.utf8.entries[static_cast<uint8_t>(c)];
-        std::memcpy(out.bytes.data() + at + n, entry.bytes.data(), entry.bytes.size());
-        n += entry.length;
-    }
-    return n;
+    const std::string utf8 = cp437_text_to_utf8({out.bytes.data() + at, length});
+    std::memcpy(out.bytes.data() + at, utf8.data(), utf8.size());
+    return utf8.size();
 }
 
 // Ends the line of `length` bytes at the end of the output: the whole line
