@@ -2,6 +2,9 @@
 // --help built from them.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <regex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,83 @@ TEST(KeyHelp, TheKeysPartOfHelpSaysEachTablesPhrases) {
         EXPECT_LE(end - start, 79u) << text.substr(start, end - start);
         start = end + 1;
     }
+}
+
+// The name --help gives a keystroke, as a pattern; empty for one it has no
+// name for.
+std::string key_name(Keystroke key, uint8_t through) {
+    struct Named {
+        Keystroke key;
+        const char* name;
+    };
+    static const Named names[] = {
+        {{keys::ENTER, 0}, "Enter"},           {{keys::ESC, 0}, "Esc"},
+        {{keys::BACKSPACE, 0}, "Backspace"},   {extended_key(scans::UP), "Up"},
+        {extended_key(scans::DOWN), "Down"},   {extended_key(scans::LEFT), "Left"},
+        {extended_key(scans::RIGHT), "Right"}, {extended_key(scans::PGUP), "PgUp"},
+        {extended_key(scans::PGDN), "PgDn"},   {extended_key(scans::HOME), "Home"},
+        {extended_key(scans::END), "End"},     {extended_key(scans::INSERT), "Insert"},
+        {extended_key(scans::DELETE), "Delete"},
+    };
+    if (through != 0) return through >= 'z' ? "letters?" : "";
+    for (const Named& n : names) {
+        if (n.key == key) return n.name;
+    }
+    if (key.key >= 'a' && key.key <= 'z') return std::string(1, static_cast<char>(key.key - 'a' + 'A'));
+    if (key.key > ' ' && key.key < 0x7F) return std::string(1, static_cast<char>(key.key));
+    return "";
+}
+
+// The text of one entry of the keys part ("  Lists        ..."), with the
+// lines that go on under it.
+std::string help_entry(const std::string& text, std::string_view name) {
+    const std::string head = "  " + std::string(name) + " ";
+    const std::string more(15, ' ');
+    std::string entry;
+    bool inside = false;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.starts_with(head)) inside = true;
+        else if (!line.starts_with(more)) inside = false;
+        if (inside) entry += line + "\n";
+    }
+    return entry;
+}
+
+// Each bound key shows by its name in its table's entry of --help, so that a
+// row whose phrase went missing is found. `unnamed` are the keys --help leaves
+// out: typing a character, and keys the back end alone sends.
+template <typename Action>
+void expect_named(const std::string& text, std::string_view entry_name, std::span<const KeyRow<Action>> table,
+                  std::span<const Keystroke> unnamed = {}) {
+    const std::string entry = help_entry(text, entry_name);
+    ASSERT_FALSE(entry.empty()) << entry_name;
+    for (const KeyRow<Action>& row : table) {
+        bool left_out = false;
+        for (const Keystroke k : unnamed) left_out = left_out || k == row.key;
+        if (left_out) continue;
+        const std::string name = key_name(row.key, row.through);
+        SCOPED_TRACE(std::string(entry_name) + ": key " + std::to_string(row.key.key) + "/" +
+                     std::to_string(row.key.scan));
+        ASSERT_FALSE(name.empty()) << "a key --help has no name for";
+        const std::regex word("\\b" + name + "\\b");
+        EXPECT_TRUE(std::regex_search(entry, word)) << name << " in" << entry;
+    }
+}
+
+TEST(KeyHelp, TheKeysPartOfHelpNamesEveryBoundKey) {
+    const std::string text = keys_help();
+    // Control characters choose an item whose caption holds one; no caption does.
+    const std::array<Keystroke, 1> menu_unnamed = {Keystroke{0x01, 0}};
+    expect_named<MenuAction>(text, "Menus", MENU_KEYS, menu_unnamed);
+    expect_named<ReviewAction>(text, "Poem", REVIEW_KEYS);
+    expect_named<PickAction>(text, "Lists", PICK_KEYS);
+    expect_named<FormAction>(text, "Editor", FORM_KEYS);
+    // Typing needs no telling; a character the cells cannot hold rings the bell.
+    const std::array<Keystroke, 2> field_unnamed = {Keystroke{' ', 0}, extended_key(scans::UNSHOWABLE)};
+    expect_named<FieldAction>(text, "Editor", FIELD_KEYS, field_unnamed);
 }
 
 }  // namespace
