@@ -336,16 +336,20 @@ void show_in_help_row(Toolkit& tk, std::string_view text) {
     }
 }
 
+// clang-format off
 const std::array<KeyRow<ReviewAction>, 8> REVIEW_KEYS = {{
     {extended_key(scans::DOWN), ReviewAction::down, "arrows", "", "Up/Down/PgUp/PgDn move through the lines"},
     {extended_key(scans::UP), ReviewAction::up, "arrows", "", ""},
-    {extended_key(scans::PGDN), ReviewAction::next_page, "", "the two help lines have no room for the page keys", ""},
-    {extended_key(scans::PGUP), ReviewAction::first_page, "", "the two help lines have no room for the page keys", ""},
+    {extended_key(scans::PGDN), ReviewAction::next_page, "",
+     "the two help lines have no room for the page keys", ""},
+    {extended_key(scans::PGUP), ReviewAction::first_page, "",
+     "the two help lines have no room for the page keys", ""},
     {{keys::ENTER, 0}, ReviewAction::save_selected, "<Enter>", "", "Enter saves the lit line"},
     {{'A', 0}, ReviewAction::save_all, "<A>", "", "A saves all lines and ends"},
     {{'a', 0}, ReviewAction::save_all, "<A>", "", ""},
     {{keys::ESC, 0}, ReviewAction::end, "<Esc>", "", "Esc ends"},
 }};
+// clang-format on
 
 namespace {
 

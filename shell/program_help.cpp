@@ -17,7 +17,8 @@ files are those of DIR; without --words, of the current directory when it
 holds any, else of ~/.local/share/versifier/words ($XDG_DATA_HOME), of
 versifier/words below $XDG_DATA_DIRS, or of the installed program.
 
-)" + keys_help() + R"(
+)" + keys_help() +
+           R"(
 Mouse (where the terminal reports it; the keys work as ever)
   Menus        a click on a caption chooses it.
   Poem         a click selects a line, a double click saves it, the wheel

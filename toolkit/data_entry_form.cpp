@@ -108,21 +108,26 @@ std::optional<std::size_t> next_field(uint8_t code, std::size_t current, std::si
 
 // The five help rows of the temporary vocabulary name Enter, PgUp and PgDn;
 // the arrows are the field editor's to tell, and it has no room.
+// clang-format off
 const std::array<KeyRow<FormAction>, 6> FORM_KEYS = {{
     {{keys::ENTER, 0}, FormAction::next, "<Enter>", "", "Enter or Down next field"},
     {extended_key(scans::DOWN), FormAction::next, "", "the help rows have no room for the arrows", ""},
-    {extended_key(scans::UP), FormAction::previous, "", "the help rows have no room for the arrows", "Up previous field"},
-    {extended_key(scans::PGUP), FormAction::store, "<PgUp>", "", "Enter on the last field, PgUp or PgDn store the words"},
+    {extended_key(scans::UP), FormAction::previous, "", "the help rows have no room for the arrows",
+     "Up previous field"},
+    {extended_key(scans::PGUP), FormAction::store, "<PgUp>", "",
+     "Enter on the last field, PgUp or PgDn store the words"},
     {extended_key(scans::PGDN), FormAction::store, "<PgDn>", "", ""},
     {{keys::ESC, 0}, FormAction::abandon, "<Escape>", "", "Esc abandons them"},
 }};
+// clang-format on
 
 // The moves between fields, then what the keys do within a field, then the
 // keys that end the form.
 std::string form_key_summary() {
-    const auto first_end = std::find_if(FORM_KEYS.begin(), FORM_KEYS.end(), [](const KeyRow<FormAction>& row) {
-        return row.action == FormAction::store || row.action == FormAction::abandon;
-    });
+    const auto first_end =
+        std::find_if(FORM_KEYS.begin(), FORM_KEYS.end(), [](const KeyRow<FormAction>& row) {
+            return row.action == FormAction::store || row.action == FormAction::abandon;
+        });
     const auto ending = static_cast<std::size_t>(first_end - FORM_KEYS.begin());
     const std::span<const KeyRow<FormAction>> rows(FORM_KEYS);
     return key_summaries(rows.first(ending)) + ", " + key_summaries<FieldAction>(FIELD_KEYS) + "; " +

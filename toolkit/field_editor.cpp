@@ -17,6 +17,7 @@ constexpr std::string_view kNoRoom = "the five help rows have no room for it";
 constexpr std::string_view kFormTells = "the form's own row tells what leaving by it does";
 }  // namespace
 
+// clang-format off
 const std::array<KeyRow<FieldAction>, 15> FIELD_KEYS = {{
     {extended_key(scans::HOME), FieldAction::home, "<Home>", "", "Home"},
     {extended_key(scans::END), FieldAction::end, "<End>", "", "End"},
@@ -35,6 +36,7 @@ const std::array<KeyRow<FieldAction>, 15> FIELD_KEYS = {{
     {extended_key(scans::PGUP), FieldAction::leave, "<PgUp>", "", ""},
     {extended_key(scans::PGDN), FieldAction::leave, "<PgDn>", "", ""},
 }};
+// clang-format on
 
 namespace {
 

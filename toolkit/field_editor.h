@@ -35,7 +35,16 @@ void field_paint(Toolkit& tk, int16_t column, int16_t row, int16_t width, uint8_
 // What a key does in the field. `leave` ends the edit and returns the key;
 // `refuse` rings the bell (a character the cells cannot hold).
 enum class FieldAction : uint8_t {
-    home, end, left, right, backspace, erase, toggle_insert, type, refuse, leave,
+    home,
+    end,
+    left,
+    right,
+    backspace,
+    erase,
+    toggle_insert,
+    type,
+    refuse,
+    leave,
 };
 
 // The field's keys. The rows that leave name the keys as the form's help

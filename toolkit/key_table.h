@@ -12,12 +12,12 @@
 
 template <typename Action>
 struct KeyRow {
-    Keystroke key;                // the key code, or for an extended key 0 and its scan code
+    Keystroke key;  // the key code, or for an extended key 0 and its scan code
     Action action;
-    std::string_view help_name;   // how the widget's own help text names the key
-    std::string_view unlisted;    // why that help text leaves the key out (empty when it names it)
-    std::string_view summary;     // the key's phrase in --help; empty when the row before says it
-    uint8_t through = 0;          // when set, the row binds every key code from key's up to this one
+    std::string_view help_name;  // how the widget's own help text names the key
+    std::string_view unlisted;   // why that help text leaves the key out (empty when it names it)
+    std::string_view summary;    // the key's phrase in --help; empty when the row before says it
+    uint8_t through = 0;         // when set, the row binds every key code from key's up to this one
 };
 
 // Whether stroke is the row's key: the same key code (or one in the row's
@@ -50,4 +50,6 @@ std::string key_summaries(std::span<const KeyRow<Action>> table) {
 }
 
 // A keystroke of an extended key.
-constexpr Keystroke extended_key(uint8_t scan) { return Keystroke{keys::EXTENDED, scan}; }
+constexpr Keystroke extended_key(uint8_t scan) {
+    return Keystroke{keys::EXTENDED, scan};
+}

@@ -257,6 +257,7 @@ bool move_bar(Toolkit& tk, PickState& st, PickAction action) {
 // The list shows no help of its own: each row says so.
 constexpr std::string_view kNoHelp = "the list shows no help";
 
+// clang-format off
 const std::array<KeyRow<PickAction>, 7> PICK_KEYS = {{
     {extended_key(scans::DOWN), PickAction::down, "", kNoHelp, "Up/Down/PgUp/PgDn move"},
     {extended_key(scans::UP), PickAction::up, "", kNoHelp, ""},
@@ -266,6 +267,7 @@ const std::array<KeyRow<PickAction>, 7> PICK_KEYS = {{
     {{keys::ENTER, 0}, PickAction::choose, "", kNoHelp, "Enter chooses"},
     {{keys::ESC, 0}, PickAction::leave, "", kNoHelp, "Esc leaves"},
 }};
+// clang-format on
 
 int pick_list(Toolkit& tk, std::span<const std::string_view> items) {
     ScreenConfig& cfg = tk.cfg;

@@ -117,6 +117,7 @@ namespace {
 constexpr std::string_view kItemHelpOnly = "the help line tells about the items";
 }  // namespace
 
+// clang-format off
 const std::array<KeyRow<MenuAction>, 6> MENU_KEYS = {{
     {extended_key(scans::LEFT), MenuAction::left, "", kItemHelpOnly, "Left/Right move the bar"},
     {extended_key(scans::RIGHT), MenuAction::right, "", kItemHelpOnly, ""},
@@ -125,6 +126,7 @@ const std::array<KeyRow<MenuAction>, 6> MENU_KEYS = {{
     {{keys::ESC, 0}, MenuAction::leave, "", kItemHelpOnly, "Esc leaves the menu"},
     {{0x01, 0}, MenuAction::hotkey, "", kItemHelpOnly, "", 0x1F},
 }};
+// clang-format on
 
 int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, uint8_t highlight) {
     ScreenConfig& cfg = tk.cfg;

@@ -1,5 +1,7 @@
 // The widgets' help texts against their key tables, and the keys part of
 // --help built from them.
+#include "screens/key_help.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "screens/key_help.h"
 #include "screens/line_review.h"
 #include "screens/temp_vocab_editor.h"
 #include "support/key_help_check.h"
@@ -19,7 +20,9 @@
 
 namespace {
 
-std::string review_help() { return std::string(SELECT_HELP) + "\n" + std::string(SAVE_HELP); }
+std::string review_help() {
+    return std::string(SELECT_HELP) + "\n" + std::string(SAVE_HELP);
+}
 
 std::string temp_vocab_help_text() {
     std::string text;
@@ -63,17 +66,30 @@ TEST(KeyHelp, TheCheckFindsEachKindOfMismatch) {
         std::vector<std::string> faults;
     };
     const std::vector<Case> cases = {
-        {"help and rows agree", "<Enter> saves, <Esc> leaves", {{"<Enter>", ""}, {"<Esc>", ""}, {"", "why"}}, {}},
-        {"a binding without help", "<Enter> saves", {{"<Enter>", ""}, {"", ""}},
+        {"help and rows agree",
+         "<Enter> saves, <Esc> leaves",
+         {{"<Enter>", ""}, {"<Esc>", ""}, {"", "why"}},
+         {}},
+        {"a binding without help",
+         "<Enter> saves",
+         {{"<Enter>", ""}, {"", ""}},
          {"row 1: a binding without help or reason"}},
-        {"a binding named but absent from the help", "<Enter> saves", {{"<Enter>", ""}, {"<Tab>", ""}},
+        {"a binding named but absent from the help",
+         "<Enter> saves",
+         {{"<Enter>", ""}, {"<Tab>", ""}},
          {"row 1: the help does not name <Tab>"}},
-        {"help without a binding", "<Enter> saves, <F1> helps", {{"<Enter>", ""}},
+        {"help without a binding",
+         "<Enter> saves, <F1> helps",
+         {{"<Enter>", ""}},
          {"the help names <F1>, which no row binds"}},
-        {"help of the arrows without a binding", "Use arrows then <Enter>", {{"<Enter>", ""}},
+        {"help of the arrows without a binding",
+         "Use arrows then <Enter>",
+         {{"<Enter>", ""}},
          {"the help names arrows, which no row binds"}},
         {"a \"<\" that names no key", "Chance % < 100, <Enter> exits", {{"<Enter>", ""}}, {}},
-        {"a row both named and marked left out", "<Enter> saves", {{"<Enter>", "why"}},
+        {"a row both named and marked left out",
+         "<Enter> saves",
+         {{"<Enter>", "why"}},
          {"row 0: named by the help and marked as left out"}},
     };
     for (const Case& c : cases) {
@@ -122,12 +138,18 @@ std::string key_name(Keystroke key, uint8_t through) {
         const char* name;
     };
     static const Named names[] = {
-        {{keys::ENTER, 0}, "Enter"},           {{keys::ESC, 0}, "Esc"},
-        {{keys::BACKSPACE, 0}, "Backspace"},   {extended_key(scans::UP), "Up"},
-        {extended_key(scans::DOWN), "Down"},   {extended_key(scans::LEFT), "Left"},
-        {extended_key(scans::RIGHT), "Right"}, {extended_key(scans::PGUP), "PgUp"},
-        {extended_key(scans::PGDN), "PgDn"},   {extended_key(scans::HOME), "Home"},
-        {extended_key(scans::END), "End"},     {extended_key(scans::INSERT), "Insert"},
+        {{keys::ENTER, 0}, "Enter"},
+        {{keys::ESC, 0}, "Esc"},
+        {{keys::BACKSPACE, 0}, "Backspace"},
+        {extended_key(scans::UP), "Up"},
+        {extended_key(scans::DOWN), "Down"},
+        {extended_key(scans::LEFT), "Left"},
+        {extended_key(scans::RIGHT), "Right"},
+        {extended_key(scans::PGUP), "PgUp"},
+        {extended_key(scans::PGDN), "PgDn"},
+        {extended_key(scans::HOME), "Home"},
+        {extended_key(scans::END), "End"},
+        {extended_key(scans::INSERT), "Insert"},
         {extended_key(scans::DELETE), "Delete"},
     };
     if (through != 0) return through >= 'z' ? "letters?" : "";
@@ -150,8 +172,10 @@ std::string help_entry(const std::string& text, std::string_view name) {
     for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
         const std::string line = text.substr(start, end - start);
         start = end + 1;
-        if (line.starts_with(head)) inside = true;
-        else if (!line.starts_with(more)) inside = false;
+        if (line.starts_with(head))
+            inside = true;
+        else if (!line.starts_with(more))
+            inside = false;
         if (inside) entry += line + "\n";
     }
     return entry;

@@ -30,7 +30,8 @@ inline std::vector<std::string_view> help_key_names(std::string_view help) {
     for (std::size_t open = help.find('<'); open != std::string_view::npos; open = help.find('<', open + 1)) {
         std::size_t end = open + 1;
         while (end < help.size() && std::isalnum(static_cast<unsigned char>(help[end]))) ++end;
-        if (end > open + 1 && end < help.size() && help[end] == '>') names.push_back(help.substr(open, end - open + 1));
+        if (end > open + 1 && end < help.size() && help[end] == '>')
+            names.push_back(help.substr(open, end - open + 1));
     }
     if (help.find("arrows") != std::string_view::npos) names.push_back("arrows");
     return names;
@@ -42,7 +43,8 @@ inline std::vector<std::string> help_faults(std::string_view help, std::span<con
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const HelpMention& row = rows[i];
         const std::string which = "row " + std::to_string(i);
-        if (row.help_name.empty() && row.unlisted.empty()) faults.push_back(which + ": a binding without help or reason");
+        if (row.help_name.empty() && row.unlisted.empty())
+            faults.push_back(which + ": a binding without help or reason");
         if (!row.help_name.empty() && !row.unlisted.empty())
             faults.push_back(which + ": named by the help and marked as left out");
         if (!row.help_name.empty() && help.find(row.help_name) == std::string_view::npos)

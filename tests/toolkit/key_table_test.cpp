@@ -1,10 +1,10 @@
 // Looking a keystroke up in a key table.
+#include "toolkit/key_table.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
-
-#include "toolkit/key_table.h"
 
 namespace {
 
