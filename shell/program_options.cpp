@@ -1,6 +1,7 @@
 // The command line's one table of long options and the parser that reads it
 // for every mode: a first pass finds the mode, a second takes each option,
-// checked against the mode, through its row's handler.
+// checked against the mode, through its row's handler. The usage lines are
+// printed from the same table.
 #include "shell/program_options.h"
 
 #include <sys/stat.h>

@@ -26,7 +26,7 @@ struct CommandLine {
     bool mouse = true;                             // false with --no-mouse
     int64_t lines = 0;                             // --print N
     std::optional<unsigned> seed;                  // --seed S; none: seeded from the clock
-    BatchFormat format = BatchFormat::whole_lines; // --as-saved
+    BatchFormat format = BatchFormat::whole_lines;  // --as-saved
     std::string dictionary;                        // --dictionary PATH (the default one unless given)
     bool verbose = false;                          // --verbose
     // What the lines must be (--rhyme SCHEME, --syllables RANGE; interactive
@@ -54,7 +54,7 @@ struct OptionRow {
     std::string_view short_name = {};         // a whole argument that means the same ("-V"), or ""
     std::string_view value_name = {};         // what the value is in messages ("a folder"); "" for none
     std::string_view value_shown = {};        // the value in the usage and the help ("DIR")
-    ModeSet modes = 0;                   // the modes it is valid in
+    ModeSet modes = 0;                        // the modes it is valid in
     std::optional<ProgramMode> selects = {};  // the mode the option asks for, if it does
     bool repeatable = false;
     OptionHandler handle = nullptr;
