@@ -1,9 +1,10 @@
 // The texts of --help and --version.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The number comes from the build (the project's version).
 inline constexpr std::string_view VERSIFIER_VERSION = "versifier " VERSIFIER_VERSION_NUMBER;
 
-std::string_view program_usage();
+std::string program_usage();
