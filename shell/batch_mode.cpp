@@ -93,10 +93,10 @@ std::size_t to_utf8(BatchOutput& out, std::size_t at, std::size_t length) {
 // Ends the line of `length` bytes at the end of the output: the whole line
 // without the blank that ends it, or, as saved, each piece on a text line of
 // its own (the blanks at the cuts become the line ends).
-void end_line(BatchOutput& out, std::size_t length, bool as_saved) {
+void end_line(BatchOutput& out, std::size_t length, BatchFormat format) {
     const std::size_t at = out.used;
     char* text = out.bytes.data() + at;
-    if (as_saved) {
+    if (format == BatchFormat::as_saved) {
         LinePieces pieces;
         const int count = cut_line({text, length}, pieces);
         for (int p = 0; p + 1 < count; ++p) {
@@ -112,11 +112,11 @@ void end_line(BatchOutput& out, std::size_t length, bool as_saved) {
 }
 
 // Composes line i straight into the output and ends it.
-void put_line(BatchOutput& out, CompositionState& state, Vocabulary& vocab, int64_t i, bool as_saved) {
+void put_line(BatchOutput& out, CompositionState& state, Vocabulary& vocab, int64_t i, BatchFormat format) {
     char* text = out.bytes.data() + out.used;
     const auto length = static_cast<std::size_t>(
         compose_line_text(state, vocab, std::span<char, LINE_SIZE>(text, LINE_SIZE), i));
-    end_line(out, length, as_saved);
+    end_line(out, length, format);
 }
 
 // A run that keeps lines for their rhyme and syllables: line i is composed
@@ -128,11 +128,11 @@ struct VerseBatch {
 };
 
 void put_verse_line(BatchOutput& out, VerseBatch& verse, CompositionState& state, Vocabulary& vocab, int64_t i,
-                    bool as_saved) {
+                    BatchFormat format) {
     compose_verse_line(verse.run, state, vocab, verse.pronouncer, verse.line, i);
     const std::string_view kept = verse.line.view();
     std::memcpy(out.bytes.data() + out.used, kept.data(), kept.size());
-    end_line(out, kept.size(), as_saved);
+    end_line(out, kept.size(), format);
 }
 
 // Composes the lines as one run and writes them; false on a write failure.
@@ -156,9 +156,9 @@ bool write_lines(const BatchOptions& options, Vocabulary& vocab, std::FILE* stre
     errno = 0;
     for (int64_t i = 0; i < options.lines; ++i) {
         if (verse) {
-            put_verse_line(*out, *verse, *state, vocab, i, options.as_saved);
+            put_verse_line(*out, *verse, *state, vocab, i, options.format);
         } else {
-            put_line(*out, *state, vocab, i, options.as_saved);
+            put_line(*out, *state, vocab, i, options.format);
         }
         if (out->used >= OUTPUT_BLOCK && !flush_output(*out)) break;
     }

@@ -14,11 +14,15 @@
 
 inline constexpr int64_t MAX_BATCH_LINES = 10'000'000;
 
+// How the lines are written: each whole on one text line, or in the pieces
+// that saving it would append to the output file (--as-saved).
+enum class BatchFormat { whole_lines, as_saved };
+
 struct BatchOptions {
     int64_t lines = 0;
     std::optional<unsigned> seed;  // none: seeded from the clock
     std::string word_folder;       // "" for the current directory
-    bool as_saved = false;         // --as-saved
+    BatchFormat format = BatchFormat::whole_lines;
     // --rhyme and --syllables: what every line must be; used only with a
     // pronouncer (which the caller keeps alive for the run).
     VerseConditions verse;

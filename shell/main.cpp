@@ -83,9 +83,17 @@ int run_mode(const CommandLine& line) {
     if (!settle_pronouncer(line, pronouncer)) return STATUS_USAGE;
     switch (line.mode) {
         case ProgramMode::print:
-            return batch_main({line.lines, line.seed, *line.word_folder, line.as_saved, line.verse, pronouncer.get()});
+            return batch_main({.lines = line.lines,
+                               .seed = line.seed,
+                               .word_folder = *line.word_folder,
+                               .format = line.format,
+                               .verse = line.verse,
+                               .pronouncer = pronouncer.get()});
         case ProgramMode::check_words:
-            return check_words_main({*line.word_folder, line.dictionary, line.verbose, pronouncer.get()});
+            return check_words_main({.words_dir = *line.word_folder,
+                                     .dictionary = line.dictionary,
+                                     .verbose = line.verbose,
+                                     .pronouncer = pronouncer.get()});
         default:
             return run_interactive(line, std::move(pronouncer));
     }

@@ -1,15 +1,97 @@
-// The texts of --help and --version.
+// The texts of --help and --version. The usage and the options are printed
+// from the option table, the keys from the widgets' key tables; the rest is
+// text of its own.
 #include "shell/program_help.h"
 
+#include <array>
+#include <string>
+
 #include "screens/key_help.h"
+#include "shell/program_options.h"
+
+namespace {
+
+constexpr std::size_t kHelpWidth = 79;
+
+// The usage lines: one a mode, each wrapped below the first option.
+std::string usage_block() {
+    constexpr std::array modes = {ProgramMode::interactive, ProgramMode::print, ProgramMode::check_words,
+                                  ProgramMode::help};
+    constexpr std::string_view kLead = "       versifier";
+    std::string text;
+    for (const ProgramMode mode : modes) {
+        std::string line = text.empty() ? "Usage: versifier" : std::string(kLead);
+        for (const std::string& word : mode_usage_words(mode, true)) {
+            if (line.size() + 1 + word.size() > kHelpWidth) {
+                text.append(line).append("\n");
+                line = std::string(kLead.size(), ' ');
+            }
+            line.append(" ").append(word);
+        }
+        text.append(line).append("\n");
+    }
+    return text;
+}
+
+// The rows of one section: each option with its value, and its help from
+// `column` on (on the next line when the option reaches that far).
+std::string option_lines(HelpSection section, std::size_t column) {
+    std::string text;
+    for (const OptionRow& row : option_rows()) {
+        if (row.section != section) continue;
+        std::string line = "  " + shown_option(row);
+        if (line.size() + 1 > column) {
+            text.append(line).append("\n");
+            line.clear();
+        }
+        line.resize(column, ' ');
+        for (const char c : row.help) {
+            if (c != '\n') {
+                line.push_back(c);
+                continue;
+            }
+            text.append(line).append("\n");
+            line.assign(column, ' ');
+        }
+        text.append(line).append("\n");
+    }
+    return text;
+}
+
+// The one-letter options, two a line.
+std::string screen_option_lines() {
+    constexpr std::size_t kFormWidth = 6;
+    constexpr std::size_t kHelpColumnWidth = 32;
+    std::string text;
+    const auto rows = screen_option_rows();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        std::string cell = std::string(rows[k].form);
+        cell.resize(kFormWidth, ' ');
+        cell.append(rows[k].help);
+        if (k % 2 == 0) {
+            text.append("  ").append(cell);
+            if (k + 1 < rows.size()) text.append(kHelpColumnWidth + kFormWidth - cell.size(), ' ');
+        } else {
+            text.append(cell).append("\n");
+        }
+    }
+    if (rows.size() % 2 != 0) text.append("\n");
+    return text;
+}
+
+// The options of the verse section, named together where the screen's are.
+std::string verse_option_names() {
+    std::string names;
+    for (const OptionRow& row : option_rows()) {
+        if (row.section == HelpSection::verse) names.append(names.empty() ? "" : ", ").append(shown_option(row));
+    }
+    return names;
+}
+
+}  // namespace
 
 std::string program_usage() {
-    return R"(Usage: versifier [--words DIR] [--no-mouse] [OPTION]...
-       versifier --print N [--seed S] [--words DIR] [--as-saved] [VERSE]...
-       versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]
-                 [--rhyme]
-       versifier --help | -h | --version | -V
-
+    return usage_block() + R"(
 Composes random lines of verse from fourteen word files, shows them for
 review, and appends the lines you save to a text file in the current
 directory ("poem0.txt" unless you name another with "Out file"). The word
@@ -31,13 +113,8 @@ Mouse (where the terminal reports it; the keys work as ever)
 
 Options (the first letter names the option, in either case; the second
 character is skipped; up to four digits follow, so R=43 sets 43 rows)
-  R=n   screen rows (default 25)        C=n   screen columns (default 80)
-  B     black-and-white display         N     no snow guard
-  S=n   video segment (recorded only)   O=n   video offset (recorded only)
-  --words DIR   read the word files from DIR, and list DIR in "Other Files"
-  --no-mouse    leave the mouse to the terminal (text selection)
-  --rhyme SCHEME, --syllables RANGE   lines that rhyme and scan (see Verse)
-  NO_COLOR set and not empty gives the display of B.
+)" + screen_option_lines() + option_lines(HelpSection::screen, 16) + "  " + verse_option_names() +
+           "   lines that rhyme and scan (see Verse)\n" + R"(  NO_COLOR set and not empty gives the display of B.
 
 Word files (whitespace-separated words; an underscore stands for a blank;
 a run of more than 29 characters is cut into words of 29; at most 500 words
@@ -46,33 +123,14 @@ are used from each file)
   conj.dat prep.dat art.dat sing_art.dat spron.dat thspron.dat opron.dat
 
 Batch mode
-  --print N [--seed S] [--words DIR] [--as-saved]
-                writes N lines (1 to 10000000) to standard output, seeded
-                with S or with the clock, and exits; --as-saved writes them
-                as saving does (long lines in two or three pieces)
-
-Verse (VERSE; interactive and --print; needs espeak-ng in the build)
-  --rhyme SCHEME         one letter a line, repeated over the lines (aabb,
-                         abab, abba, aaxa): lines of one letter end in
-                         different words that rhyme; x rhymes with nothing
-  --syllables RANGE      8 or 7-9: the syllables every line has
-                         Each line is the first of up to 20000 the grammar
+)" + option_lines(HelpSection::batch, 16) + R"(
+Verse (interactive and --print; needs espeak-ng in the build)
+)" + option_lines(HelpSection::verse, 25) + R"(                         Each line is the first of up to 20000 the grammar
                          makes that fits; when none fits, the last is kept
                          and the run says how many lines were not fitted
 
 Word check
-  --check-words          reads the word files as the program does and reports,
-                         as FILE:LINE: message, what the reader cuts, joins or
-                         ignores, "a"/"an" among the articles, and each ending
-                         the letter rules get wrong by the dictionary; status 0
-                         without findings, 1 with, 2 for a usage error
-  --words DIR            the word files of DIR, not of the current directory
-  --dictionary PATH      a Hunspell .dic file (its .aff beside it) in place of
-                         /usr/share/hunspell/en_US.dic
-  --verbose              also names the words the dictionary does not know
-  --rhyme                also notes each word that ends lines in a form that
-                         rhymes with no other line-ending word
-
+)" + option_lines(HelpSection::check, 25) + R"(
 Exit status: 0 after Esc in the main menu; 1 after Quit, when a word file
 cannot be opened or none is found, or an output cannot be written; 2 for a
 usage error, a bad DIR or no terminal, or --rhyme or --syllables in a build

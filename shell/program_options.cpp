@@ -1,6 +1,7 @@
 // The command line's one table of long options and the parser that reads it
 // for every mode: a first pass finds the mode, a second takes each option,
-// checked against the mode, through its row's handler.
+// checked against the mode, through its row's handler. The usage lines are
+// printed from the same table.
 #include "shell/program_options.h"
 
 #include <sys/stat.h>
@@ -16,29 +17,11 @@
 
 namespace {
 
-// The modes an option is valid in, as bits.
-using ModeSet = unsigned;
-constexpr ModeSet mode_bit(ProgramMode mode) { return 1u << static_cast<unsigned>(mode); }
 constexpr ModeSet INTERACTIVE = mode_bit(ProgramMode::interactive);
 constexpr ModeSet PRINT = mode_bit(ProgramMode::print);
 constexpr ModeSet CHECK = mode_bit(ProgramMode::check_words);
 constexpr ModeSet HELP = mode_bit(ProgramMode::help);
 constexpr ModeSet VERSION = mode_bit(ProgramMode::version);
-
-// A handler takes the option's value (empty for an option without one) into
-// the command line; it returns "" or what is wrong with the value.
-using OptionHandler = std::string (*)(CommandLine&, std::string_view value);
-
-struct OptionRow {
-    std::string_view name;        // "--words"
-    std::string_view short_name;  // a whole argument that means the same ("-V"), or ""
-    std::string_view value_name;  // what the value is ("a folder"); "" for an option without one
-    ModeSet modes;                // the modes it is valid in
-    std::optional<ProgramMode> selects;  // the mode the option asks for, if it does
-    bool repeatable;
-    OptionHandler handle;
-    ModeSet bare_in = 0;          // the modes in which it takes no value, though it takes one in others
-};
 
 // A decimal number of digits only, at most `max`.
 std::optional<uint64_t> parse_decimal(std::string_view text, uint64_t max) {
@@ -85,7 +68,7 @@ std::string take_no_mouse(CommandLine& line, std::string_view) {
 }
 
 std::string take_as_saved(CommandLine& line, std::string_view) {
-    line.as_saved = true;
+    line.format = BatchFormat::as_saved;
     return {};
 }
 
@@ -94,11 +77,12 @@ std::string take_verbose(CommandLine& line, std::string_view) {
     return {};
 }
 
+std::string take_unrhymed(CommandLine& line, std::string_view) {
+    line.unrhymed = true;
+    return {};
+}
+
 std::string take_rhyme(CommandLine& line, std::string_view value) {
-    if (line.mode == ProgramMode::check_words) {
-        line.unrhymed = true;
-        return {};
-    }
     std::string problem;
     line.verse.scheme = parse_rhyme_scheme(value, problem);
     return problem;
@@ -110,21 +94,80 @@ std::string take_syllables(CommandLine& line, std::string_view value) {
     return problem;
 }
 
-// Every long option. A new option is one row here and its handler above.
-constexpr std::array<OptionRow, 12> OPTIONS = {{
-    {"--help", "-h", "", HELP, ProgramMode::help, false, take_nothing},
-    {"--version", "-V", "", VERSION, ProgramMode::version, false, take_nothing},
-    {"--print", "", "a line count", PRINT, ProgramMode::print, false, take_lines},
-    {"--check-words", "", "", CHECK, ProgramMode::check_words, false, take_nothing},
-    {"--words", "", "a folder", INTERACTIVE | PRINT | CHECK, std::nullopt, false, take_words},
-    {"--no-mouse", "", "", INTERACTIVE | PRINT | CHECK, std::nullopt, true, take_no_mouse},
-    {"--seed", "", "a seed", PRINT, std::nullopt, false, take_seed},
-    {"--as-saved", "", "", PRINT, std::nullopt, false, take_as_saved},
-    {"--dictionary", "", "a path", CHECK, std::nullopt, false, take_dictionary},
-    {"--verbose", "", "", CHECK, std::nullopt, false, take_verbose},
-    {"--rhyme", "", "a rhyme scheme", INTERACTIVE | PRINT | CHECK, std::nullopt, false, take_rhyme, CHECK},
-    {"--syllables", "", "a syllable range", INTERACTIVE | PRINT, std::nullopt, false, take_syllables},
-}};
+// Every long option, in the order of the usage lines. A new option is one
+// row here (with its handler above); the usage lines and --help follow.
+constexpr std::array OPTIONS = {
+    OptionRow{.name = "--help", .short_name = "-h", .modes = HELP, .selects = ProgramMode::help,
+              .handle = take_nothing},
+    OptionRow{.name = "--version", .short_name = "-V", .modes = VERSION, .selects = ProgramMode::version,
+              .handle = take_nothing},
+    OptionRow{.name = "--print", .value_name = "a line count", .value_shown = "N", .modes = PRINT,
+              .selects = ProgramMode::print, .handle = take_lines, .section = HelpSection::batch,
+              .help = "writes N lines (1 to 10000000) to standard output and exits"},
+    OptionRow{.name = "--check-words", .modes = CHECK, .selects = ProgramMode::check_words,
+              .handle = take_nothing, .section = HelpSection::check,
+              .help = "reads the word files as the program does and reports,\n"
+                      "as FILE:LINE: message, what the reader cuts, joins or\n"
+                      "ignores, \"a\"/\"an\" among the articles, and each ending\n"
+                      "the letter rules get wrong by the dictionary; status 0\n"
+                      "without findings, 1 with, 2 for a usage error"},
+    OptionRow{.name = "--seed", .value_name = "a seed", .value_shown = "S", .modes = PRINT, .handle = take_seed,
+              .section = HelpSection::batch, .help = "seeds the lines with S (without it, with the clock)"},
+    OptionRow{.name = "--words", .value_name = "a folder", .value_shown = "DIR", .modes = INTERACTIVE | PRINT,
+              .handle = take_words, .section = HelpSection::screen,
+              .help = "read the word files from DIR, and list DIR in \"Other Files\""},
+    OptionRow{.name = "--words", .value_name = "a folder", .value_shown = "DIR", .modes = CHECK,
+              .handle = take_words, .section = HelpSection::check,
+              .help = "the word files of DIR, not of the current directory"},
+    OptionRow{.name = "--no-mouse", .modes = INTERACTIVE | PRINT | CHECK, .repeatable = true,
+              .handle = take_no_mouse, .section = HelpSection::screen,
+              .help = "leave the mouse to the terminal (text selection)"},
+    OptionRow{.name = "--as-saved", .modes = PRINT, .handle = take_as_saved, .section = HelpSection::batch,
+              .help = "writes them as saving does (long lines in two or three pieces)"},
+    OptionRow{.name = "--dictionary", .value_name = "a path", .value_shown = "PATH", .modes = CHECK,
+              .handle = take_dictionary, .section = HelpSection::check,
+              .help = "a Hunspell .dic file (its .aff beside it) in place of\n/usr/share/hunspell/en_US.dic"},
+    OptionRow{.name = "--verbose", .modes = CHECK, .handle = take_verbose, .section = HelpSection::check,
+              .help = "also names the words the dictionary does not know"},
+    OptionRow{.name = "--rhyme", .value_name = "a rhyme scheme", .value_shown = "SCHEME", .modes = INTERACTIVE | PRINT,
+              .handle = take_rhyme, .section = HelpSection::verse,
+              .help = "one letter a line, repeated over the lines (aabb,\n"
+                      "abab, abba, aaxa): lines of one letter end in\n"
+                      "different words that rhyme; x rhymes with nothing"},
+    OptionRow{.name = "--rhyme", .modes = CHECK, .handle = take_unrhymed, .section = HelpSection::check,
+              .help = "also notes each word that ends lines in a form that\n"
+                      "rhymes with no other line-ending word"},
+    OptionRow{.name = "--syllables", .value_name = "a syllable range", .value_shown = "RANGE",
+              .modes = INTERACTIVE | PRINT, .handle = take_syllables, .section = HelpSection::verse,
+              .help = "8 or 7-9: the syllables every line has"},
+};
+
+// The one-letter options of the interactive program (command_line.cpp reads
+// them), in the order of the usage line.
+constexpr std::array SCREEN_OPTIONS = {
+    ScreenOptionRow{"R=n", "screen rows (default 25)"},
+    ScreenOptionRow{"C=n", "screen columns (default 80)"},
+    ScreenOptionRow{"B", "black-and-white display"},
+    ScreenOptionRow{"N", "no snow guard"},
+    ScreenOptionRow{"S=n", "video segment (recorded only)"},
+    ScreenOptionRow{"O=n", "video offset (recorded only)"},
+};
+
+bool takes_value(const OptionRow& row) { return !row.value_name.empty(); }
+
+bool valid_in(const OptionRow& row, ProgramMode mode) { return (row.modes & mode_bit(mode)) != 0; }
+
+// Whether a row of this name takes no value while another takes one: such an
+// option does not take a next argument that names an option for its value.
+bool bare_in_some_mode(std::string_view name) {
+    bool bare = false;
+    bool valued = false;
+    for (const OptionRow& row : OPTIONS) {
+        if (row.name != name) continue;
+        (takes_value(row) ? valued : bare) = true;
+    }
+    return bare && valued;
+}
 
 // Whether the argument names an option of the table.
 bool names_option(std::string_view arg) {
@@ -143,7 +186,9 @@ struct Argument {
     std::optional<std::string_view> inline_value;
 };
 
-Argument read_argument(std::string_view arg) {
+// The row chosen among those of one name is the one valid in `mode`, else
+// the first (which the first pass, not knowing the mode, goes by).
+Argument read_argument(std::string_view arg, std::optional<ProgramMode> mode = std::nullopt) {
     Argument a{nullptr, arg, std::nullopt};
     if (arg.starts_with("--")) {
         if (const auto eq = arg.find('='); eq != std::string_view::npos) {
@@ -152,7 +197,8 @@ Argument read_argument(std::string_view arg) {
         }
     }
     for (const OptionRow& row : OPTIONS) {
-        if (a.name == row.name || (!row.short_name.empty() && arg == row.short_name)) a.row = &row;
+        if (a.name != row.name && (row.short_name.empty() || arg != row.short_name)) continue;
+        if (a.row == nullptr || (mode && valid_in(row, *mode) && !valid_in(*a.row, *mode))) a.row = &row;
     }
     if (a.row && !a.row->short_name.empty() && arg == a.row->short_name) a.name = a.row->name;
     return a;
@@ -164,16 +210,8 @@ struct ModeChoice {
     std::string_view named_by;  // "" for the interactive mode
 };
 
-std::string_view mode_usage(ProgramMode mode) {
-    switch (mode) {
-        case ProgramMode::print: return PRINT_USAGE_LINE;
-        case ProgramMode::check_words: return CHECK_WORDS_USAGE_LINE;
-        default: return USAGE_LINE;
-    }
-}
-
 std::string with_usage(std::string problem, ProgramMode mode) {
-    return problem.append("; ").append(mode_usage(mode));
+    return problem.append("; ").append(usage_line(mode));
 }
 
 std::string together(std::string_view first, std::string_view second) {
@@ -187,8 +225,8 @@ std::optional<ModeChoice> choose_mode(std::span<const std::string_view> args, st
     for (std::size_t k = 0; k < args.size(); ++k) {
         const Argument a = read_argument(args[k]);
         if (!a.row) continue;
-        const bool may_be_bare = a.row->bare_in != 0 && k + 1 < args.size() && names_option(args[k + 1]);
-        if (!a.row->value_name.empty() && !a.inline_value && !may_be_bare) ++k;
+        const bool may_be_bare = bare_in_some_mode(a.name) && k + 1 < args.size() && names_option(args[k + 1]);
+        if (takes_value(*a.row) && !a.inline_value && !may_be_bare) ++k;
         if (!a.row->selects || a.name == choice.named_by) continue;
         if (!choice.named_by.empty()) {
             problem = with_usage(together(choice.named_by, a.name), choice.mode);
@@ -211,7 +249,7 @@ std::string refused_in_mode(const OptionRow& row, const ModeChoice& choice) {
 std::string take_argument(CommandLine& line, const ModeChoice& choice, std::span<const std::string_view> args,
                           std::size_t& k, std::vector<const OptionRow*>& seen) {
     const std::string_view arg = args[k];
-    const Argument a = read_argument(arg);
+    const Argument a = read_argument(arg, choice.mode);
     if (!a.row) {
         if (arg.starts_with("--")) return "unknown option '" + std::string(a.name) + "'";
         if (choice.mode != ProgramMode::interactive) return "unexpected argument '" + std::string(arg) + "'";
@@ -219,24 +257,73 @@ std::string take_argument(CommandLine& line, const ModeChoice& choice, std::span
         return {};
     }
     const OptionRow& row = *a.row;
-    if ((row.modes & mode_bit(choice.mode)) == 0) return refused_in_mode(row, choice);
+    if (!valid_in(row, choice.mode)) return refused_in_mode(row, choice);
     for (const OptionRow* earlier : seen) {
         if (earlier == &row && !row.repeatable) return std::string(row.name) + " given twice";
     }
     seen.push_back(&row);
-    if (row.value_name.empty() || (row.bare_in & mode_bit(choice.mode)) != 0) {
+    if (!takes_value(row)) {
         if (a.inline_value) return std::string(row.name) + " takes no value";
         return row.handle(line, {});
     }
     // An option after one that may go without a value was not taken for its
     // value by the first pass either.
-    const bool next_is_option = row.bare_in != 0 && k + 1 < args.size() && names_option(args[k + 1]);
+    const bool next_is_option = bare_in_some_mode(row.name) && k + 1 < args.size() && names_option(args[k + 1]);
     if (!a.inline_value && (k + 1 >= args.size() || next_is_option))
         return std::string(row.name) + " needs " + std::string(row.value_name);
     return row.handle(line, a.inline_value ? *a.inline_value : args[++k]);
 }
 
 }  // namespace
+
+std::span<const OptionRow> option_rows() { return OPTIONS; }
+
+std::span<const ScreenOptionRow> screen_option_rows() { return SCREEN_OPTIONS; }
+
+std::string shown_option(const OptionRow& row) {
+    return row.value_shown.empty() ? std::string(row.name) : std::string(row.name) + " " + std::string(row.value_shown);
+}
+
+std::vector<std::string> mode_usage_words(ProgramMode mode, bool short_names) {
+    std::vector<std::string> words;
+    if (mode == ProgramMode::help || mode == ProgramMode::version) {
+        for (const OptionRow& row : OPTIONS) {
+            if (!row.selects || (*row.selects != ProgramMode::help && *row.selects != ProgramMode::version)) continue;
+            if (!words.empty()) words.emplace_back("|");
+            words.emplace_back(row.name);
+            if (short_names && !row.short_name.empty()) words.insert(words.end(), {"|", std::string(row.short_name)});
+        }
+        return words;
+    }
+    for (const OptionRow& row : OPTIONS) {
+        if (row.selects == mode) words.push_back(shown_option(row));
+    }
+    for (const OptionRow& row : OPTIONS) {
+        if (!row.selects && valid_in(row, mode)) words.push_back("[" + shown_option(row) + "]");
+    }
+    if (mode == ProgramMode::interactive) {
+        std::string letters;
+        for (const ScreenOptionRow& row : SCREEN_OPTIONS) letters.append(letters.empty() ? "[" : " ").append(row.form);
+        words.push_back(letters + "]");
+    }
+    return words;
+}
+
+std::string usage_line(ProgramMode mode) {
+    const auto joined = [](ProgramMode of) {
+        std::string text = "versifier";
+        for (const std::string& word : mode_usage_words(of)) text.append(" ").append(word);
+        return text;
+    };
+    switch (mode) {
+        case ProgramMode::print:
+            return "usage: " + joined(mode) + "  (N from 1 to " + std::to_string(MAX_BATCH_LINES) + ")";
+        case ProgramMode::check_words: return "usage: " + joined(mode);
+        default:
+            return "usage: " + joined(ProgramMode::interactive) + ", or " + joined(ProgramMode::print) + ", or " +
+                   joined(ProgramMode::check_words) + ", or " + joined(ProgramMode::help);
+    }
+}
 
 void apply_environment(CommandLine& line, const char* no_color) {
     if (no_color != nullptr && *no_color != '\0') line.screen_options.insert(line.screen_options.begin(), "B");

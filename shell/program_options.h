@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "generator/verse_fit.h"
+#include "shell/batch_mode.h"
 
 enum class ProgramMode { interactive, print, check_words, help, version };
 
@@ -25,7 +26,7 @@ struct CommandLine {
     bool mouse = true;                             // false with --no-mouse
     int64_t lines = 0;                             // --print N
     std::optional<unsigned> seed;                  // --seed S; none: seeded from the clock
-    bool as_saved = false;                         // --as-saved
+    BatchFormat format = BatchFormat::whole_lines;  // --as-saved
     std::string dictionary;                        // --dictionary PATH (the default one unless given)
     bool verbose = false;                          // --verbose
     // What the lines must be (--rhyme SCHEME, --syllables RANGE; interactive
@@ -34,24 +35,62 @@ struct CommandLine {
     bool unrhymed = false;                         // --check-words --rhyme
 };
 
-// The usage line that follows a refused argument of the interactive program
-// (it also names the other modes).
-inline constexpr std::string_view USAGE_LINE =
-    "usage: versifier [--words DIR] [--no-mouse] [--rhyme SCHEME] [--syllables RANGE] [R=n C=n B N S=n O=n], "
-    "or versifier --print N [--seed S] [--words DIR] [--as-saved] [--rhyme SCHEME] [--syllables RANGE], "
-    "or versifier --check-words [--words DIR] [--dictionary PATH] [--verbose] [--rhyme], "
-    "or versifier --help | --version";
-inline constexpr std::string_view PRINT_USAGE_LINE =
-    "usage: versifier --print N [--seed S] [--words DIR] [--as-saved] [--rhyme SCHEME] [--syllables RANGE]  "
-    "(N from 1 to 10000000)";
-inline constexpr std::string_view CHECK_WORDS_USAGE_LINE =
-    "usage: versifier --check-words [--words DIR] [--dictionary PATH] [--verbose] [--rhyme]";
+// The modes an option is valid in, as bits.
+using ModeSet = unsigned;
+constexpr ModeSet mode_bit(ProgramMode mode) { return 1u << static_cast<unsigned>(mode); }
+
+// A handler takes the option's value (empty for an option without one) into
+// the command line; it returns "" or what is wrong with the value.
+using OptionHandler = std::string (*)(CommandLine&, std::string_view value);
+
+// Where --help describes an option.
+enum class HelpSection { none, screen, batch, verse, check };
+
+// One row of the option table. An option that means different things in
+// different modes (--rhyme SCHEME, and --rhyme alone with --check-words) is
+// one row for each meaning, with the same name and modes apart.
+struct OptionRow {
+    std::string_view name = {};               // "--words"
+    std::string_view short_name = {};         // a whole argument that means the same ("-V"), or ""
+    std::string_view value_name = {};         // what the value is in messages ("a folder"); "" for none
+    std::string_view value_shown = {};        // the value in the usage and the help ("DIR")
+    ModeSet modes = 0;                        // the modes it is valid in
+    std::optional<ProgramMode> selects = {};  // the mode the option asks for, if it does
+    bool repeatable = false;
+    OptionHandler handle = nullptr;
+    HelpSection section = HelpSection::none;
+    std::string_view help = {};               // what --help says of it; a line break where it goes on
+};
+
+// Every long option, in the order of the usage lines.
+std::span<const OptionRow> option_rows();
+
+// One of the one-letter options of the interactive program, as the usage and
+// the help show it.
+struct ScreenOptionRow {
+    std::string_view form;  // "R=n"
+    std::string_view help;  // "screen rows (default 25)"
+};
+std::span<const ScreenOptionRow> screen_option_rows();
+
+// An option as the usage shows it: "--words DIR".
+std::string shown_option(const OptionRow& row);
+
+// The usage of one mode after "versifier": its mode option and the options
+// valid in it ("--check-words [--words DIR] ..."); for --help and --version
+// both together ("--help | --version"), with their short names if asked.
+std::vector<std::string> mode_usage_words(ProgramMode mode, bool short_names = false);
+
+// The usage line that follows a refused argument: for the interactive
+// program it also names the other modes.
+std::string usage_line(ProgramMode mode);
 
 // Reads the arguments (without the program name). A long option is "--name"
 // or "--name=value"; one that takes a value takes the next argument when no
-// '=' is given; --rhyme takes none with --check-words (a rhyme scheme never
-// begins with '-', so an option after it is not taken for its value). Each option is valid in the modes its table row names and is
-// given at most once (--no-mouse may be repeated); two modes, an option of
+// '=' is given; an option that takes none in another mode (--rhyme with
+// --check-words) does not take a next argument that names an option (a rhyme
+// scheme never begins with '-'). Each option is valid in the modes its table
+// row names and is given at most once (--no-mouse may be repeated); two modes, an option of
 // another mode, an unknown "--" option, a missing or malformed value, and in
 // the modes without a screen any argument that is no option, are refused. In
 // the interactive mode every other argument is a one-letter screen option,

@@ -290,7 +290,7 @@ TEST(BatchMode, OnlyPrintAsksForIt) {
         std::string problem;
         const auto line = parse_command_line(c.args, problem);
         // A refused command line names the usage of the mode it asked for.
-        const bool batch = line ? line->mode == ProgramMode::print : problem.ends_with(PRINT_USAGE_LINE);
+        const bool batch = line ? line->mode == ProgramMode::print : problem.ends_with(usage_line(ProgramMode::print));
         EXPECT_EQ(batch, c.batch) << what << ": " << problem;
     }
 }

@@ -245,7 +245,7 @@ TEST(CheckWords, UsageErrors) {
         EXPECT_EQ(run.status, STATUS_USAGE);
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(run.err.starts_with("versifier: ")) << run.err;
-        EXPECT_NE(run.err.find("usage: versifier --check-words [--words DIR] [--dictionary PATH] [--verbose]"),
+        EXPECT_NE(run.err.find("usage: versifier --check-words [--words DIR] [--no-mouse] [--dictionary PATH] [--verbose]"),
                   std::string::npos)
             << run.err;
     }
@@ -294,7 +294,7 @@ TEST(CheckWords, OnlyTheOptionAsksForIt) {
     EXPECT_EQ(options->dictionary, DEFAULT_DICTIONARY);
     EXPECT_FALSE(options->verbose);
     EXPECT_FALSE(parse_command_line(batch, problem).has_value());
-    EXPECT_EQ(problem, "unknown option '--check-word'; " + std::string(PRINT_USAGE_LINE));
+    EXPECT_EQ(problem, "unknown option '--check-word'; " + usage_line(ProgramMode::print));
 }
 
 }  // namespace

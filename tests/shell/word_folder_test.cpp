@@ -188,7 +188,7 @@ TEST(ProgramOptions, RefusedArgumentsAndFolders) {
         std::vector<std::string> args;
         std::string problem;
     };
-    const std::string usage = std::string("; ") + std::string(USAGE_LINE);
+    const std::string usage = std::string("; ") + usage_line(ProgramMode::interactive);
     const std::vector<Case> cases = {
         {{"--words"}, "--words needs a folder" + usage},
         {{"R=30", "--words", d, "--words", d}, "--words given twice" + usage},
@@ -261,7 +261,7 @@ TEST(ProgramOptions, ModesAndTheirOptions) {
     ASSERT_TRUE(p.has_value()) << problem;
     EXPECT_EQ(p->lines, 10'000'000);
     EXPECT_EQ(p->seed, 4294967295u);
-    EXPECT_TRUE(p->as_saved);
+    EXPECT_EQ(p->format, BatchFormat::as_saved);
     EXPECT_FALSE(p->word_folder.has_value());
     const std::string_view check[] = {"--verbose", "--check-words", "--dictionary=/x/en.dic"};
     const auto c = parse_command_line(check, problem);
@@ -278,8 +278,8 @@ TEST(ProgramOptions, OptionsThatDoNotGoTogether) {
         std::vector<std::string> args;
         std::string problem;
     };
-    const std::string print_usage = "; " + std::string(PRINT_USAGE_LINE);
-    const std::string check_usage = "; " + std::string(CHECK_WORDS_USAGE_LINE);
+    const std::string print_usage = "; " + usage_line(ProgramMode::print);
+    const std::string check_usage = "; " + usage_line(ProgramMode::check_words);
     const std::vector<Case> cases = {
         {{"--print", "3", "--check-words"}, "--print and --check-words cannot be used together" + print_usage},
         {{"--check-words", "--print=3"}, "--check-words and --print cannot be used together" + check_usage},
