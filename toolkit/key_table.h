@@ -16,7 +16,7 @@ struct KeyRow {
     Action action;
     std::string_view help_name;  // how the widget's own help text names the key
     std::string_view unlisted;   // why that help text leaves the key out (empty when it names it)
-    std::string_view summary;    // the key's phrase in --help; empty when the row before says it
+    std::string_view summary;    // the key's phrase in --help; empty when another row says it
     uint8_t through = 0;         // when set, the row binds every key code from key's up to this one
 };
 
