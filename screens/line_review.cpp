@@ -301,7 +301,7 @@ void poem_run(Toolkit& tk, Vocabulary& vocab, PoemRun& run) {
     win_clear(tk);
     if (escaped) return;
     if (n < 1 || n > MAX_POEM_LINES) n = MAX_POEM_LINES;
-    win_print(tk, 1, 1, " Use arrows then <Enter> to select and save line");
+    win_print(tk, 1, 1, SELECT_HELP);
     win_print(tk, 1, 2, SAVE_HELP);
     for (int i = 0; i < n; ++i) run.composition.poem_lines[at(i)].clear();
     seed_unless_same_second(run);
@@ -335,6 +335,49 @@ void show_in_help_row(Toolkit& tk, std::string_view text) {
         video_copy(tk, cell, screen_cells(cfg, col, row, 1));
     }
 }
+
+// clang-format off
+const std::array<KeyRow<ReviewAction>, 8> REVIEW_KEYS = {{
+    {extended_key(scans::DOWN), ReviewAction::down, "arrows", "", "Up/Down/PgUp/PgDn move through the lines"},
+    {extended_key(scans::UP), ReviewAction::up, "arrows", "", ""},
+    {extended_key(scans::PGDN), ReviewAction::next_page, "",
+     "the two help lines have no room for the page keys", ""},
+    {extended_key(scans::PGUP), ReviewAction::first_page, "",
+     "the two help lines have no room for the page keys", ""},
+    {{keys::ENTER, 0}, ReviewAction::save_selected, "<Enter>", "", "Enter saves the lit line"},
+    {{'A', 0}, ReviewAction::save_all, "<A>", "", "A saves all lines and ends"},
+    {{'a', 0}, ReviewAction::save_all, "<A>", "", ""},
+    {{keys::ESC, 0}, ReviewAction::end, "<Esc>", "", "Esc ends"},
+}};
+// clang-format on
+
+namespace {
+
+// The actions that keep the review going, over lines there are.
+void move_or_save(Toolkit& tk, ReviewSaving& saving, ReviewPage& page, ReviewAction action) {
+    switch (action) {
+        case ReviewAction::save_selected:
+            save_selected(tk, saving, page);
+            break;
+        case ReviewAction::down:
+            page_down(tk, page);
+            break;
+        case ReviewAction::up:
+            page_up(tk, page);
+            break;
+        case ReviewAction::next_page:
+            page_next(tk, page);
+            break;
+        case ReviewAction::first_page:
+            page_first(tk, page);
+            break;
+        case ReviewAction::save_all:
+        case ReviewAction::end:
+            break;
+    }
+}
+
+}  // namespace
 
 void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run) {
     ScreenConfig& cfg = tk.cfg;
@@ -383,9 +426,9 @@ ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, st
         const std::optional<Keystroke> stroke =
             input.mouse ? mouse_as_key(tk, page, *input.mouse) : input.key;
         if (!stroke) continue;
-        const auto [key, scan] = *stroke;
-
-        if (key == 'A' || key == 'a') {
+        const std::optional<ReviewAction> action = bound_action<ReviewAction>(REVIEW_KEYS, *stroke);
+        if (!action) continue;
+        if (*action == ReviewAction::save_all) {
             if (refuse_when_disabled(tk, saving)) {
                 end = ReviewEnd::saving_disabled;
                 break;
@@ -398,14 +441,8 @@ ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, st
             }
             continue;
         }
-        if (key == keys::ESC) break;
-        if (page.last < 0) continue;
-        if (key == keys::ENTER) save_selected(tk, saving, page);
-        if (key != keys::EXTENDED) continue;
-        if (scan == scans::DOWN) page_down(tk, page);
-        if (scan == scans::UP) page_up(tk, page);
-        if (scan == scans::PGDN) page_next(tk, page);
-        if (scan == scans::PGUP) page_first(tk, page);
+        if (*action == ReviewAction::end) break;
+        if (page.last >= 0) move_or_save(tk, saving, page, *action);
     }
     cfg.cur_attr = cfg.normal_attr;
     cursor_set_shape(tk, shape_start, shape_end);

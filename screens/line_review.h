@@ -2,6 +2,7 @@
 // the saving of lines to the output file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "generator/line_patterns.h"
 #include "generator/verse_fit.h"
 #include "screens/poem_file.h"
+#include "toolkit/key_table.h"
 #include "toolkit/screen_config.h"
 #include "vocab/pronunciation.h"
 #include "vocab/vocabulary.h"
@@ -61,6 +63,22 @@ void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run);
 // file that cannot be used (for the whole review), a save that failed (until
 // a save works), a save that worked (until the next key). Each names the file.
 inline constexpr std::string_view SAVE_HELP = "    '<A> ' to save all      <Esc> for more lines ";
+// The Poem run's first help line.
+inline constexpr std::string_view SELECT_HELP = " Use arrows then <Enter> to select and save line";
+
+// What a key does in the review.
+enum class ReviewAction : uint8_t {
+    save_all,       // save every line and end the review
+    end,            // end the review
+    save_selected,  // save the lit line
+    down,           // the bar down a line, scrolling at the bottom
+    up,             // the bar up a line, scrolling at the top
+    next_page,      // the page after the one shown
+    first_page,     // back to the first page
+};
+
+// The review's keys, in the order they are looked up.
+extern const std::array<KeyRow<ReviewAction>, 8> REVIEW_KEYS;
 std::string cant_open_message(std::string_view file_name);
 std::string cant_write_message(std::string_view file_name);
 std::string saved_line_message(int line, std::string_view file_name);  // line from 0

@@ -40,14 +40,6 @@ constexpr std::array<FormField, FIELD_COUNT + 1> temp_vocab_fields = {{
     word_field(40, 16), chance_field(40, 17), FormField{},
 }};
 
-constexpr std::array<std::string_view, 5> help_rows = {
-    "Edit, add, or remove words.       Chance % < 100     ",
-    "<Enter> on the last field exits. \t     ",
-    "<Home> = beginning of field       <End> =         End of field (text)",
-    "<PgUp>or<PgDn> = Exit             <Backspace>=   Backspace(destructive)",
-    "<Enter>       Next field          <Escape>      Exit (Abandon record)",
-};
-
 // The value of a CHANCE text, taken as a signed 16-bit integer.
 int16_t read_chance(std::string_view text) {
     return static_cast<int16_t>(text_to_number(text));
@@ -68,8 +60,8 @@ int16_t temp_vocab_edit(Toolkit& tk, Category& category) {
 }
 
 void temp_vocab_help(Toolkit& tk) {
-    for (std::size_t i = 0; i < help_rows.size(); ++i) {
-        win_print(tk, 1, static_cast<int16_t>(i + 1), help_rows[i]);
+    for (std::size_t i = 0; i < TEMP_VOCAB_HELP.size(); ++i) {
+        win_print(tk, 1, static_cast<int16_t>(i + 1), TEMP_VOCAB_HELP[i]);
     }
 }
 

@@ -1,10 +1,12 @@
 // The texts of --help and --version. The usage and the options are printed
-// from the option table; the rest is text of its own.
+// from the option table, the keys from the widgets' key tables; the rest is
+// text of its own.
 #include "shell/program_help.h"
 
 #include <array>
 #include <string>
 
+#include "screens/key_help.h"
 #include "shell/program_options.h"
 
 namespace {
@@ -97,19 +99,8 @@ files are those of DIR; without --words, of the current directory when it
 holds any, else of ~/.local/share/versifier/words ($XDG_DATA_HOME), of
 versifier/words below $XDG_DATA_DIRS, or of the installed program.
 
-Keys
-  Menus        Left/Right move the bar, Enter chooses, a capital letter of a
-               caption chooses that item, Esc leaves the menu.
-  Poem         type the number of lines (1 to 20, anything else gives 20), then
-               Up/Down/PgUp/PgDn move through the lines, Enter saves the lit
-               line, A saves all lines and ends, Esc ends.
-  Lists        Up/Down/PgUp/PgDn move, letters jump to the first item that
-               begins with them, Enter chooses, Esc leaves.
-  Editor       Enter or Down next field, Up previous field, Home, End, Left,
-               Right, Backspace, Delete, Insert toggles insert mode; Enter on
-               the last field, PgUp or PgDn store the words, Esc abandons them.
-  Anywhere     Ctrl+L draws the whole screen again.
-
+)" + keys_help() +
+           R"(
 Mouse (where the terminal reports it; the keys work as ever)
   Menus        a click on a caption chooses it.
   Poem         a click selects a line, a double click saves it, the wheel

@@ -1,6 +1,8 @@
 #include "toolkit/data_entry_form.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 #include "toolkit/field_editor.h"
 #include "toolkit/keyboard.h"
@@ -79,27 +81,58 @@ bool check_passes(Toolkit& tk, const FormCheck& check, const FormField& f, std::
     return answer == CHECK_ACCEPTED || answer == CHECK_CHANGED;
 }
 
+// The keystroke that ended a field's edit, from the code field_edit returns.
+Keystroke exit_key(uint8_t code) {
+    return code == keys::ENTER || code == keys::ESC ? Keystroke{code, 0} : extended_key(code);
+}
+
 // The field an edit that ended with code moves to: Up and Down move round the
 // form, Enter down to the next field, a click to the field clicked; nothing
 // when code ends the form (Esc, PgUp, PgDn, Enter on the last field).
 std::optional<std::size_t> next_field(uint8_t code, std::size_t current, std::size_t clicked,
                                       std::size_t count) {
     const int last = static_cast<int>(count) - 1;  // count is within the rows searched
+    if (code == FIELD_CLICKED) return clicked;
+    const std::optional<FormAction> action = bound_action<FormAction>(FORM_KEYS, exit_key(code));
     int next = static_cast<int>(current);
-    if (code == scans::UP) --next;
-    if (code == scans::DOWN || code == keys::ENTER) ++next;
-    if (code == FIELD_CLICKED) next = static_cast<int>(clicked);
-
-    if (code == keys::ESC || code == scans::PGUP || code == scans::PGDN ||
-        (code == keys::ENTER && next == last + 1)) {
-        return std::nullopt;
-    }
+    if (action == FormAction::previous) --next;
+    if (action == FormAction::next) ++next;
+    if (action == FormAction::store || action == FormAction::abandon) return std::nullopt;
+    if (next == last + 1 && exit_key(code) == Keystroke{keys::ENTER, 0}) return std::nullopt;
     if (next < 0) next = last;
     if (next > last) next = 0;
     return static_cast<std::size_t>(next);
 }
 
 }  // namespace
+
+// The five help rows of the temporary vocabulary name Enter, PgUp and PgDn;
+// the arrows are the field editor's to tell, and it has no room.
+// clang-format off
+const std::array<KeyRow<FormAction>, 6> FORM_KEYS = {{
+    {{keys::ENTER, 0}, FormAction::next, "<Enter>", "", "Enter or Down next field"},
+    {extended_key(scans::DOWN), FormAction::next, "", "the help rows have no room for the arrows", ""},
+    {extended_key(scans::UP), FormAction::previous, "", "the help rows have no room for the arrows",
+     "Up previous field"},
+    {extended_key(scans::PGUP), FormAction::store, "<PgUp>", "",
+     "Enter on the last field, PgUp or PgDn store the words"},
+    {extended_key(scans::PGDN), FormAction::store, "<PgDn>", "", ""},
+    {{keys::ESC, 0}, FormAction::abandon, "<Escape>", "", "Esc abandons them"},
+}};
+// clang-format on
+
+// The moves between fields, then what the keys do within a field, then the
+// keys that end the form.
+std::string form_key_summary() {
+    const auto first_end =
+        std::find_if(FORM_KEYS.begin(), FORM_KEYS.end(), [](const KeyRow<FormAction>& row) {
+            return row.action == FormAction::store || row.action == FormAction::abandon;
+        });
+    const auto ending = static_cast<std::size_t>(first_end - FORM_KEYS.begin());
+    const std::span<const KeyRow<FormAction>> rows(FORM_KEYS);
+    return key_summaries(rows.first(ending)) + ", " + key_summaries<FieldAction>(FIELD_KEYS) + "; " +
+           key_summaries(rows.subspan(ending));
+}
 
 int16_t form_run(Toolkit& tk, std::span<FormField> table, const FormCheck& check) {
     ScreenConfig& cfg = tk.cfg;

@@ -1,6 +1,7 @@
 // A table of labelled text fields filled in one after another.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "platform/key_codes.h"
+#include "toolkit/key_table.h"
 #include "toolkit/screen_config.h"
 
 struct FormField {
@@ -38,3 +40,16 @@ inline constexpr int16_t FORM_PGDN = scans::PGDN;
 inline constexpr int16_t FORM_NO_FIELDS = 1;
 
 int16_t form_run(Toolkit& tk, std::span<FormField> table, const FormCheck& check);
+
+// What the key that ended a field's edit does in the form: `next` moves to
+// the next field (Enter on the last field stores instead: it ends the form),
+// `previous` to the one before, round the form; `store` and `abandon` end the
+// form with the key, which tells its owner whether to keep what was typed.
+enum class FormAction : uint8_t { next, previous, store, abandon };
+
+// The keys that end a field's edit, as the form takes them. The help rows
+// that tell of them are the form owner's.
+extern const std::array<KeyRow<FormAction>, 6> FORM_KEYS;
+
+// The form's keys and those of its fields in one line of --help.
+std::string form_key_summary();

@@ -11,17 +11,39 @@
 #include "toolkit/screen_output.h"
 #include "toolkit/text_routines.h"
 
+// The field editor's help: the form that holds the fields shows it.
+namespace {
+constexpr std::string_view kNoRoom = "the five help rows have no room for it";
+constexpr std::string_view kFormTells = "the form's own row tells what leaving by it does";
+}  // namespace
+
+// clang-format off
+const std::array<KeyRow<FieldAction>, 15> FIELD_KEYS = {{
+    {extended_key(scans::HOME), FieldAction::home, "<Home>", "", "Home"},
+    {extended_key(scans::END), FieldAction::end, "<End>", "", "End"},
+    {extended_key(scans::LEFT), FieldAction::left, "", kNoRoom, "Left"},
+    {extended_key(scans::RIGHT), FieldAction::right, "", kNoRoom, "Right"},
+    {{keys::BACKSPACE, 0}, FieldAction::backspace, "<Backspace>", "", "Backspace"},
+    {extended_key(scans::DELETE), FieldAction::erase, "", kNoRoom, "Delete"},
+    {extended_key(scans::INSERT), FieldAction::toggle_insert, "", kNoRoom, "Insert toggles insert mode"},
+    // Printable ASCII, 0x7F, and the code page's letters and signs from 0x80 up.
+    {{' ', 0}, FieldAction::type, "", "typing needs no telling", "", 0xFF},
+    {extended_key(scans::UNSHOWABLE), FieldAction::refuse, "", "the bell tells of it", ""},
+    {{keys::ENTER, 0}, FieldAction::leave, "<Enter>", "", ""},
+    {{keys::ESC, 0}, FieldAction::leave, "<Escape>", "", ""},
+    {extended_key(scans::UP), FieldAction::leave, "", kFormTells, ""},
+    {extended_key(scans::DOWN), FieldAction::leave, "", kFormTells, ""},
+    {extended_key(scans::PGUP), FieldAction::leave, "<PgUp>", "", ""},
+    {extended_key(scans::PGDN), FieldAction::leave, "<PgDn>", "", ""},
+}};
+// clang-format on
+
 namespace {
 
-bool is_exit_key(uint8_t key, uint8_t scan, bool printable) {
-    if (key == keys::ESC || key == keys::ENTER) return true;
-    if (printable) return false;
-    return scan == scans::UP || scan == scans::DOWN || scan == scans::PGUP || scan == scans::PGDN;
-}
-
-uint8_t exit_code(uint8_t key, uint8_t scan) {
-    if (key == keys::ESC || key == keys::ENTER) return key;
-    return scan;
+// The code field_edit returns for a key that leaves: the key code of Enter
+// and Esc, the scan code of the others.
+uint8_t exit_code(Keystroke key) {
+    return key.key == keys::EXTENDED ? key.scan : key.key;
 }
 
 }  // namespace
@@ -57,12 +79,6 @@ struct FieldEdit {
 
 // How the screen follows a key.
 enum class Update { none, move, close_gap, typed };
-
-// Whether the key code is a character the field takes: printable ASCII, 0x7F,
-// and the code page's letters and signs from 0x80 up.
-bool is_typed_character(uint8_t key) {
-    return key >= 0x20;
-}
 
 // Shows the text with the cursor at the split, from the field's start.
 void show_field(Toolkit& tk, FieldEdit& f) {
@@ -119,58 +135,53 @@ Update type_character(Toolkit& tk, FieldEdit& f, uint8_t key) {
     return Update::typed;
 }
 
-// An extended key that moves the cursor or deletes; End writes the rest of
-// the text at the cursor and moves after it at once.
-Update editing_key(Toolkit& tk, FieldEdit& f, uint8_t scan) {
-    switch (scan) {
-        case scans::LEFT:
+// What one key's action does to the text and the cursor. End writes the rest
+// of the text at the cursor and moves after it at once.
+Update apply_action(Toolkit& tk, FieldEdit& f, FieldAction action, uint8_t key) {
+    switch (action) {
+        case FieldAction::type:
+            return type_character(tk, f, key);
+        case FieldAction::backspace:
+            if (f.left.empty()) return Update::none;
+            f.left.pop_back();
+            --f.col;
+            return Update::close_gap;
+        case FieldAction::left:
             if (f.left.empty()) return Update::none;
             f.right.insert(f.right.begin(), f.left.back());
             f.left.pop_back();
             --f.col;
             return Update::move;
-        case scans::HOME:
+        case FieldAction::home:
             if (f.left.empty()) return Update::none;
             f.right.insert(0, f.left);
             f.left.clear();
             f.col = f.start_col;
             f.row = f.start_row;
             return Update::move;
-        case scans::END:
+        case FieldAction::end:
             win_print(tk, f.col, f.row, f.right);
             win_where(tk, f.col, f.row);
             f.left += f.right;
             f.right.clear();
             return Update::none;
-        case scans::RIGHT:
+        case FieldAction::right:
             if (f.right.empty()) return Update::none;
             f.left.push_back(f.right.front());
             f.right.erase(0, 1);
             ++f.col;
             return Update::move;
-        case scans::DELETE:
+        case FieldAction::erase:
             if (f.right.empty()) return Update::none;
             f.right.erase(0, 1);
             return Update::close_gap;
-        case scans::UNSHOWABLE:
-            // A character the cells cannot hold: refused as a full field is.
+        case FieldAction::refuse:
             toolkit_beep(tk);
             return Update::none;
-        default:
+        case FieldAction::toggle_insert:
+        case FieldAction::leave:
             return Update::none;
     }
-}
-
-// What one key does to the text and the cursor.
-Update apply_key(Toolkit& tk, FieldEdit& f, Keystroke key) {
-    if (is_typed_character(key.key)) return type_character(tk, f, key.key);
-    if (key.key == keys::BACKSPACE) {
-        if (f.left.empty()) return Update::none;
-        f.left.pop_back();
-        --f.col;
-        return Update::close_gap;
-    }
-    if (key.key == keys::EXTENDED) return editing_key(tk, f, key.scan);
     return Update::none;
 }
 
@@ -253,17 +264,17 @@ uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_
             continue;
         }
         const Keystroke key = input.key;
-        const bool typed = is_typed_character(key.key);
-        if (!typed && key.key == keys::EXTENDED && key.scan == scans::INSERT) {
+        const std::optional<FieldAction> action = bound_action<FieldAction>(FIELD_KEYS, key);
+        if (action == FieldAction::toggle_insert) {
             f.insert = !f.insert;
             cursor_set_type(tk, f.insert ? CURSOR_BLOCK : CURSOR_NORMAL);
         }
         if (!right_was_empty) text_trim_right(f.right);
-        if (is_exit_key(key.key, key.scan, typed)) {
-            code = exit_code(key.key, key.scan);
+        if (action == FieldAction::leave) {
+            code = exit_code(key);
             break;
         }
-        const Update update = apply_key(tk, f, key);
+        const Update update = action ? apply_action(tk, f, *action, key.key) : Update::none;
         wrap_cursor(f);
         redraw(tk, f, update);
     }

@@ -2,10 +2,12 @@
 // cursor's position and returns the key that ended the edit.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "toolkit/key_table.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen_config.h"
 
@@ -29,3 +31,22 @@ uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_
 // Writes `width` blanks (at most 499) in attr at (column, row) of the current
 // window without moving the cursor; cur_attr is unchanged afterwards.
 void field_paint(Toolkit& tk, int16_t column, int16_t row, int16_t width, uint8_t attr);
+
+// What a key does in the field. `leave` ends the edit and returns the key;
+// `refuse` rings the bell (a character the cells cannot hold).
+enum class FieldAction : uint8_t {
+    home,
+    end,
+    left,
+    right,
+    backspace,
+    erase,
+    toggle_insert,
+    type,
+    refuse,
+    leave,
+};
+
+// The field's keys. The rows that leave name the keys as the form's help
+// does; what leaving does is the form's (see FORM_KEYS).
+extern const std::array<KeyRow<FieldAction>, 15> FIELD_KEYS;

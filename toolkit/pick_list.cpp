@@ -199,13 +199,12 @@ std::optional<Keystroke> mouse_as_key(Toolkit& tk, PickState& st, const MouseEve
     return action.key;
 }
 
-// An extended key: the arrows move the bar a row, scrolling at the window's
-// edges; the page keys move the page and keep the bar's row. Whether the page
-// must be redrawn.
-bool move_bar(Toolkit& tk, PickState& st, uint8_t scan) {
+// The arrows move the bar a row, scrolling at the window's edges; the page
+// keys move the page and keep the bar's row. Whether the page must be redrawn.
+bool move_bar(Toolkit& tk, PickState& st, PickAction action) {
     const int row = st.sel - st.top_item + 1;
-    switch (scan) {
-        case scans::DOWN:
+    switch (action) {
+        case PickAction::down:
             if (st.sel >= st.last) return false;
             paint_row(tk, st, st.sel, false);
             if (row >= st.page) {
@@ -215,7 +214,7 @@ bool move_bar(Toolkit& tk, PickState& st, uint8_t scan) {
             ++st.sel;
             paint_row(tk, st, st.sel, true);
             return false;
-        case scans::UP:
+        case PickAction::up:
             if (st.sel <= 0) return false;
             paint_row(tk, st, st.sel, false);
             if (row <= 1) {
@@ -225,7 +224,7 @@ bool move_bar(Toolkit& tk, PickState& st, uint8_t scan) {
             --st.sel;
             paint_row(tk, st, st.sel, true);
             return false;
-        case scans::PGDN: {
+        case PickAction::next_page: {
             if (st.top_item == st.last) return false;
             const int offset = st.sel - st.top_item;
             st.top_item += st.page;
@@ -234,7 +233,7 @@ bool move_bar(Toolkit& tk, PickState& st, uint8_t scan) {
             st.sel = std::min(st.sel, st.last);
             return true;
         }
-        case scans::PGUP: {
+        case PickAction::previous_page: {
             if (st.top_item == 0) return false;
             const int offset = st.sel - st.top_item;
             st.top_item -= st.page;
@@ -245,12 +244,30 @@ bool move_bar(Toolkit& tk, PickState& st, uint8_t scan) {
             }
             return true;
         }
-        default:
+        case PickAction::type_ahead:
+        case PickAction::choose:
+        case PickAction::leave:
             return false;
     }
+    return false;
 }
 
 }  // namespace
+
+// The list shows no help of its own: each row says so.
+constexpr std::string_view kNoHelp = "the list shows no help";
+
+// clang-format off
+const std::array<KeyRow<PickAction>, 7> PICK_KEYS = {{
+    {extended_key(scans::DOWN), PickAction::down, "", kNoHelp, "Up/Down/PgUp/PgDn move"},
+    {extended_key(scans::UP), PickAction::up, "", kNoHelp, ""},
+    {extended_key(scans::PGDN), PickAction::next_page, "", kNoHelp, ""},
+    {extended_key(scans::PGUP), PickAction::previous_page, "", kNoHelp, ""},
+    {{' ', 0}, PickAction::type_ahead, "", kNoHelp, "letters jump to the first item that begins with them", '~'},
+    {{keys::ENTER, 0}, PickAction::choose, "", kNoHelp, "Enter chooses"},
+    {{keys::ESC, 0}, PickAction::leave, "", kNoHelp, "Esc leaves"},
+}};
+// clang-format on
 
 int pick_list(Toolkit& tk, std::span<const std::string_view> items) {
     ScreenConfig& cfg = tk.cfg;
@@ -283,17 +300,19 @@ int pick_list(Toolkit& tk, std::span<const std::string_view> items) {
             scan = as_key->scan;
         }
 
-        if (key >= 0x20 && key <= 0x7E) {
+        const std::optional<PickAction> action = bound_action<PickAction>(PICK_KEYS, Keystroke{key, scan});
+        if (action == PickAction::type_ahead) {
             redraw = type_ahead(tk, st, static_cast<char>(key));
             continue;
         }
 
         st.prefix.clear();
-        if (key == keys::ENTER || key == keys::ESC) {
+        if (!action) continue;
+        if (*action == PickAction::choose || *action == PickAction::leave) {
             cfg.cur_attr = cfg.normal_attr;
             cursor_set_shape(tk, shape_start, shape_end);
-            return key == keys::ENTER ? st.sel : PICK_NONE;
+            return *action == PickAction::choose ? st.sel : PICK_NONE;
         }
-        if (key == keys::EXTENDED) redraw = move_bar(tk, st, scan);
+        redraw = move_bar(tk, st, *action);
     }
 }

@@ -81,20 +81,20 @@ std::optional<int16_t> hotkey_item(std::span<const MenuItem> table, int16_t coun
     return std::nullopt;
 }
 
-// A key on the bar: Left and Right move the light round it, Enter chooses the
-// lit item, and any other key that a caption holds (letters compared in
-// capitals) chooses the first such item.
+// A key on the bar, as the menu's keys bind it: Left and Right move the light
+// round it, Enter chooses the lit item, and a hotkey (upper-cased first)
+// chooses the first item whose caption holds it.
 void take_key(std::span<const MenuItem> table, int16_t count, Keystroke stroke, Bar& bar) {
-    auto [key, scan] = stroke;
-    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
-
-    if (scan == scans::RIGHT) ++bar.current;
-    if (scan == scans::LEFT) --bar.current;
+    const std::optional<MenuAction> action = bound_action<MenuAction>(MENU_KEYS, stroke);
+    if (action == MenuAction::right) ++bar.current;
+    if (action == MenuAction::left) --bar.current;
     if (bar.current >= count) bar.current = 0;
     if (bar.current < 0) bar.current = static_cast<int16_t>(count - 1);
 
-    if (key == keys::ENTER) bar.chosen = true;
-    if (key != 0 && key != ' ') {
+    if (action == MenuAction::choose) bar.chosen = true;
+    if (action == MenuAction::hotkey) {
+        uint8_t key = stroke.key;
+        if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
         if (const std::optional<int16_t> hit = hotkey_item(table, count, key)) bar = Bar{*hit, true};
     }
 }
@@ -111,6 +111,22 @@ int16_t run_action(Toolkit& tk, const MenuItem& item, int16_t menu_window) {
 }
 
 }  // namespace
+
+// The menu's help line tells about its items, never its keys: each row says so.
+namespace {
+constexpr std::string_view kItemHelpOnly = "the help line tells about the items";
+}  // namespace
+
+// clang-format off
+const std::array<KeyRow<MenuAction>, 6> MENU_KEYS = {{
+    {extended_key(scans::LEFT), MenuAction::left, "", kItemHelpOnly, "Left/Right move the bar"},
+    {extended_key(scans::RIGHT), MenuAction::right, "", kItemHelpOnly, ""},
+    {{keys::ENTER, 0}, MenuAction::choose, "", kItemHelpOnly, "Enter chooses"},
+    {{'!', 0}, MenuAction::hotkey, "", kItemHelpOnly, "a capital letter of a caption chooses that item", 0xFF},
+    {{keys::ESC, 0}, MenuAction::leave, "", kItemHelpOnly, "Esc leaves the menu"},
+    {{0x01, 0}, MenuAction::hotkey, "", kItemHelpOnly, "", 0x1F},
+}};
+// clang-format on
 
 int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, uint8_t highlight) {
     ScreenConfig& cfg = tk.cfg;
@@ -150,7 +166,7 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
             continue;
         }
         take_key(table, count, input.key, bar);
-        if (input.key.key == keys::ESC) {
+        if (bound_action<MenuAction>(MENU_KEYS, input.key) == MenuAction::leave) {
             cfg.caps_emphasis = entry_caps;
             return MENU_ESCAPED;
         }
