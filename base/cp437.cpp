@@ -108,15 +108,6 @@ Utf8Char utf8_decode(std::string_view text, std::size_t at) {
     return {code, length, true};
 }
 
-bool utf8_valid(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const Utf8Char c = utf8_decode(text, at);
-        if (!c.valid) return false;
-        at += c.length;
-    }
-    return true;
-}
-
 void utf8_append(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));

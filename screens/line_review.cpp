@@ -421,7 +421,7 @@ ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, st
             draw_lines(tk, page);
             page.full_redraw = false;
         }
-        const Input input = read_input(tk);
+        const Input input = read_key(tk);
         if (!input.mouse || input.mouse->action != MouseAction::release) end_confirmation(tk, saving);
         const std::optional<Keystroke> stroke =
             input.mouse ? mouse_as_key(tk, page, *input.mouse) : input.key;

@@ -240,8 +240,14 @@ std::string folder_shown(std::string_view folder) {
 }  // namespace
 
 std::vector<std::string> listed_files(std::string_view pattern, std::string_view folder) {
+    // Room for the files counted first, all of it taken at once; a file that
+    // turns up after the count is not listed.
+    const auto counted = static_cast<std::size_t>(count_files(pattern, folder));
     std::vector<std::string> names;
-    for_each_listed_file(pattern, folder, [&names](const std::string& name) { names.push_back(name); });
+    names.reserve(counted);
+    for_each_listed_file(pattern, folder, [&names, counted](const std::string& name) {
+        if (names.size() < counted) names.push_back(name);
+    });
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return listed_before(a, b); });
     return names;
 }

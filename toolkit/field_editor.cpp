@@ -141,17 +141,21 @@ Update apply_action(Toolkit& tk, FieldEdit& f, FieldAction action, uint8_t key) 
     switch (action) {
         case FieldAction::type:
             return type_character(tk, f, key);
-        case FieldAction::backspace:
+        case FieldAction::backspace: {
             if (f.left.empty()) return Update::none;
-            f.left.pop_back();
+            std::string dropped;
+            text_cut_tail(dropped, f.left, 1);
             --f.col;
             return Update::close_gap;
-        case FieldAction::left:
+        }
+        case FieldAction::left: {
             if (f.left.empty()) return Update::none;
-            f.right.insert(f.right.begin(), f.left.back());
-            f.left.pop_back();
+            std::string moved;
+            text_cut_tail(moved, f.left, 1);
+            f.right.insert(0, moved);
             --f.col;
             return Update::move;
+        }
         case FieldAction::home:
             if (f.left.empty()) return Update::none;
             f.right.insert(0, f.left);
@@ -255,7 +259,7 @@ uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_
     uint8_t code = keys::ESC;
     for (;;) {
         const bool right_was_empty = f.right.empty();
-        const Input input = read_input(tk);
+        const Input input = read_key(tk);
         if (input.mouse) {
             if (take_click(tk, f, *input.mouse, right_was_empty, leaves_on)) {
                 code = FIELD_CLICKED;

@@ -13,6 +13,7 @@
 
 #include "toolkit/keyboard.h"
 #include "toolkit/screen_output.h"
+#include "toolkit/text_routines.h"
 
 namespace {
 
@@ -66,25 +67,26 @@ class PrefixIndex {
     // The first item that begins with prefix, or -1.
     int first_with(std::string_view prefix) const {
         const std::size_t n = items_.size();
-        const auto at = [&](std::size_t k) { return text(least_[n + k]); };
+        const auto text_at = [&](std::size_t k) { return text(least_[n + k]); };
         std::size_t lo = 0;
         std::size_t hi = n;
         // The first text not before the prefix ...
         for (std::size_t count = hi - lo; count > 0;) {
             const std::size_t half = count / 2;
-            if (compare_nocase(at(lo + half), prefix) < 0) {
+            if (compare_nocase(text_at(lo + half), prefix) < 0) {
                 lo += half + 1;
                 count -= half + 1;
             } else {
                 count = half;
             }
         }
-        // ... and the first after lo that does not begin with it.
+        // ... and the first after lo that does not begin with it (from lo on,
+        // the texts that begin with the prefix come first).
         std::size_t end = lo;
         for (std::size_t count = hi - lo; count > 0;) {
             const std::size_t half = count / 2;
-            const std::string_view t = at(end + half);
-            if (compare_nocase(t.substr(0, std::min(t.size(), prefix.size())), prefix) <= 0) {
+            const std::string_view t = text_at(end + half);
+            if (text_find_nocase(t.substr(0, std::min(t.size(), prefix.size())), prefix) == 0) {
                 end += half + 1;
                 count -= half + 1;
             } else {
@@ -291,7 +293,7 @@ int pick_list(Toolkit& tk, std::span<const std::string_view> items) {
             redraw = false;
         }
 
-        const Input input = read_input(tk);
+        const Input input = read_key(tk);
         auto [key, scan] = input.key;
         if (input.mouse) {
             const std::optional<Keystroke> as_key = mouse_as_key(tk, st, *input.mouse);

@@ -106,7 +106,7 @@ int16_t run_action(Toolkit& tk, const MenuItem& item, int16_t menu_window) {
     win_activate(tk, menu_window);
     win_clear_eol(tk, 1, 1);
     // A key or mouse event that came while the action ran is dropped.
-    if (platform_key_waiting(*tk.platform)) read_input(tk);
+    if (platform_key_waiting(*tk.platform)) read_key(tk);
     return result;
 }
 
@@ -157,7 +157,7 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
             continue;
         }
 
-        const Input input = read_input(tk);
+        const Input input = read_key(tk);
         // A note stays until the next key or click; a release ends nothing.
         if (!input.mouse || input.mouse->action != MouseAction::release) tk.menu_note.clear();
         if (input.mouse) {

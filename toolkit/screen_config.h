@@ -83,7 +83,7 @@ struct Toolkit {
     bool simulate_out_of_memory = false;
     // Counts every window opened or closed, and the count when the last mouse
     // press was read: the second press of a double click belongs only to
-    // windows as they stood at the first (read_input).
+    // windows as they stood at the first (read_key).
     uint32_t window_changes = 0;
     std::optional<uint32_t> windows_at_press;
     // A note shown in the menu's help line in place of the current item's help
