@@ -118,8 +118,8 @@ int compare_names(std::string_view a, std::string_view b) {
         if (is_digit(a[i]) && is_digit(b[j])) {
             const std::size_t end_a = digits_end(a, i);
             const std::size_t end_b = digits_end(b, j);
-            const int c = compare_numbers(a.substr(i, end_a - i), b.substr(j, end_b - j));
-            if (c != 0) return c;
+            const int order = compare_numbers(a.substr(i, end_a - i), b.substr(j, end_b - j));
+            if (order != 0) return order;
             i = end_a;
             j = end_b;
             continue;
@@ -253,8 +253,8 @@ std::vector<std::string> listed_files(std::string_view pattern, std::string_view
 }
 
 bool listed_before(std::string_view a, std::string_view b) {
-    const int c = compare_names(a, b);
-    return c != 0 ? c < 0 : a < b;
+    const int order = compare_names(a, b);
+    return order != 0 ? order < 0 : a < b;
 }
 
 std::string listing_entry(std::string_view name, std::size_t width) {

@@ -216,9 +216,9 @@ void redraw(Toolkit& tk, FieldEdit& f, Update update) {
         case Update::close_gap: {
             // The tail shifts left by one and its old last cell is blanked.
             win_goto(tk, f.col, f.row);
-            int16_t c = f.col;
-            int16_t r = f.row;
-            win_write(tk, c, r, f.right + ' ');
+            int16_t col = f.col;
+            int16_t row = f.row;
+            win_write(tk, col, row, f.right + ' ');
             break;
         }
         case Update::typed: {
@@ -227,9 +227,9 @@ void redraw(Toolkit& tk, FieldEdit& f, Update update) {
             win_where(tk, f.col, f.row);
             if (f.insert) {
                 // The tail shifts right by one.
-                int16_t c = f.col;
-                int16_t r = f.row;
-                win_write(tk, c, r, f.right);
+                int16_t col = f.col;
+                int16_t row = f.row;
+                win_write(tk, col, row, f.right);
             }
             break;
         }

@@ -107,6 +107,12 @@ inline int16_t stacked_id(const ScreenConfig& cfg, int place) {
     return cfg.z_order[static_cast<std::size_t>(place)];
 }
 
+// The window record of the current window (id kept within the table).
+inline Window& current_window(Toolkit& tk) {
+    const int16_t id = tk.cfg.cur_window;
+    return window_at(tk, id < 0 || id >= WINDOW_SLOTS ? 0 : id);
+}
+
 // Makes the whole screen the view, so that drawing reaches every cell.
 inline void view_whole_screen(ScreenConfig& cfg) {
     cfg.view_top = 1;
