@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 
+#include "base/ascii_case.h"
 #include "generator/inflection.h"
 
 namespace {
@@ -72,9 +73,7 @@ std::vector<std::string_view> category_words(const Category& category) {
 
 std::string lower_ascii(std::string_view word) {
     std::string lower(word);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    std::transform(lower.begin(), lower.end(), lower.begin(), ascii_lower);
     return lower;
 }
 
@@ -89,8 +88,7 @@ std::string_view word_core(std::string_view token) {
 }
 
 bool same_word(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+    return same_text_nocase(a, b);
 }
 
 std::vector<LineEnding> line_endings(const Vocabulary& vocab) {

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "base/cp437.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/pick_list.h"
@@ -85,10 +86,6 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-char fold_case(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // The end of the run of digits that begins at `at`.
 std::size_t digits_end(std::string_view text, std::size_t at) {
     while (at < text.size() && is_digit(text[at])) ++at;
@@ -124,8 +121,8 @@ int compare_names(std::string_view a, std::string_view b) {
             j = end_b;
             continue;
         }
-        const auto x = static_cast<unsigned char>(fold_case(a[i]));
-        const auto y = static_cast<unsigned char>(fold_case(b[j]));
+        const auto x = static_cast<unsigned char>(ascii_lower(a[i]));
+        const auto y = static_cast<unsigned char>(ascii_lower(b[j]));
         if (x != y) return x < y ? -1 : 1;
         ++i;
         ++j;

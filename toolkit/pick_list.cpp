@@ -11,15 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen_output.h"
 #include "toolkit/text_routines.h"
 
 namespace {
-
-char upper_ascii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 std::size_t leading_blanks(std::string_view item) {
     std::size_t n = 0;
@@ -36,8 +33,8 @@ std::string_view after_blanks(std::string_view item) {
 int compare_nocase(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(upper_ascii(a[i]));
-        const auto y = static_cast<unsigned char>(upper_ascii(b[i]));
+        const auto x = static_cast<unsigned char>(ascii_upper(a[i]));
+        const auto y = static_cast<unsigned char>(ascii_upper(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
@@ -159,7 +156,7 @@ bool type_ahead(Toolkit& tk, PickState& st, char key) {
         }
     } else {
         const std::string_view item = st.items[static_cast<std::size_t>(st.sel)];
-        if (st.match_pos < item.size() && upper_ascii(item[st.match_pos]) == upper_ascii(key)) {
+        if (st.match_pos < item.size() && ascii_upper(item[st.match_pos]) == ascii_upper(key)) {
             st.prefix.push_back(key);
             ++st.match_pos;
         } else {

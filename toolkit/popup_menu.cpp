@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/ascii_case.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen_output.h"
 #include "toolkit/window_stack.h"
@@ -93,8 +94,7 @@ void take_key(std::span<const MenuItem> table, int16_t count, Keystroke stroke, 
 
     if (action == MenuAction::choose) bar.chosen = true;
     if (action == MenuAction::hotkey) {
-        uint8_t key = stroke.key;
-        if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+        const auto key = static_cast<uint8_t>(ascii_upper(static_cast<char>(stroke.key)));
         if (const std::optional<int16_t> hit = hotkey_item(table, count, key)) bar = Bar{*hit, true};
     }
 }
