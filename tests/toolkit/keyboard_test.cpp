@@ -13,7 +13,7 @@ MouseEvent at(MouseAction action, int16_t col, int16_t row) {
     return MouseEvent{action, col, row};
 }
 
-TEST(ReadInput, ADoubleClickReachesTheWindowsOfItsFirstPressOnly) {
+TEST(ReadKey, ADoubleClickReachesTheWindowsOfItsFirstPressOnly) {
     struct Case {
         const char* what;
         bool open_between;   // a window opened after the press was read
@@ -49,7 +49,7 @@ TEST(ReadInput, ADoubleClickReachesTheWindowsOfItsFirstPressOnly) {
 
 // A double click whose press was never read here (line input passed it over)
 // goes nowhere.
-TEST(ReadInput, ADoubleClickWithoutItsPressGoesNowhere) {
+TEST(ReadKey, ADoubleClickWithoutItsPressGoesNowhere) {
     WidgetScreen s;
     s.type("<dbl 8,8>x");
     const Input first = read_key(s.tk);
