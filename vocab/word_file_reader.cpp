@@ -313,22 +313,29 @@ std::string word_file_open_failure_text(const Category& category) {
     return text;
 }
 
-WordFile open_word_file(const Category& category, const ConsoleWriter& console, std::string_view folder) {
-    WordFileOpen opened = try_open_word_file(category, folder);
-    if (opened.stream) return std::move(opened.stream);
-    // The two messages, then the end of the program; a file that is there but
-    // no regular file is named as such on standard error, since the messages
-    // would send the user looking for it.
+namespace {
+
+// The two messages of a word file that cannot be opened, then the end of the
+// program; a file that is there but no regular file is named as such on
+// standard error, since the messages would send the user looking for it.
+[[noreturn]] void end_on_open_failure(const Category& category, const ConsoleWriter& console,
+                                      const std::string& path, int error) {
     const std::string text = word_file_open_failure_text(category);
     // The name is UTF-8: the console shows it in cells, the restored
     // terminal gets it as it is.
     if (console) console(cp437_text_shown(text));
     std::string detail;
-    if (opened.error == EISDIR || opened.error == EINVAL) {
-        detail = "versifier: cannot open word file " + word_file_path(folder, category.file.view()) + ": " +
-                 word_file_open_reason(opened.error) + "\n";
-    }
+    if (error == EISDIR || error == EINVAL)
+        detail = "versifier: cannot open word file " + path + ": " + word_file_open_reason(error) + "\n";
     program_exit(WORD_FILE_FAILURE_STATUS, text, ExitCause::word_file_unopened, detail);
+}
+
+}  // namespace
+
+WordFile open_word_file(const Category& category, const ConsoleWriter& console, std::string_view folder) {
+    WordFileOpen opened = try_open_word_file(category, folder);
+    if (opened.stream) return std::move(opened.stream);
+    end_on_open_failure(category, console, word_file_path(folder, category.file.view()), opened.error);
 }
 
 const std::array<CategoryId, CATEGORY_COUNT> load_order{
