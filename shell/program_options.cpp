@@ -299,7 +299,7 @@ std::vector<std::string> mode_usage_words(ProgramMode mode, bool short_names) {
         if (row.selects == mode) words.push_back(shown_option(row));
     }
     for (const OptionRow& row : OPTIONS) {
-        if (!row.selects && valid_in(row, mode)) words.push_back("[" + shown_option(row) + "]");
+        if (!row.selects && valid_in(row, mode)) words.push_back(std::string("[").append(shown_option(row)).append("]"));
     }
     if (mode == ProgramMode::interactive) {
         std::string letters;
