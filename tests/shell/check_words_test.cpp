@@ -63,11 +63,10 @@ std::map<std::string, std::string> trap_files() {
     return files;
 }
 
-TEST(CheckWords, ReportsEveryTrapAndEveryReaderFinding) {
-    TempDir dir;
-    write_word_files(dir, "words", trap_files());
-    const ProgramRun run = run_program(dir.path, "--check-words --words words --verbose");
-    const std::string reader_and_articles[] = {
+// What the reader and the articles' check find in the trap files: every
+// finding of them that needs no dictionary.
+std::vector<std::string> reader_and_article_findings() {
+    return {
         "words/art.dat:2: \"a\" suits only some words; the next word may begin with either sound\n",
         "words/adj.dat:2: run of 38 characters cut into \"silver and golden and shimmer\", \"ing light\"\n",
         "words/spron.dat: no words\n",
@@ -76,6 +75,13 @@ TEST(CheckWords, ReportsEveryTrapAndEveryReaderFinding) {
         "words/conj.dat:3: 4 bytes after the end-of-file mark (byte 26) are ignored\n",
         "words/sing_art.dat:2: \"an\" suits only some words; the next word may begin with either sound\n",
     };
+}
+
+TEST(CheckWords, ReportsEveryTrapAndEveryReaderFinding) {
+    TempDir dir;
+    write_word_files(dir, "words", trap_files());
+    const ProgramRun run = run_program(dir.path, "--check-words --words words --verbose");
+    const std::vector<std::string> reader_and_articles = reader_and_article_findings();
     std::string expected;
     if (spell_dictionary_built_in()) {
         expected = reader_and_articles[0] + reader_and_articles[1] +
@@ -155,6 +161,100 @@ TEST(CheckWords, ADictionaryThatCannotBeLoaded) {
     // The same dictionary named by its path works.
     const ProgramRun named = run_program(dir.path, "--check-words --dictionary " + std::string(DEFAULT_DICTIONARY));
     EXPECT_EQ(named.status, STATUS_OK) << named.err;
+}
+
+// The whole of a stream written from its start.
+std::string stream_text(std::FILE* stream) {
+    std::rewind(stream);
+    std::string text;
+    for (int c; (c = std::fgetc(stream)) != EOF;) text.push_back(static_cast<char>(c));
+    return text;
+}
+
+// Runs the word check in this process, its report and its errors captured.
+ProgramRun run_check(const CheckWordsOptions& options) {
+    const CFile out(std::tmpfile());
+    const CFile err(std::tmpfile());
+    ProgramRun run;
+    if (out == nullptr || err == nullptr) return run;
+    run.status = check_words_main(options, out.get(), err.get());
+    run.out = stream_text(out.get());
+    run.err = stream_text(err.get());
+    return run;
+}
+
+// The first line of the report when the default dictionary at `path` is missing.
+std::string no_dictionary_line(const std::string& path) {
+    return "no dictionary, so the endings are not checked: cannot load the dictionary: " + path +
+           ": No such file or directory (the package hunspell-en-us gives it; --dictionary PATH names another)\n";
+}
+
+// Without the default dictionary the check says so once and makes every other
+// check, with the status those give. The default is looked for in an empty
+// folder here, through the options the command line fills; the same
+// dictionary named on the command line stays an error.
+TEST(CheckWords, WithoutTheDefaultDictionaryTheOtherChecksRun) {
+    if (!spell_dictionary_built_in()) GTEST_SKIP() << "built without the dictionary check";
+    TempDir dir;
+    write_word_files(dir, "words", trap_files());
+    write_word_files(dir, "clean", clean_files);
+    fs::create_directory(dir.path / "no-dictionaries");
+    const std::string missing = (dir.path / "no-dictionaries" / "en_US.dic").string();
+    {
+        ScopedCurrentDir cwd(dir.path);
+        const ProgramRun traps = run_check({.words_dir = "words", .dictionary = missing});
+        std::string expected = no_dictionary_line(missing);
+        for (const std::string& line : reader_and_article_findings()) expected += line;
+        EXPECT_EQ(traps.out, expected + "14 files, 525 words, 7 findings\n");
+        EXPECT_EQ(traps.err, "");
+        EXPECT_EQ(traps.status, STATUS_FINDINGS);
+
+        const ProgramRun clean = run_check({.words_dir = "clean", .dictionary = missing});
+        EXPECT_EQ(clean.out, no_dictionary_line(missing) + "14 files, 14 words, 0 findings\n");
+        EXPECT_EQ(clean.err, "");
+        EXPECT_EQ(clean.status, STATUS_OK);
+
+        const ProgramRun named = run_check({.words_dir = "clean", .dictionary = missing, .dictionary_named = true});
+        EXPECT_EQ(named.out, "");
+        EXPECT_EQ(named.err, "versifier: cannot load the dictionary: " + missing + ": No such file or directory\n");
+        EXPECT_EQ(named.status, STATUS_USAGE);
+    }
+}
+
+// The same through the program on a machine without any Hunspell dictionary:
+// the folder of the default one is hidden behind an empty folder in a mount
+// namespace of the test's own (when the machine lets a test make one).
+TEST(CheckWords, OnAMachineWithoutDictionariesTheOtherChecksRun) {
+    if (!spell_dictionary_built_in()) GTEST_SKIP() << "built without the dictionary check";
+    TempDir dir;
+    write_word_files(dir, "words", trap_files());
+    fs::create_directory(dir.path / "empty");
+    const fs::path system_folder = fs::path(DEFAULT_DICTIONARY).parent_path();
+    const std::string hide = "mount --bind '" + (dir.path / "empty").string() + "' '" + system_folder.string() + "'";
+    if (fs::exists(system_folder) && std::system(("unshare -rm sh -c \"" + hide + "\" 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no mount namespace for the test: the in-process test covers it";
+    const auto run_without_dictionaries = [&](const std::string& args) {
+        const std::string command = "cd '" + dir.path.string() + "' && '" + VERSIFIER_BINARY + "' " + args +
+                                    " > out.txt 2> err.txt";
+        const std::string hidden = fs::exists(system_folder) ? "unshare -rm sh -c \"" + hide + " && " + command + "\""
+                                                             : command;
+        const int raw = std::system(hidden.c_str());
+        ProgramRun run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = read_file_bytes(dir.path / "out.txt");
+        run.err = read_file_bytes(dir.path / "err.txt");
+        return run;
+    };
+    const ProgramRun run = run_without_dictionaries("--check-words --words words");
+    std::string expected = no_dictionary_line(std::string(DEFAULT_DICTIONARY));
+    for (const std::string& line : reader_and_article_findings()) expected += line;
+    EXPECT_EQ(run.out, expected + "14 files, 525 words, 7 findings\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, STATUS_FINDINGS);
+    const ProgramRun named = run_without_dictionaries("--check-words --words words --dictionary " +
+                                                      std::string(DEFAULT_DICTIONARY));
+    EXPECT_EQ(named.status, STATUS_USAGE);
+    EXPECT_EQ(named.out, "");
 }
 
 // A dictionary that knows none of a few common words would pass every word:
