@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -308,9 +309,10 @@ TEST(CheckWords, AccentedWordsAreReportedAndCheckedInUtf8) {
     const std::string adj =
         "words/adj.dat:2: \"\xC5\x81\xC3\xB3" "d\xC5\xBA\" holds \"\xC5\x81\", which the screen cannot show; it reads as \"?\"\n"
         "words/adj.dat:2: \"\xC5\x81\xC3\xB3" "d\xC5\xBA\" holds \"\xC5\xBA\", which the screen cannot show; it reads as \"?\"\n";
-    const std::string conj = "words/conj.dat:2: note: not UTF-8 from this line on: the file is read as code page 437\n";
+    const std::string conj = "words/conj.dat:2: not UTF-8 from this line on: the file is read as code page 437, so a "
+                             "word shows as \"\xC3\xA9t\xC3\xA9\"; save the file as UTF-8 if that is not the word\n";
     if (!spell_dictionary_built_in()) {
-        EXPECT_EQ(run.out, NOT_BUILT_IN + adj + conj + "14 files, 17 words, 2 findings\n");
+        EXPECT_EQ(run.out, NOT_BUILT_IN + adj + conj + "14 files, 17 words, 3 findings\n");
         return;
     }
     // In load order. Of the nouns only "façade" is unknown: "café" and "cafés"
@@ -318,8 +320,62 @@ TEST(CheckWords, AccentedWordsAreReportedAndCheckedInUtf8) {
     const std::string unknown = "\" is not in the dictionary; its endings are not checked\n";
     EXPECT_EQ(run.out, adj + "words/verbs.dat:1: note: \"walk" + unknown + "words/overbs.dat:1: note: \"paint" + unknown +
                            conj + "words/prepverb.dat:1: note: \"wander" + unknown + "words/nouns.dat:2: note: \"fa\xC3\xA7" "ade" +
-                           unknown + "14 files, 17 words, 2 findings\n");
+                           unknown + "14 files, 17 words, 3 findings\n");
     EXPECT_EQ(run.status, 1);
+}
+
+// What a word file holds that the screen shows other than written: the file
+// and its line, the word as shown, and what is wrong with it; each a finding.
+TEST(CheckWords, WordsThatDoNotShowAsWrittenAreFindings) {
+    const std::string arrow = "\xE2\x86\x90";  // the glyph of ESC
+    const struct {
+        std::string what;
+        std::string file;
+        std::string bytes;
+        std::string findings;
+    } cases[] = {
+        {"a Latin-1 file, read as code page 437", "nouns.dat", "river\ncr\xE8me\nna\xEFve\n",
+         "words/nouns.dat:2: not UTF-8 from this line on: the file is read as code page 437, so a word shows as "
+         "\"cr\xCE\xA6me\"; save the file as UTF-8 if that is not the word\n"},
+        {"bytes above 127 only past the 500th word: no word to show", "adj.dat",
+         [] {
+             std::string words;
+             for (int i = 0; i < 500; ++i) words += "green\n";
+             return words + "na\xEFve\n";
+         }(),
+         "words/adj.dat:501: not UTF-8 from this line on: the file is read as code page 437\n"
+         "words/adj.dat:501: 1 word past the 500th is ignored\n"},
+        {"terminal commands in words: each control byte once a word, as an escape", "conj.dat",
+         "and\nx\x1B]0;title\x07\n\x1B[2J\x1B[H\nin\x0Eout\x0F\nrub\x7F\n",
+         "words/conj.dat:2: \"x\\e]0;title\\x07\" holds the control byte \\e, shown as \"" + arrow + "\"\n"
+         "words/conj.dat:2: \"x\\e]0;title\\x07\" holds the control byte \\x07, shown as \"\xE2\x80\xA2\"\n"
+         "words/conj.dat:3: \"\\e[2J\\e[H\" holds the control byte \\e, shown as \"" + arrow + "\"\n"
+         "words/conj.dat:4: \"in\\x0eout\\x0f\" holds the control byte \\x0e, shown as \"\xE2\x99\xAB\"\n"
+         "words/conj.dat:4: \"in\\x0eout\\x0f\" holds the control byte \\x0f, shown as \"\xE2\x98\xBC\"\n"
+         "words/conj.dat:5: \"rub\\x7f\" holds the control byte \\x7f, shown as \"\xE2\x8C\x82\"\n"},
+        {"a clipboard command in a file that is not UTF-8", "prep.dat", "under\n\x1B]52;c;aGk=\x07\xE8\n",
+         "words/prep.dat:2: \"\\e]52;c;aGk=\\x07\xCE\xA6\" holds the control byte \\e, shown as \"" + arrow + "\"\n"
+         "words/prep.dat:2: \"\\e]52;c;aGk=\\x07\xCE\xA6\" holds the control byte \\x07, shown as \"\xE2\x80\xA2\"\n"
+         "words/prep.dat:2: not UTF-8 from this line on: the file is read as code page 437, so a word shows as "
+         "\"\\e]52;c;aGk=\\x07\xCE\xA6\"; save the file as UTF-8 if that is not the word\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::map<std::string, std::string> files = clean_files;
+        files[c.file] = c.bytes;
+        write_word_files(dir, "words", files);
+        const ProgramRun run = run_program(dir.path, "--check-words --words words");
+        const std::string report = run.out.substr(run.out.starts_with(NOT_BUILT_IN) ? NOT_BUILT_IN.size() : 0);
+        const std::size_t summary = report.rfind("14 files, ");
+        ASSERT_NE(summary, std::string::npos) << report;
+        EXPECT_EQ(report.substr(0, summary), c.findings);
+        const auto lines = std::count(c.findings.begin(), c.findings.end(), '\n');
+        const std::string counted = ", " + std::to_string(lines) + (lines == 1 ? " finding\n" : " findings\n");
+        EXPECT_TRUE(report.substr(summary).ends_with(counted)) << report;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, STATUS_FINDINGS);
+    }
 }
 
 TEST(CheckWords, UsageErrors) {
