@@ -215,6 +215,18 @@ TEST(CheckWords, WithoutTheDefaultDictionaryTheOtherChecksRun) {
         EXPECT_EQ(clean.err, "");
         EXPECT_EQ(clean.status, STATUS_OK);
 
+        // A default that loads but knows none of the common words is no
+        // dictionary either.
+        dir.write("no-dictionaries/empty.dic", "");
+        dir.write("no-dictionaries/empty.aff", "");
+        const std::string empty = (dir.path / "no-dictionaries" / "empty.dic").string();
+        const ProgramRun unusable = run_check({.words_dir = "clean", .dictionary = empty});
+        EXPECT_EQ(unusable.out, "no dictionary, so the endings are not checked: cannot use the dictionary: " + empty +
+                                    " knows none of the words \"the\", \"and\", \"house\", \"water\", \"go\", "
+                                    "\"good\" (the package hunspell-en-us gives it; --dictionary PATH names another)\n"
+                                    "14 files, 14 words, 0 findings\n");
+        EXPECT_EQ(unusable.status, STATUS_OK);
+
         const ProgramRun named = run_check({.words_dir = "clean", .dictionary = missing, .dictionary_named = true});
         EXPECT_EQ(named.out, "");
         EXPECT_EQ(named.err, "versifier: cannot load the dictionary: " + missing + ": No such file or directory\n");
