@@ -59,6 +59,7 @@ std::string take_words(CommandLine& line, std::string_view value) {
 std::string take_dictionary(CommandLine& line, std::string_view value) {
     if (value.empty()) return "--dictionary needs a path";
     line.dictionary = std::string(value);
+    line.dictionary_named = true;
     return {};
 }
 
