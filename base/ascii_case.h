@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 constexpr char ascii_lower(char byte) {
@@ -11,6 +12,13 @@ constexpr char ascii_lower(char byte) {
 
 constexpr char ascii_upper(char byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+}
+
+// The text with its ASCII letters in lower case.
+inline std::string ascii_lower_text(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), ascii_lower);
+    return lower;
 }
 
 // Whether two texts are the same but for the case of their ASCII letters.
