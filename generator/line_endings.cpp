@@ -174,7 +174,8 @@ RhymeCheck check_rhymes(const Vocabulary& vocab, Pronouncer& pronouncer) {
         count.category = entry.category;
         std::set<std::string> seen;
         for (const LineEnding& ending : endings) {
-            if (ending.category != entry.category || !seen.insert(ascii_lower_text(ending.word)).second) continue;
+            if (ending.category != entry.category || !seen.insert(ascii_lower_text(ending.word)).second)
+                continue;
             ++count.words;
             if (rhymed.count(ascii_lower_text(ending.word)) == 0) count.unrhymed.push_back(ending.word);
         }

@@ -97,12 +97,15 @@ class Cp437Dictionary {
 // of a right form (it gives "fad" for "faded"), but they do rank suggestions.
 bool derived_from(Cp437Dictionary& dictionary, std::string_view form, std::string_view word) {
     const std::vector<std::string> stems = dictionary.stems(form);
-    return std::any_of(stems.begin(), stems.end(), [&](const std::string& s) { return same_text_nocase(s, word); });
+    return std::any_of(stems.begin(), stems.end(),
+                       [&](const std::string& stem) { return same_text_nocase(stem, word); });
 }
 bool derived_from_other(Cp437Dictionary& dictionary, std::string_view form, std::string_view word) {
     const std::vector<std::string> stems = dictionary.stems(form);
     return std::any_of(stems.begin(), stems.end(),
-                       [&](const std::string& s) { return !same_text_nocase(s, word) && !same_text_nocase(s, form); });
+                       [&](const std::string& stem) {
+                           return !same_text_nocase(stem, word) && !same_text_nocase(stem, form);
+                       });
 }
 
 bool begins_with_word(std::string_view text, std::string_view word) {

@@ -292,7 +292,8 @@ void compose_poem_lines(PoemRun& run, Vocabulary& vocab, int n) {
     conditions.seed = static_cast<uint32_t>(run.seed_second.value_or(1));
     VerseRun verse = start_verse_run(conditions, vocab, *run.pronouncer);
     for (int i = 0; i < n; ++i)
-        compose_verse_line(verse, run.composition, vocab, *run.pronouncer, run.composition.poem_lines[as_index(i)], i);
+        compose_verse_line(verse, run.composition, vocab, *run.pronouncer,
+                           run.composition.poem_lines[as_index(i)], i);
     if (verse.unfitted_lines > 0) run.unfitted = std::string(" ").append(unfitted_lines_message(verse));
 }
 

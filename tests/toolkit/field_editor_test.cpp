@@ -31,7 +31,8 @@ TEST(ReadKey, ReadsKeysAndExtendedKeys) {
     EXPECT_EQ(read_key(s.tk).key, (Keystroke{'a', 0}));
     EXPECT_EQ(read_key(s.tk).key, (Keystroke{0, scans::DOWN}));
     EXPECT_EQ(read_key(s.tk).key, (Keystroke{0, scans::INSERT}));
-    EXPECT_EQ(read_key(s.tk).key, (Keystroke{'b', 0}));  // an ordinary key after an extended one has no scan code
+    // An ordinary key after an extended one has no scan code.
+    EXPECT_EQ(read_key(s.tk).key, (Keystroke{'b', 0}));
 }
 
 TEST(ReadKey, EndOfInputReadsAsEsc) {
