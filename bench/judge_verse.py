@@ -5,8 +5,8 @@ Dictionary:
 
 - cmudict 0.4 as Debian's festlex-cmu package installs it for Festival
   (/usr/share/festival/dicts/cmu/cmudict-0.4.out, syllabified, with stress),
-  one reading a word: the first reading of every word it holds, and the
-  figures "(festlex alone)" that compare with earlier measurements;
+  one reading a word: it gives the first reading of each word it holds, and
+  alone the figures "festlex alone" that compare with earlier measurements;
 - cmudict 0.7b as the npm package cmu-pronouncing-dictionary ships it
   (its index.js, or a plain cmudict-0.7b text file), whose variant readings
   ("every(2)" EH1 V R IY0, "fire(2)" F AY1 R) are further readings of the
@@ -359,7 +359,8 @@ def dictionaries(args):
     if not path:
         return festlex, None
     if not os.path.exists(path):
-        print(f"judge_verse: no {path} (--fetch fetches it); judging with festlex alone", file=sys.stderr)
+        hint = " (--fetch fetches it)" if path == VARIANTS else ""
+        print(f"judge_verse: no {path}{hint}; judging with festlex alone", file=sys.stderr)
         return festlex, None
     return festlex, with_variants(festlex, load_variants(path))
 
