@@ -1,9 +1,7 @@
 // Fuzz target: the terminal input decoder over any bytes, with the Esc delay
 // passing after some of them (the first byte's bits say after which, counting
-// modulo 8). An escape sequence that has begun never yields Esc followed by
-// its rest: an Esc key comes out of a byte only when that byte cannot carry a
-// sequence on (a control byte, DEL, or one beyond ASCII), and nothing typed
-// follows it from that byte. No key code is 0 (the lead byte of an extended
+// modulo 8). Every key combination is one key or nothing: an Esc key comes
+// out only when the Esc delay passes, never from a byte fed. No key code is 0 (the lead byte of an extended
 // key), mouse reports are at real cells, and what is waited for stays small.
 #include <cstddef>
 #include <cstdint>
@@ -27,22 +25,13 @@ bool is_esc(const InputEvent& e) {
     return e.kind == InputEvent::Kind::code && e.value == keys::ESC;
 }
 
-bool could_go_on(uint8_t byte) {
-    return byte >= 0x20 && byte < 0x7F;
-}
-
-void check_events(const std::vector<InputEvent>& events, std::size_t from, uint8_t byte, bool by_byte) {
+void check_events(const std::vector<InputEvent>& events, std::size_t from, bool by_byte) {
     for (std::size_t i = from; i < events.size(); ++i) {
         const InputEvent& e = events[i];
         check(!(e.kind == InputEvent::Kind::code && e.value == keys::EXTENDED), "a key code of 0");
         if (e.kind == InputEvent::Kind::mouse)
             check(e.mouse.col >= 0 && e.mouse.row >= 0, "a mouse report off the screen");
-        if (!by_byte || !is_esc(e)) continue;
-        check(!could_go_on(byte), "Esc given out by a byte that carries a sequence on");
-        if (i + 1 < events.size()) {
-            const InputEvent& next = events[i + 1];
-            check(!(next.kind == InputEvent::Kind::code && could_go_on(next.value)), "Esc followed by text");
-        }
+        check(!(by_byte && is_esc(e)), "Esc given out by a byte, not by the Esc delay");
     }
 }
 
@@ -52,18 +41,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const uint8_t delays = data[0];
     InputDecoder decoder;
-    decoder.bindings = {{"\x1b[11~", InputEvent{InputEvent::Kind::extended, scans::F1, {}}},
-                        {"\x1bXY", InputEvent{InputEvent::Kind::extended, scans::HOME, {}}}};
+    // Key strings of the three kinds: one control byte, 8-bit, and begun with Esc.
+    terminal_input_key_strings(decoder, {{"\x1b[11~", InputEvent{InputEvent::Kind::extended, scans::F1, {}}},
+                                         {"\x1bXY", InputEvent{InputEvent::Kind::extended, scans::HOME, {}}},
+                                         {"\x8f" "A", InputEvent{InputEvent::Kind::extended, scans::UP, {}}},
+                                         {"\n", InputEvent{InputEvent::Kind::extended, scans::DOWN, {}}}});
     std::vector<InputEvent> events;
     for (std::size_t i = 1; i < size; ++i) {
         const std::size_t before = events.size();
         terminal_input_feed(decoder, data[i], events);
-        check_events(events, before, data[i], true);
+        check_events(events, before, true);
         check(decoder.pending.size() <= INPUT_SEQUENCE_MAX, "an unfinished sequence kept beyond its limit");
         if ((delays >> (i % 8) & 1) != 0) {
             const std::size_t at = events.size();
             terminal_input_timeout(decoder, events);
-            check_events(events, at, 0, false);
+            check_events(events, at, false);
         }
         if (events.size() > 4096) events.clear();
     }

@@ -23,7 +23,7 @@
 //
 // Mouse reports, once platform_mouse_enable turns them on, are asked for with
 // the terminal's own sequences (press, release and wheel, SGR encoding) and
-// decoded here, never by the library; they are turned off wherever the
+// decoded by the back end (terminal_input.h); they are turned off wherever the
 // terminal is given back (a stop included) and on again on continuing.
 #pragma once
 
@@ -108,11 +108,3 @@ void terminal_platform_close(Platform& p);
 // Brings the terminal up to date with the cell memory and the cursor now;
 // platform_key_read and platform_key_waiting do this before they look for keys.
 void terminal_platform_present(Platform& p);
-
-// The character set typed characters come in, from the locale of the
-// environment (LC_CTYPE as it is when called).
-InputCharset terminal_locale_charset();
-
-// Hands the terminal's key strings to the input decoder (once the terminal
-// database is set up).
-void terminal_keyboard_setup(Platform& p);
