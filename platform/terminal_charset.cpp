@@ -165,6 +165,29 @@ TerminalGlyphs terminal_glyphs_for(std::string_view codeset, std::string_view ac
     return table;
 }
 
+std::string terminal_seven_bit_controls(std::string_view bytes) {
+    constexpr unsigned char kEsc = 0x1B;
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = utf8_length(b);
+        if (length > 0 && i + length <= bytes.size() && utf8_valid(bytes.substr(i, length))) {
+            out.append(bytes.substr(i, length));
+            i += length;
+            continue;
+        }
+        if (b >= 0x80 && b <= 0x9F) {
+            out.push_back(static_cast<char>(kEsc));
+            out.push_back(static_cast<char>(b - 0x40));
+        } else {
+            out.push_back(static_cast<char>(b));
+        }
+        ++i;
+    }
+    return out;
+}
+
 InputCharset terminal_input_charset(std::string_view codeset) {
     InputCharset set;
     set.utf8 = terminal_codeset_is_utf8(codeset);

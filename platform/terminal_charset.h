@@ -53,5 +53,11 @@ std::string terminal_user_codeset();
 // the first byte of a longer one is).
 InputCharset terminal_input_charset(std::string_view codeset);
 
+// `bytes` with each 8-bit control (0x80 to 0x9F: CSI 0x9B, SS3 0x8F ...) that
+// is no part of a UTF-8 character in its 7-bit form, Esc and the byte 0x40
+// below it ("\x9b" "1m" is "ESC [ 1 m"): the form an 8-bit terminal type is
+// sent in a UTF-8 locale, where those bytes alone are no UTF-8.
+std::string terminal_seven_bit_controls(std::string_view bytes);
+
 // Whether iconv's name `codeset` is UTF-8.
 bool terminal_codeset_is_utf8(std::string_view codeset);

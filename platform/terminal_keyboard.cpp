@@ -68,6 +68,9 @@ ReadResult read_terminal(Platform& p, int wait_ms, std::vector<InputEvent>& even
     const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return ReadResult::interrupted;
     if (n <= 0) return ReadResult::ended;
+    const int64_t now = terminal_now_ms();
+    if (now - p.input_at_ms > TERMINAL_BATCH_GAP_MS) p.bell_rung = false;  // a new batch of keys
+    p.input_at_ms = now;
     for (ssize_t i = 0; i < n; ++i)
         terminal_input_feed(p.decoder, buffer[static_cast<std::size_t>(i)], events);
     return ReadResult::bytes;

@@ -95,6 +95,8 @@ bool set_terminal_modes(Platform& p, const char* term, const termios& shell, con
     const int colours = p.depth == ColourDepth::sixteen ? 16 : p.depth == ColourDepth::eight ? 8 : 0;
     p.caps = terminal_caps_current(colours);
     terminal_caps_use_locale(p.caps, codeset);
+    p.seven_bit = terminal_codeset_is_utf8(codeset);
+    if (p.seven_bit) terminal_caps_seven_bit(p.caps, colours);
     return true;
 }
 
@@ -119,10 +121,12 @@ std::pair<int, int> terminal_size() {
             std::max(tigetnum(const_cast<char*>("cols")), 80)};
 }
 
-std::string capabilities(std::initializer_list<const char*> names) {
+// The strings of the capabilities `names`, one after the other, as the
+// terminal is sent them.
+std::string capabilities(const Platform& p, std::initializer_list<const char*> names) {
     std::string out;
     for (const char* name : names) out += terminal_capability(name);
-    return out;
+    return p.seven_bit ? terminal_seven_bit_controls(out) : out;
 }
 
 }  // namespace
@@ -175,10 +179,10 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
             return fail("the terminal type \"" + std::string(term) + "\" cannot be set up");
         }
         p->shell_modes = modes;
-        terminal_emergency_prepare(p->out_fd, modes, capabilities({"sgr0", "cnorm", "rmkx", "rmcup"}),
-                                   capabilities({"smcup", "smkx"}));
+        terminal_emergency_prepare(p->out_fd, modes, capabilities(*p, {"sgr0", "cnorm", "rmkx", "rmcup"}),
+                                   capabilities(*p, {"smcup", "smkx"}));
         // The alternate screen, and the keys as the description names them.
-        terminal_write(p->out_fd, capabilities({"smcup", "smkx"}));
+        terminal_write(p->out_fd, capabilities(*p, {"smcup", "smkx"}));
         p->open = true;
     }
     return p;
@@ -195,7 +199,7 @@ void terminal_platform_close(Platform& p) {
             terminal_emergency_mouse(false);
         }
         // Attributes off and the cursor shown, whatever the last frame left.
-        terminal_write(p.out_fd, capabilities({"sgr0", "cnorm", "rmkx", "rmcup"}));
+        terminal_write(p.out_fd, capabilities(p, {"sgr0", "cnorm", "rmkx", "rmcup"}));
         ::tcsetattr(STDIN_FILENO, TCSADRAIN, &p.shell_modes);
         del_curterm(cur_term);
         terminal_emergency_arm(false);
@@ -306,6 +310,7 @@ void platform_console_clear(Platform& p) {
 void platform_console_note(Platform&, std::string_view) {}
 
 void platform_bell(Platform& p) {
-    if (p.open)
-        terminal_write(p.out_fd, p.caps.bel.empty() ? std::string_view("\a") : std::string_view(p.caps.bel));
+    if (!p.open || p.bell_rung) return;
+    p.bell_rung = true;
+    terminal_write(p.out_fd, p.caps.bel.empty() ? std::string_view("\a") : std::string_view(p.caps.bel));
 }
