@@ -298,20 +298,26 @@ InputEvent cut_short(std::string_view pending) {
     return kUnknown;
 }
 
+// The key that bytes begun with an Esc completed: with an Alt before it (an
+// Esc before that Esc), one key no widget acts on.
+void put_key(InputDecoder& d, const InputEvent& key, std::vector<InputEvent>& out) {
+    out.push_back(d.alt ? kUnknown : key);
+    d.alt = false;
+}
+
 void finish_sequence(InputDecoder& d, std::vector<InputEvent>& out) {
     const bool overlong = d.dropped > 0;
     std::string sequence;
     sequence.swap(d.pending);
     d.dropped = 0;
-    if (overlong) return;  // dropped whole
-    for (const KeyBinding& b : d.bindings) {
-        if (b.bytes == sequence) {
-            out.push_back(b.key);
-            return;
+    if (!overlong) {  // an overlong one is dropped whole
+        for (const KeyBinding& b : d.bindings) {
+            if (b.bytes == sequence) return put_key(d, b.key, out);
         }
+        if (const std::optional<InputEvent> key = terminal_decode_sequence(std::string_view(sequence).substr(1)))
+            return put_key(d, *key, out);
     }
-    if (const std::optional<InputEvent> key = terminal_decode_sequence(std::string_view(sequence).substr(1)))
-        out.push_back(*key);
+    d.alt = false;  // a key dropped whole is dropped with its Alt
 }
 
 void keep(InputDecoder& d, uint8_t byte) {
@@ -364,7 +370,7 @@ void feed_ss3(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
     if (!printable(byte) || continues_sequence(byte)) {
         if (d.pending.size() == 2) {  // "ESC O" and no sequence: Alt+O
             d.pending.clear();
-            out.push_back(alt_key('O'));
+            put_key(d, alt_key('O'), out);
             return feed_ground(d, byte, out);
         }
         return abandon_sequence(d, byte, out);
@@ -394,13 +400,10 @@ std::size_t utf8_length(uint8_t lead) {
 
 // An Esc before an Esc: Alt with a key that itself begins with Esc (rxvt
 // sends Alt+Up as "ESC ESC [ A"). The key that follows is read as usual and
-// arrives as one unknown key; Alt and the Esc key alone is one too.
+// arrives as one unknown key. Two Escs with nothing after them are two Escs
+// (a script's, or keys that came together), and of three the first is one.
 void alt_before_esc(InputDecoder& d, std::vector<InputEvent>& out) {
-    if (d.alt) {
-        out.push_back(kUnknown);  // Alt+Esc; this Esc begins a key of its own
-        d.alt = false;
-        return;
-    }
+    if (d.alt) out.push_back(kEscKey);
     d.alt = true;  // `pending` stays one Esc: the key after the Alt
 }
 
@@ -412,7 +415,7 @@ void alt_before_character(InputDecoder& d, uint8_t byte, std::vector<InputEvent>
         return;
     }
     d.pending.clear();
-    out.push_back(kUnknown);
+    put_key(d, kUnknown, out);
 }
 
 // After an Esc, or an Esc and the beginning of one of the terminal's own key
@@ -434,14 +437,13 @@ void feed_escape(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
         // Alt and a key of one byte: a printable one as alt_key says; Enter,
         // Backspace, Tab, a Ctrl+letter (Ctrl+Alt+A) a key no widget acts on.
         d.pending.clear();
-        out.push_back(printable(byte) ? alt_key(byte) : kUnknown);
-        return;
+        return put_key(d, printable(byte) ? alt_key(byte) : kUnknown, out);
     }
     // A key string that went no further: the bytes so far are one key, and
     // this byte the next.
     const InputEvent key = cut_short(d.pending);
     d.pending.clear();
-    out.push_back(key);
+    put_key(d, key, out);
     feed_ground(d, byte, out);
 }
 
@@ -478,6 +480,7 @@ void feed_utf8(InputDecoder& d, uint8_t byte, std::size_t from, std::vector<Inpu
     const std::string_view begun = std::string_view(d.pending).substr(from);
     if (!utf8_follows(begun, byte)) {
         d.pending.clear();
+        d.alt = false;
         out.push_back(kUnknown);  // the character begun is one key dropped
         return feed_ground(d, byte, out);
     }
@@ -486,7 +489,7 @@ void feed_utf8(InputDecoder& d, uint8_t byte, std::size_t from, std::vector<Inpu
     const char32_t c = utf8_decode(std::string_view(d.pending).substr(from));
     d.pending.clear();
     if (from > 0) {
-        out.push_back(kUnknown);  // Alt and the character
+        put_key(d, kUnknown, out);  // Alt and the character
     } else if (!begins_eight_bit_sequence(d, c)) {
         out.push_back(character_key(c));
     }
@@ -525,26 +528,6 @@ void feed_ground(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
     d.pending.assign(1, static_cast<char>(byte));
 }
 
-void feed(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
-    if (d.pending.empty()) return feed_ground(d, byte, out);
-    if (static_cast<uint8_t>(d.pending[0]) != kEsc) return feed_utf8(d, byte, 0, out);
-    if (d.pending.size() >= 2 && static_cast<uint8_t>(d.pending[1]) >= 0x80) return feed_utf8(d, byte, 1, out);
-    if (d.pending.size() >= 2 && d.pending[1] == '[') return feed_csi(d, byte, out);
-    if (d.pending.size() >= 2 && d.pending[1] == 'O') return feed_ss3(d, byte, out);
-    feed_escape(d, byte, out);
-}
-
-// The key after an Alt that came as an Esc before it is one unknown key
-// (the first event since `from`); a key dropped whole is dropped with its Alt.
-void apply_alt(InputDecoder& d, std::size_t from, std::vector<InputEvent>& out) {
-    if (!d.alt) return;
-    if (out.size() > from) {
-        out[from] = kUnknown;
-        d.alt = false;
-    } else if (d.pending.empty()) {
-        d.alt = false;
-    }
-}
 
 // The key strings that keep the meaning they have everywhere when a
 // terminal's key string is that one byte, each with the types that send it.
@@ -588,10 +571,14 @@ void terminal_input_key_strings(InputDecoder& d, const std::vector<KeyBinding>& 
 }
 
 void terminal_input_feed(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
-    const std::size_t from = out.size();
-    feed(d, byte, out);
-    apply_alt(d, from, out);
+    if (d.pending.empty()) return feed_ground(d, byte, out);
+    if (static_cast<uint8_t>(d.pending[0]) != kEsc) return feed_utf8(d, byte, 0, out);
+    if (d.pending.size() >= 2 && static_cast<uint8_t>(d.pending[1]) >= 0x80) return feed_utf8(d, byte, 1, out);
+    if (d.pending.size() >= 2 && d.pending[1] == '[') return feed_csi(d, byte, out);
+    if (d.pending.size() >= 2 && d.pending[1] == 'O') return feed_ss3(d, byte, out);
+    feed_escape(d, byte, out);
 }
+
 
 InputWait terminal_input_waiting(const InputDecoder& d) {
     return d.pending.empty() ? InputWait::nothing : InputWait::esc_delay;
@@ -602,8 +589,15 @@ void terminal_input_timeout(InputDecoder& d, std::vector<InputEvent>& out) {
     std::string pending;
     pending.swap(d.pending);
     d.dropped = 0;
-    // A character begun and never finished, or bytes begun with an Esc.
-    const InputEvent key = static_cast<uint8_t>(pending[0]) != kEsc ? kUnknown : cut_short(pending);
-    out.push_back(d.alt ? kUnknown : key);
-    d.alt = false;
+    if (static_cast<uint8_t>(pending[0]) != kEsc) {
+        out.push_back(kUnknown);  // a character begun and never finished
+        return;
+    }
+    if (d.alt && pending.size() == 1) {  // two Escs and nothing after them
+        out.push_back(kEscKey);
+        out.push_back(kEscKey);
+        d.alt = false;
+        return;
+    }
+    put_key(d, cut_short(pending), out);
 }

@@ -257,11 +257,12 @@ TEST(TerminalInput, AltWithAnyOtherKeyIsOneUnknownKey) {
             {"Alt+é, then a letter", "\x1b\xc3\xa9z", {kUnknown, K('z')}},
             {"Alt and a byte that begins no character", "\x1b\xffz", {kUnknown, K('z')}},
             {"Alt and a character cut short by a letter", "\x1b\xc3z", {kUnknown, K('z')}},
-            {"Alt+Esc", "\x1b\x1b", {kUnknown}},
+            {"two Escs with nothing after them are two Escs", "\x1b\x1b", {K(keys::ESC), K(keys::ESC)}},
             {"Alt+Up as rxvt sends it", "\x1b\x1b[A", {kUnknown}},
             {"Alt+F1 as rxvt sends it", "\x1b\x1b[11~", {kUnknown}},
             {"Alt+Alt+q", "\x1b\x1bq", {kUnknown}},
-            {"Alt+Esc, then Esc", "\x1b\x1b\x1b", {kUnknown, K(keys::ESC)}},
+            {"three Escs", "\x1b\x1b\x1b", {K(keys::ESC), K(keys::ESC), K(keys::ESC)}},
+            {"Esc, then Alt+Up", "\x1b\x1b\x1b[A", {K(keys::ESC), kUnknown}},
             {"Alt with a report that is no key: nothing", "\x1b\x1b[Iz", {K('z')}},
             {"Alt and a sequence cut short by Enter: Enter", "\x1b\x1b[1;\r", {K(keys::ENTER)}},
         },
@@ -294,7 +295,7 @@ TEST(TerminalInput, BytesThatComeLateStandOnTheirOwn) {
         {"the linux console's F1 cut short", {"\x1b[[", "A"}, {kUnknown, K('A')}},
         {"a character cut short", {"\xc3", "\xa9"}, {kUnknown, kUnknown}},
         {"Alt and a character cut short", {"\x1b\xc3", "\xa9"}, {kUnknown, kUnknown}},
-        {"Alt before Esc, then a letter", {"\x1b\x1b", "x"}, {kUnknown, K('x')}},
+        {"two Escs, then a letter", {"\x1b\x1b", "x"}, {K(keys::ESC), K(keys::ESC), K('x')}},
         {"hundreds of digits cut short", {"\x1b[" + std::string(300, '1'), "~"}, {kUnknown, K('~')}},
     };
     for (const Late& c : cases) {

@@ -616,11 +616,9 @@ TEST(TerminalSession, MouseReportsArriveAsEventsAndNeverAsKeys) {
         EXPECT_EQ(results_for(child, c.typed), c.want);
     }
     {
-        SCOPED_TRACE("split across writes");
+        SCOPED_TRACE("split across writes that follow each other within the Esc delay");
         type(child, "\x1b[<0;1");
-        usleep(40'000);
         type(child, "2;7");
-        usleep(40'000);
         EXPECT_EQ(results_for(child, "M"), mouse_result(A::press, 11, 6));
     }
     {
@@ -637,13 +635,13 @@ TEST(TerminalSession, MouseReportsArriveAsEventsAndNeverAsKeys) {
                                     PLATFORM_INPUT_MOUSE, static_cast<int>(A::double_click), 29, 3}));
     }
     {
-        SCOPED_TRACE("a sequence begun waits for its final byte, however late");
+        SCOPED_TRACE("a sequence whose next byte comes after the Esc delay is one key, and the rest is typed");
         type(child, "\x1b[");
         usleep(300'000);
-        EXPECT_EQ(results_for(child, "B"), (std::vector<int>{0, 0x50}));
+        EXPECT_EQ(results_for(child, "B"), (std::vector<int>{0, 0xFF, 'B'}));
         type(child, "\x1b[<0;3");
         usleep(300'000);
-        EXPECT_EQ(results_for(child, ";4M"), mouse_result(A::press, 2, 3));
+        EXPECT_EQ(results_for(child, ";4M"), (std::vector<int>{0, 0xFF, ';', '4', 'M'}));
     }
     type(child, "q");
     const std::string rest = read_terminal(child.master, kLeaveAlternate);
