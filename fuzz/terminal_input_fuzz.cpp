@@ -1,7 +1,8 @@
 // Fuzz target: the terminal input decoder over any bytes, with the Esc delay
 // passing after some of them (the first byte's bits say after which, counting
 // modulo 8). Every key combination is one key or nothing: an Esc key comes
-// out only when the Esc delay passes, never from a byte fed. No key code is 0 (the lead byte of an extended
+// out only when the Esc delay passes (or, of three Escs, from the third), and
+// never with text after it. No key code is 0 (the lead byte of an extended
 // key), mouse reports are at real cells, and what is waited for stays small.
 #include <cstddef>
 #include <cstdint>
@@ -25,13 +26,19 @@ bool is_esc(const InputEvent& e) {
     return e.kind == InputEvent::Kind::code && e.value == keys::ESC;
 }
 
-void check_events(const std::vector<InputEvent>& events, std::size_t from, bool by_byte) {
+bool is_text(const InputEvent& e) {
+    return e.kind == InputEvent::Kind::code && e.value >= 0x20 && e.value < 0x7F;
+}
+
+void check_events(const std::vector<InputEvent>& events, std::size_t from, uint8_t byte, bool by_byte) {
     for (std::size_t i = from; i < events.size(); ++i) {
         const InputEvent& e = events[i];
         check(!(e.kind == InputEvent::Kind::code && e.value == keys::EXTENDED), "a key code of 0");
         if (e.kind == InputEvent::Kind::mouse)
             check(e.mouse.col >= 0 && e.mouse.row >= 0, "a mouse report off the screen");
-        check(!(by_byte && is_esc(e)), "Esc given out by a byte, not by the Esc delay");
+        if (!is_esc(e)) continue;
+        check(!by_byte || byte == keys::ESC, "Esc given out by a byte other than an Esc, not by the Esc delay");
+        check(i + 1 == events.size() || !is_text(events[i + 1]), "Esc followed by text");
     }
 }
 
@@ -50,12 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (std::size_t i = 1; i < size; ++i) {
         const std::size_t before = events.size();
         terminal_input_feed(decoder, data[i], events);
-        check_events(events, before, true);
+        check_events(events, before, data[i], true);
         check(decoder.pending.size() <= INPUT_SEQUENCE_MAX, "an unfinished sequence kept beyond its limit");
         if ((delays >> (i % 8) & 1) != 0) {
             const std::size_t at = events.size();
             terminal_input_timeout(decoder, events);
-            check_events(events, at, false);
+            check_events(events, at, 0, false);
         }
         if (events.size() > 4096) events.clear();
     }

@@ -558,6 +558,8 @@ void terminal_input_key_strings(InputDecoder& d, const std::vector<KeyBinding>& 
         if (s.bytes.empty()) continue;
         const auto first = static_cast<uint8_t>(s.bytes[0]);
         if (s.bytes.size() == 1) {
+            // DEL is no control byte here (kdch1 is ^? on cons25 and 133 other
+            // types): it stays Backspace, which most terminals send it for.
             if (first < 0x20 && !keeps_its_meaning(first)) d.bindings.push_back(s);
             continue;
         }
