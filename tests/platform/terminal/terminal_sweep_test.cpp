@@ -376,7 +376,8 @@ TEST(TerminalSweep, InAUtf8LocaleNoTypeIsSentAnEightBitControl) {
     for (const std::string& name : names) {
         TerminalCaps caps;
         int colours = 0;
-        if (!terminal_caps_lookup(name.c_str(), caps, colours)) continue;
+        int pairs = 0;
+        if (!lookup_any_type(name, caps, colours, pairs)) continue;
         for (std::string TerminalCaps::*sent : TERMINAL_CAPS_SENT)
             if (terminal_seven_bit_controls(caps.*sent) != caps.*sent) eight_bit.insert(name);
         terminal_caps_seven_bit(caps, std::min(colours, 16));
