@@ -1,12 +1,15 @@
 // The whole program on a pseudo-terminal of a type whose Down key is one
 // control byte (kcud1 is ^J on adm3a and elks, where ^J is also Ctrl+J): Down
-// in the review moves the light bar, and Enter then saves the second line.
-// These types draw with cursor addressing alone (no attributes, so the bar
-// itself cannot be seen); a small model of that addressing reads the screen.
+// in the review moves the light bar, and Enter then saves the second line;
+// and a paste of a million refused keys at the line-count prompt rings the
+// bell a few times, not a million. These types draw with cursor addressing
+// alone (no attributes, so the bar itself cannot be seen); a small model of
+// that addressing reads the screen.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -149,22 +152,28 @@ std::string without_trailing_blanks(const std::string& text) {
     return out;
 }
 
+// The program on a pty of type `term`, in `dir` (a copy of the fixture
+// vocabulary, where the lines are saved).
+PtyChild spawn_program(const char* term, const TempDir& dir) {
+    for (const auto& entry : fs::directory_iterator(fs::path(VERSIFIER_SOURCE_DIR) / "tests/fixtures/tagged"))
+        fs::copy_file(entry.path(), dir.path / entry.path().filename());
+    PtyOptions options;
+    options.term = term;
+    options.rows = kRows;
+    options.cols = kCols;
+    const std::string words = dir.path.string();
+    return pty_spawn(options, [&words](int) {
+        if (::chdir(words.c_str()) != 0) return 126;
+        ::execl(VERSIFIER_BINARY, "versifier", "--words", words.c_str(), static_cast<char*>(nullptr));
+        return 127;
+    });
+}
+
 TEST(TerminalProgramKeys, DownOfOneControlByteMovesTheReviewsLightBar) {
     for (const char* term : {"adm3a", "elks"}) {
         SCOPED_TRACE(term);
         TempDir dir;
-        for (const auto& entry : fs::directory_iterator(fs::path(VERSIFIER_SOURCE_DIR) / "tests/fixtures/tagged"))
-            fs::copy_file(entry.path(), dir.path / entry.path().filename());
-        PtyOptions options;
-        options.term = term;
-        options.rows = kRows;
-        options.cols = kCols;
-        const std::string words = dir.path.string();
-        PtyChild child = pty_spawn(options, [&words](int) {
-            if (::chdir(words.c_str()) != 0) return 126;
-            ::execl(VERSIFIER_BINARY, "versifier", "--words", words.c_str(), static_cast<char*>(nullptr));
-            return 127;
-        });
+        PtyChild child = spawn_program(term, dir);
         ASSERT_GE(child.pid, 0);
         AddressingScreen screen;
         ASSERT_TRUE(wait_for(child, screen, "Use defaults")) << screen.text();
@@ -186,6 +195,60 @@ TEST(TerminalProgramKeys, DownOfOneControlByteMovesTheReviewsLightBar) {
         content << saved.rdbuf();
         EXPECT_EQ(without_trailing_blanks(content.str()), second) << "the file holds the second line alone";
     }
+}
+
+TEST(TerminalProgramKeys, APasteOfRefusedKeysAtTheLineCountRingsTheBellAFewTimes) {
+    TempDir dir;
+    PtyChild child = spawn_program("adm3a", dir);
+    ASSERT_GE(child.pid, 0);
+    AddressingScreen screen;
+    ASSERT_TRUE(wait_for(child, screen, "Use defaults")) << screen.text();
+    pty_type(child, "\r");
+    ASSERT_TRUE(wait_for(child, screen, "Make some lines using present vocabulary")) << screen.text();
+    pty_type(child, "P");
+    ASSERT_TRUE(wait_for(child, screen, "Number of lines to write?")) << screen.text();
+    // A megabyte of digits: nine are kept, every other one is refused. Typed
+    // while the terminal is read, so that neither side waits on the other.
+    const std::string paste(1 << 20, '1');
+    std::size_t sent = 0;
+    std::size_t bells = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (sent < paste.size() && std::chrono::steady_clock::now() < deadline) {
+        pollfd pfd{child.master, POLLIN | POLLOUT, 0};
+        if (::poll(&pfd, 1, 100) <= 0) continue;
+        if ((pfd.revents & POLLIN) != 0) {
+            char buf[4096];
+            const ssize_t n = ::read(child.master, buf, sizeof buf);
+            if (n > 0) {
+                bells += static_cast<std::size_t>(std::count(buf, buf + n, '\a'));
+                screen.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+            }
+        }
+        if ((pfd.revents & POLLOUT) != 0) {
+            const ssize_t n = ::write(child.master, paste.data() + sent, std::min<std::size_t>(paste.size() - sent, 4096));
+            if (n > 0) sent += static_cast<std::size_t>(n);
+        }
+    }
+    EXPECT_EQ(sent, paste.size()) << "the paste was not taken within 30 seconds";
+    pty_type(child, "\r");
+    // The bells are counted until the review is drawn, after the last key of the paste.
+    std::string rest;
+    const auto review_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (rest.find("select and save line") == std::string::npos &&
+           std::chrono::steady_clock::now() < review_deadline) {
+        pollfd pfd{child.master, POLLIN, 0};
+        if (::poll(&pfd, 1, 100) <= 0) continue;
+        char buf[4096];
+        const ssize_t n = ::read(child.master, buf, sizeof buf);
+        if (n <= 0) break;
+        rest.append(buf, static_cast<std::size_t>(n));
+    }
+    EXPECT_NE(rest.find("select and save line"), std::string::npos) << "the review never came";
+    bells += static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\a'));
+    EXPECT_GE(bells, 1u) << "the refused keys rang the bell";
+    EXPECT_LE(bells, 8u) << "a few times at most";
+    ::kill(child.pid, SIGTERM);
+    pty_finish(child);
 }
 
 }  // namespace
