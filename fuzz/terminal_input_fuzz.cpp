@@ -1,9 +1,8 @@
 // Fuzz target: the terminal input decoder over any bytes, with the Esc delay
 // passing after some of them (the first byte's bits say after which, counting
-// modulo 8). An escape sequence that has begun never yields Esc followed by
-// its rest: an Esc key comes out of a byte only when that byte cannot carry a
-// sequence on (a control byte, DEL, or one beyond ASCII), and nothing typed
-// follows it from that byte. No key code is 0 (the lead byte of an extended
+// modulo 8). Every key combination is one key or nothing: an Esc key comes
+// out only when the Esc delay passes (or, of three Escs, from the third), and
+// never with text after it. No key code is 0 (the lead byte of an extended
 // key), mouse reports are at real cells, and what is waited for stays small.
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +26,8 @@ bool is_esc(const InputEvent& e) {
     return e.kind == InputEvent::Kind::code && e.value == keys::ESC;
 }
 
-bool could_go_on(uint8_t byte) {
-    return byte >= 0x20 && byte < 0x7F;
+bool is_text(const InputEvent& e) {
+    return e.kind == InputEvent::Kind::code && e.value >= 0x20 && e.value < 0x7F;
 }
 
 void check_events(const std::vector<InputEvent>& events, std::size_t from, uint8_t byte, bool by_byte) {
@@ -37,12 +36,9 @@ void check_events(const std::vector<InputEvent>& events, std::size_t from, uint8
         check(!(e.kind == InputEvent::Kind::code && e.value == keys::EXTENDED), "a key code of 0");
         if (e.kind == InputEvent::Kind::mouse)
             check(e.mouse.col >= 0 && e.mouse.row >= 0, "a mouse report off the screen");
-        if (!by_byte || !is_esc(e)) continue;
-        check(!could_go_on(byte), "Esc given out by a byte that carries a sequence on");
-        if (i + 1 < events.size()) {
-            const InputEvent& next = events[i + 1];
-            check(!(next.kind == InputEvent::Kind::code && could_go_on(next.value)), "Esc followed by text");
-        }
+        if (!is_esc(e)) continue;
+        check(!by_byte || byte == keys::ESC, "Esc given out by a byte other than an Esc, not by the Esc delay");
+        check(i + 1 == events.size() || !is_text(events[i + 1]), "Esc followed by text");
     }
 }
 
@@ -52,8 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const uint8_t delays = data[0];
     InputDecoder decoder;
-    decoder.bindings = {{"\x1b[11~", InputEvent{InputEvent::Kind::extended, scans::F1, {}}},
-                        {"\x1bXY", InputEvent{InputEvent::Kind::extended, scans::HOME, {}}}};
+    // Key strings of the three kinds: one control byte, 8-bit, and begun with Esc.
+    terminal_input_key_strings(decoder, {{"\x1b[11~", InputEvent{InputEvent::Kind::extended, scans::F1, {}}},
+                                         {"\x1bXY", InputEvent{InputEvent::Kind::extended, scans::HOME, {}}},
+                                         {"\x8f" "A", InputEvent{InputEvent::Kind::extended, scans::UP, {}}},
+                                         {"\n", InputEvent{InputEvent::Kind::extended, scans::DOWN, {}}}});
     std::vector<InputEvent> events;
     for (std::size_t i = 1; i < size; ++i) {
         const std::size_t before = events.size();

@@ -116,7 +116,8 @@ void platform_console_write(Platform& p, std::string_view text);
 // result is then nullopt and *escaped true (otherwise Esc is ignored).
 std::optional<std::string> platform_console_read_line(Platform& p, std::size_t max_chars,
                                                       bool* escaped = nullptr);
-// Sounds the bell.
+// Sounds the bell. The terminal back end rings it at most once for each batch
+// of keys read (a paste of refused keys rings once, not once a key).
 void platform_bell(Platform& p);
 // Called by the console writer with every text it writes, before it is
 // drawn: the in-memory back end keeps a transcript of it, the terminal one

@@ -165,6 +165,47 @@ TerminalGlyphs terminal_glyphs_for(std::string_view codeset, std::string_view ac
     return table;
 }
 
+std::string terminal_seven_bit_controls(std::string_view bytes) {
+    constexpr unsigned char kEsc = 0x1B;
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = utf8_length(b);
+        if (length > 0 && i + length <= bytes.size() && utf8_valid(bytes.substr(i, length))) {
+            out.append(bytes.substr(i, length));
+            i += length;
+            continue;
+        }
+        if (b >= 0x80 && b <= 0x9F) {
+            out.push_back(static_cast<char>(kEsc));
+            out.push_back(static_cast<char>(b - 0x40));
+        } else {
+            out.push_back(static_cast<char>(b));
+        }
+        ++i;
+    }
+    return out;
+}
+
+InputCharset terminal_input_charset(std::string_view codeset) {
+    InputCharset set;
+    set.utf8 = terminal_codeset_is_utf8(codeset);
+    if (set.utf8) return set;
+    const std::string name(codeset);
+    const Converter to_code_points("UTF-32BE", name.c_str());
+    if (!to_code_points.usable()) return set;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const char byte = static_cast<char>(b);
+        const std::optional<std::string> c = to_code_points.convert(std::string_view(&byte, 1));
+        if (!c || c->size() != 4) continue;  // no character, or the start of a longer one
+        char32_t code_point = 0;
+        for (const char part : *c) code_point = (code_point << 8) | static_cast<unsigned char>(part);
+        set.high[static_cast<std::size_t>(b - 0x80)] = code_point;
+    }
+    return set;
+}
+
 namespace {
 
 // The locale the environment names for the character type: LC_ALL, else

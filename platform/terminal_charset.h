@@ -1,6 +1,8 @@
-// How each cell's byte (a code page 437 glyph) is written to the terminal, in
-// the character set of the user's locale: a table of 256 entries made once
-// when the terminal is opened and read by the presentation for every cell.
+// The terminal's character set, decided once when the terminal is opened
+// (terminal_user_codeset), and the two things it decides: how each cell's
+// byte (a code page 437 glyph) is written to the terminal, a table of 256
+// entries read by the presentation for every cell; and how typed bytes are
+// read (terminal_input_charset, for the input decoder).
 //
 // In a UTF-8 locale every glyph is its UTF-8 sequence. In any other locale a
 // line or block glyph goes through the terminal's alternate character set
@@ -15,6 +17,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/terminal_input.h"
 
 // One glyph as the terminal is sent it.
 struct GlyphBytes {
@@ -42,6 +46,18 @@ TerminalGlyphs terminal_glyphs_for(std::string_view codeset, std::string_view ac
 // the named locale is not installed, UTF-8 if its name says so (en_US.UTF-8),
 // else ASCII.
 std::string terminal_user_codeset();
+
+// How typed characters come in a locale whose character set iconv calls
+// `codeset`: UTF-8, or one byte a character, each byte from 0x80 up the
+// character iconv reads it as (none where it is no character of its own, as
+// the first byte of a longer one is).
+InputCharset terminal_input_charset(std::string_view codeset);
+
+// `bytes` with each 8-bit control (0x80 to 0x9F: CSI 0x9B, SS3 0x8F ...) that
+// is no part of a UTF-8 character in its 7-bit form, Esc and the byte 0x40
+// below it ("\x9b" "1m" is "ESC [ 1 m"): the form an 8-bit terminal type is
+// sent in a UTF-8 locale, where those bytes alone are no UTF-8.
+std::string terminal_seven_bit_controls(std::string_view bytes);
 
 // Whether iconv's name `codeset` is UTF-8.
 bool terminal_codeset_is_utf8(std::string_view codeset);

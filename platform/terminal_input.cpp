@@ -282,13 +282,27 @@ namespace {
 // --- Feeding ---------------------------------------------------------------------
 
 const InputEvent kEscKey = code(kEsc);
+// The 8-bit forms of "ESC [" and "ESC O".
+constexpr uint8_t kCsi8 = 0x9B;
+constexpr uint8_t kSs38 = 0x8F;
 
 void feed_ground(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out);
 
-// Feeds bytes again from the ground state (those that followed a start that
-// turned out to be no sequence).
-void refeed(InputDecoder& d, std::string_view bytes, std::vector<InputEvent>& out) {
-    for (const char c : bytes) terminal_input_feed(d, static_cast<uint8_t>(c), out);
+// The one key that bytes begun with an Esc are when they go no further: an
+// Esc alone is Esc, Esc and one printable byte Alt and that byte, anything
+// else a key no widget acts on.
+InputEvent cut_short(std::string_view pending) {
+    if (pending.size() == 1) return kEscKey;
+    const auto second = static_cast<uint8_t>(pending[1]);
+    if (pending.size() == 2 && printable(second)) return alt_key(second);
+    return kUnknown;
+}
+
+// The key that bytes begun with an Esc completed: with an Alt before it (an
+// Esc before that Esc), one key no widget acts on.
+void put_key(InputDecoder& d, const InputEvent& key, std::vector<InputEvent>& out) {
+    out.push_back(d.alt ? kUnknown : key);
+    d.alt = false;
 }
 
 void finish_sequence(InputDecoder& d, std::vector<InputEvent>& out) {
@@ -296,15 +310,14 @@ void finish_sequence(InputDecoder& d, std::vector<InputEvent>& out) {
     std::string sequence;
     sequence.swap(d.pending);
     d.dropped = 0;
-    if (overlong) return;  // dropped whole
-    for (const KeyBinding& b : d.bindings) {
-        if (b.bytes == sequence) {
-            out.push_back(b.key);
-            return;
+    if (!overlong) {  // an overlong one is dropped whole
+        for (const KeyBinding& b : d.bindings) {
+            if (b.bytes == sequence) return put_key(d, b.key, out);
         }
+        if (const std::optional<InputEvent> key = terminal_decode_sequence(std::string_view(sequence).substr(1)))
+            return put_key(d, *key, out);
     }
-    if (const std::optional<InputEvent> key = terminal_decode_sequence(std::string_view(sequence).substr(1)))
-        out.push_back(*key);
+    d.alt = false;  // a key dropped whole is dropped with its Alt
 }
 
 void keep(InputDecoder& d, uint8_t byte) {
@@ -319,6 +332,7 @@ void keep(InputDecoder& d, uint8_t byte) {
 void abandon_sequence(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
     d.pending.clear();
     d.dropped = 0;
+    d.alt = false;
     feed_ground(d, byte, out);
 }
 
@@ -356,7 +370,7 @@ void feed_ss3(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
     if (!printable(byte) || continues_sequence(byte)) {
         if (d.pending.size() == 2) {  // "ESC O" and no sequence: Alt+O
             d.pending.clear();
-            out.push_back(alt_key('O'));
+            put_key(d, alt_key('O'), out);
             return feed_ground(d, byte, out);
         }
         return abandon_sequence(d, byte, out);
@@ -375,38 +389,6 @@ bool binding_begins(const InputDecoder& d, std::string_view start, bool* whole) 
     return begins;
 }
 
-// An Esc and a byte that begins no sequence of the forms above: Alt and a
-// printable character, or the Esc on its own and the byte as the next key.
-void esc_then(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
-    d.pending.clear();
-    if (printable(byte)) {
-        out.push_back(alt_key(byte));
-        return;
-    }
-    out.push_back(kEscKey);
-    feed_ground(d, byte, out);
-}
-
-// After an Esc, or an Esc and the beginning of one of the terminal's own key
-// strings that has neither "[" nor "O" second.
-void feed_escape(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
-    if (d.pending.size() == 1 && (byte == '[' || byte == 'O')) return keep(d, byte);
-    const std::string candidate = d.pending + static_cast<char>(byte);
-    bool whole = false;
-    if (binding_begins(d, candidate, &whole)) {
-        d.pending = candidate;
-        if (whole) finish_sequence(d, out);
-        return;
-    }
-    if (d.pending.size() == 1) return esc_then(d, byte, out);
-    // A key string that went no further: its first byte after the Esc was Alt and that byte.
-    const std::string rest = candidate.substr(2);
-    const uint8_t second = static_cast<uint8_t>(candidate[1]);
-    d.pending.clear();
-    out.push_back(alt_key(second));
-    refeed(d, rest, out);
-}
-
 // The bytes a UTF-8 character beginning with `lead` takes; 0 for a byte that
 // begins none.
 std::size_t utf8_length(uint8_t lead) {
@@ -414,6 +396,55 @@ std::size_t utf8_length(uint8_t lead) {
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
     if (lead >= 0xF0 && lead <= 0xF4) return 4;
     return 0;
+}
+
+// An Esc before an Esc: Alt with a key that itself begins with Esc (rxvt
+// sends Alt+Up as "ESC ESC [ A"). The key that follows is read as usual and
+// arrives as one unknown key. Two Escs with nothing after them are two Escs
+// (a script's, or keys that came together), and of three the first is one.
+void alt_before_esc(InputDecoder& d, std::vector<InputEvent>& out) {
+    if (d.alt) out.push_back(kEscKey);
+    d.alt = true;  // `pending` stays one Esc: the key after the Alt
+}
+
+// An Esc and a byte from 0x80 up: Alt with a character beyond ASCII. A UTF-8
+// character is read whole first; it is one unknown key.
+void alt_before_character(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
+    if (d.charset.utf8 && utf8_length(byte) > 0) {
+        d.pending.push_back(static_cast<char>(byte));
+        return;
+    }
+    d.pending.clear();
+    put_key(d, kUnknown, out);
+}
+
+// After an Esc, or an Esc and the beginning of one of the terminal's own key
+// strings that has neither "[" nor "O" second.
+void feed_escape(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
+    if (d.pending.size() == 1) {
+        if (byte == '[' || byte == 'O') return keep(d, byte);
+        if (byte == kEsc) return alt_before_esc(d, out);
+        if (byte >= 0x80) return alt_before_character(d, byte, out);
+    }
+    const std::string candidate = d.pending + static_cast<char>(byte);
+    bool whole = false;
+    if (binding_begins(d, candidate, &whole)) {
+        d.pending = candidate;
+        if (whole) finish_sequence(d, out);
+        return;
+    }
+    if (d.pending.size() == 1) {
+        // Alt and a key of one byte: a printable one as alt_key says; Enter,
+        // Backspace, Tab, a Ctrl+letter (Ctrl+Alt+A) a key no widget acts on.
+        d.pending.clear();
+        return put_key(d, printable(byte) ? alt_key(byte) : kUnknown, out);
+    }
+    // A key string that went no further: the bytes so far are one key, and
+    // this byte the next.
+    const InputEvent key = cut_short(d.pending);
+    d.pending.clear();
+    put_key(d, key, out);
+    feed_ground(d, byte, out);
 }
 
 // Whether `byte` may follow `before` in a UTF-8 character (no overlong forms,
@@ -436,17 +467,39 @@ char32_t utf8_decode(std::string_view bytes) {
     return c;
 }
 
-void feed_utf8(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
-    if (!utf8_follows(d.pending, byte)) {
+// The 8-bit CSI or SS3 begins a sequence, as "ESC [" or "ESC O" would.
+bool begins_eight_bit_sequence(InputDecoder& d, char32_t c) {
+    if (!d.eight_bit_introducers || (c != kCsi8 && c != kSs38)) return false;
+    d.pending = c == kCsi8 ? "\x1b[" : "\x1bO";
+    return true;
+}
+
+// The next byte of a UTF-8 character, which begins at `from` in `pending`
+// (1 after the Esc of Alt).
+void feed_utf8(InputDecoder& d, uint8_t byte, std::size_t from, std::vector<InputEvent>& out) {
+    const std::string_view begun = std::string_view(d.pending).substr(from);
+    if (!utf8_follows(begun, byte)) {
         d.pending.clear();
+        d.alt = false;
         out.push_back(kUnknown);  // the character begun is one key dropped
         return feed_ground(d, byte, out);
     }
     d.pending.push_back(static_cast<char>(byte));
-    if (d.pending.size() < utf8_length(static_cast<uint8_t>(d.pending[0]))) return;
-    const char32_t c = utf8_decode(d.pending);
+    if (d.pending.size() - from < utf8_length(static_cast<uint8_t>(begun[0]))) return;
+    const char32_t c = utf8_decode(std::string_view(d.pending).substr(from));
     d.pending.clear();
-    out.push_back(character_key(c));
+    if (from > 0) {
+        put_key(d, kUnknown, out);  // Alt and the character
+    } else if (!begins_eight_bit_sequence(d, c)) {
+        out.push_back(character_key(c));
+    }
+}
+
+// A key string of one control byte.
+const KeyBinding* control_binding(const InputDecoder& d, uint8_t byte) {
+    for (const KeyBinding& b : d.bindings)
+        if (b.bytes.size() == 1 && static_cast<uint8_t>(b.bytes[0]) == byte) return &b;
+    return nullptr;
 }
 
 void feed_ground(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
@@ -454,8 +507,13 @@ void feed_ground(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
         d.pending.assign(1, static_cast<char>(kEsc));
         return;
     }
+    if (begins_eight_bit_sequence(d, byte)) return;
     if (byte < 0x80) {
-        if (const std::optional<InputEvent> key = ascii_key(byte)) out.push_back(*key);
+        if (const KeyBinding* b = byte < 0x20 ? control_binding(d, byte) : nullptr) {
+            out.push_back(b->key);
+        } else if (const std::optional<InputEvent> key = ascii_key(byte)) {
+            out.push_back(*key);
+        }
         return;
     }
     if (!d.charset.utf8) {
@@ -470,33 +528,78 @@ void feed_ground(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
     d.pending.assign(1, static_cast<char>(byte));
 }
 
+
+// The key strings that keep the meaning they have everywhere when a
+// terminal's key string is that one byte, each with the types that send it.
+struct KeptControl {
+    uint8_t byte;
+    const char* source;
+};
+constexpr std::array<KeptControl, 5> kKeepTheirMeaning = {{
+    {keys::BACKSPACE, "kcub1 is ^H on adm3a, elks and 263 other types: Left there is Backspace"},
+    {0x09, "kcuf1 is ^I (Tab) on cdc721 and coco3"},
+    {kCtrlL, "kcuf1 is ^L on adm3a and 191 other types, knp on pilot: Ctrl+L repaints"},
+    {keys::ENTER, "Enter on every terminal"},
+    {kEsc, "the Esc key and the start of every escape sequence"},
+}};
+
+bool keeps_its_meaning(uint8_t byte) {
+    for (const KeptControl& k : kKeepTheirMeaning)
+        if (k.byte == byte) return true;
+    return false;
+}
+
 }  // namespace
+
+void terminal_input_key_strings(InputDecoder& d, const std::vector<KeyBinding>& strings) {
+    d.bindings.clear();
+    d.eight_bit_introducers = false;
+    for (const KeyBinding& s : strings) {
+        if (s.bytes.empty()) continue;
+        const auto first = static_cast<uint8_t>(s.bytes[0]);
+        if (s.bytes.size() == 1) {
+            // DEL is no control byte here (kdch1 is ^? on cons25 and 133 other
+            // types): it stays Backspace, which most terminals send it for.
+            if (first < 0x20 && !keeps_its_meaning(first)) d.bindings.push_back(s);
+            continue;
+        }
+        if (first == kCsi8 || first == kSs38) {
+            d.eight_bit_introducers = true;
+            d.bindings.push_back(KeyBinding{(first == kCsi8 ? "\x1b[" : "\x1bO") + s.bytes.substr(1), s.key});
+            continue;
+        }
+        if (first == kEsc) d.bindings.push_back(s);
+    }
+}
 
 void terminal_input_feed(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
     if (d.pending.empty()) return feed_ground(d, byte, out);
-    if (static_cast<uint8_t>(d.pending[0]) != kEsc) return feed_utf8(d, byte, out);
+    if (static_cast<uint8_t>(d.pending[0]) != kEsc) return feed_utf8(d, byte, 0, out);
+    if (d.pending.size() >= 2 && static_cast<uint8_t>(d.pending[1]) >= 0x80) return feed_utf8(d, byte, 1, out);
     if (d.pending.size() >= 2 && d.pending[1] == '[') return feed_csi(d, byte, out);
     if (d.pending.size() >= 2 && d.pending[1] == 'O') return feed_ss3(d, byte, out);
     feed_escape(d, byte, out);
 }
 
+
 InputWait terminal_input_waiting(const InputDecoder& d) {
-    if (d.pending.empty()) return InputWait::nothing;
-    if (static_cast<uint8_t>(d.pending[0]) != kEsc || d.pending.size() == 1) return InputWait::esc_delay;
-    if (d.pending[1] == '[' || (d.pending[1] == 'O' && d.pending.size() > 2)) return InputWait::sequence;
-    return InputWait::esc_delay;
+    return d.pending.empty() ? InputWait::nothing : InputWait::esc_delay;
 }
 
 void terminal_input_timeout(InputDecoder& d, std::vector<InputEvent>& out) {
-    if (terminal_input_waiting(d) != InputWait::esc_delay) return;
+    if (d.pending.empty()) return;
     std::string pending;
     pending.swap(d.pending);
+    d.dropped = 0;
     if (static_cast<uint8_t>(pending[0]) != kEsc) {
         out.push_back(kUnknown);  // a character begun and never finished
-    } else if (pending.size() == 1) {
-        out.push_back(kEscKey);
-    } else {
-        out.push_back(alt_key(static_cast<uint8_t>(pending[1])));  // "ESC O", or a key string cut short
-        refeed(d, std::string_view(pending).substr(2), out);
+        return;
     }
+    if (d.alt && pending.size() == 1) {  // two Escs and nothing after them
+        out.push_back(kEscKey);
+        out.push_back(kEscKey);
+        d.alt = false;
+        return;
+    }
+    put_key(d, cut_short(pending), out);
 }

@@ -4,20 +4,25 @@
 // reads the bytes, tells it when the Esc delay passed with nothing more, and
 // passes in the key strings of the terminal's description as data.
 //
-// An escape sequence that has begun ("ESC [" or "ESC O") is read to its final
-// byte, however late that comes, and then decoded or dropped whole: it never
-// reads as Esc and text. A sequence the decoder does not know, Alt with a
-// character that has no PC scan code and a byte that is no character of the
-// input's character set each become one extended key, scans::UNKNOWN, that no
-// widget acts on; reports that are no key (focus, bracketed paste markers,
-// device answers, mouse reports of buttons the program does not use) are
-// dropped. Typed characters become their code page 437 byte, or
-// scans::UNSHOWABLE where code page 437 has no glyph for them.
+// Every key combination is one key or nothing, never Esc and text. Each byte
+// of an escape sequence, a key string or a character must come within the Esc
+// delay of the one before it; when the delay passes first, the bytes so far
+// are one key ("ESC [" alone is Alt+[) and what comes next is a key of its
+// own. Alt (an Esc before the key) with any key is one key: with a letter, a
+// digit, "-" or "=" the PC's scan code; with anything else (Enter, Backspace,
+// Tab, a Ctrl+letter, a character beyond ASCII as a whole, a key that is
+// itself a sequence) one extended key, scans::UNKNOWN, that no widget acts on.
+// A sequence the decoder does not know and a byte that is no character of the
+// input's character set are that key too; reports that are no key (focus,
+// bracketed paste markers, device answers, mouse reports of buttons the
+// program does not use) are dropped. Typed characters become their code page
+// 437 byte, or scans::UNSHOWABLE where code page 437 has no glyph for them.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,8 +44,7 @@ struct InputEvent {
 };
 
 // A key string of the terminal's description (kcuu1 and the like) and the key
-// it stands for. Strings that begin with Esc are used; the single bytes keep
-// the meaning they have everywhere.
+// it stands for.
 struct KeyBinding {
     std::string bytes;
     InputEvent key;
@@ -58,28 +62,42 @@ struct InputCharset {
 // byte, and dropped.
 inline constexpr std::size_t INPUT_SEQUENCE_MAX = 64;
 
-// How long an Esc (or the first bytes of a character) waits for what follows
-// before it stands on its own.
+// How long each byte of a sequence or character waits for the next before
+// the bytes so far stand on their own (an Esc alone is the Esc key).
 inline constexpr int INPUT_ESC_DELAY_MS = 25;
 
 struct InputDecoder {
+    // The terminal's key strings, as terminal_input_key_strings leaves them.
     std::vector<KeyBinding> bindings;
+    // The key strings begin with the 8-bit CSI (0x9B) or SS3 (0x8F): those
+    // bytes begin a sequence as "ESC [" and "ESC O" do.
+    bool eight_bit_introducers = false;
     InputCharset charset;
     std::string pending;      // the bytes of an unfinished sequence or character
     std::size_t dropped = 0;  // bytes of an overlong sequence not kept
+    bool alt = false;         // an Esc came before the key in `pending`, itself begun by an Esc
 };
+
+// Hands the decoder the key strings of the terminal's description. A string
+// of one control byte means its key, except the bytes that keep their meaning
+// (Backspace, Tab, Enter, Esc, Ctrl+L: see kKeepTheirMeaning in
+// terminal_input.cpp); a string that begins with the 8-bit CSI or SS3 is kept
+// in its 7-bit form ("ESC [", "ESC O"), which the terminal may send as well;
+// any other string must begin with Esc.
+void terminal_input_key_strings(InputDecoder& d, const std::vector<KeyBinding>& strings);
 
 // What the decoder waits for after the bytes fed so far.
 enum class InputWait {
-    nothing,    // no unfinished sequence: wait as long as the caller likes
-    esc_delay,  // an Esc or a character begun: call terminal_input_timeout after the delay
-    sequence,   // an escape sequence begun: wait for its final byte, however long
+    nothing,    // nothing unfinished: wait as long as the caller likes
+    esc_delay,  // bytes begun: call terminal_input_timeout when the Esc delay passes first
 };
 
 // Feeds one byte; what it completes is appended to `out`.
 void terminal_input_feed(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out);
-// The Esc delay passed with nothing more: an Esc stands as Esc, "ESC O" as
-// Alt+O, a character begun as one unknown key. A begun sequence goes on waiting.
+// The Esc delay passed with nothing more: the bytes so far are one key. An
+// Esc stands as Esc, Esc and one byte as Alt and that byte ("ESC O" Alt+O,
+// "ESC [" Alt+[), anything longer (a sequence or character cut short) as one
+// unknown key.
 void terminal_input_timeout(InputDecoder& d, std::vector<InputEvent>& out);
 InputWait terminal_input_waiting(const InputDecoder& d);
 

@@ -1,91 +1,21 @@
 // The terminal back end's input: the bytes the terminal sends are read here,
 // decoded by terminal_input.h into key codes, scan codes and mouse reports,
-// and queued in the order they came. The terminal's own key strings (kcuu1
-// and the like) and the character set of the user's locale are handed to the
-// decoder as data when the terminal is opened.
-#include <langinfo.h>
+// and queued in the order they came. The decoder is given the terminal's own
+// key strings (kcuu1 and the like) and the character set as data when the
+// terminal is opened (terminal_platform.cpp).
 #include <poll.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <clocale>
-#include <ctime>
-#include <cwchar>
-#include <string_view>
 #include <vector>
 
 #include "platform/key_codes.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_platform.h"
 #include "platform/terminal_signals.h"
-#include "platform/terminal_terminfo.h"
 
 namespace {
-
-struct KeyCapability {
-    const char* name;
-    uint8_t scan;
-};
-
-// The key strings of the terminal's description that the program has keys
-// for, with their scan codes: the cursor and editing keys (the keypad's
-// corners too), F1-F12, Shift+Tab, and ncurses' names of the Ctrl forms.
-constexpr std::array<KeyCapability, 34> kKeyCapabilities = {{
-    {"kcuu1", scans::UP},         {"kcud1", scans::DOWN},     {"kcub1", scans::LEFT},
-    {"kcuf1", scans::RIGHT},      {"khome", scans::HOME},     {"kend", scans::END},
-    {"kpp", scans::PGUP},         {"knp", scans::PGDN},       {"kich1", scans::INSERT},
-    {"kdch1", scans::DELETE},     {"kcbt", scans::SHIFT_TAB}, {"ka1", scans::HOME},
-    {"kc1", scans::END},          {"ka3", scans::PGUP},       {"kc3", scans::PGDN},
-    {"kfnd", scans::HOME},        {"kslt", scans::END},       {"kf1", scans::F1},
-    {"kf2", scans::F1 + 1},       {"kf3", scans::F1 + 2},     {"kf4", scans::F1 + 3},
-    {"kf5", scans::F1 + 4},       {"kf6", scans::F1 + 5},     {"kf7", scans::F1 + 6},
-    {"kf8", scans::F1 + 7},       {"kf9", scans::F1 + 8},     {"kf10", scans::F1 + 9},
-    {"kf11", scans::F11},         {"kf12", scans::F12},       {"kLFT5", scans::CTRL_LEFT},
-    {"kRIT5", scans::CTRL_RIGHT}, {"kEND5", scans::CTRL_END}, {"kNXT5", scans::CTRL_PGDN},
-    {"kHOM5", scans::CTRL_HOME},
-}};
-
-std::vector<KeyBinding> terminal_key_bindings() {
-    std::vector<KeyBinding> out;
-    for (const KeyCapability& k : kKeyCapabilities) {
-        std::string bytes = terminal_capability(k.name);
-        if (bytes.size() < 2 || bytes[0] != '\x1b') continue;  // single bytes keep their usual meaning
-        out.push_back(KeyBinding{std::move(bytes), InputEvent{InputEvent::Kind::extended, k.scan, {}}});
-    }
-    std::string prev = terminal_capability("kPRV5");
-    if (prev.size() >= 2 && prev[0] == '\x1b')
-        out.push_back(
-            KeyBinding{std::move(prev), InputEvent{InputEvent::Kind::extended, scans::CTRL_PGUP, {}}});
-    return out;
-}
-
-// The character set typed characters come in, from the user's locale: UTF-8,
-// or a set of one byte a character whose high half mbrtowc tells (a byte that
-// begins a longer character there is no character of its own: it is dropped).
-}  // namespace
-
-InputCharset terminal_locale_charset() {
-    InputCharset set;
-    set.utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-    if (set.utf8) return set;
-    for (int b = 0x80; b <= 0xFF; ++b) {
-        const char byte = static_cast<char>(b);
-        std::mbstate_t state{};
-        wchar_t wide = 0;
-        if (std::mbrtowc(&wide, &byte, 1, &state) == 1)
-            set.high[static_cast<std::size_t>(b - 0x80)] = static_cast<char32_t>(wide);
-    }
-    return set;
-}
-
-namespace {
-
-int64_t now_ms() {
-    timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 // Queues one decoded event for the program; a mouse report only while
 // reports are on and inside the cell screen.
@@ -106,7 +36,7 @@ void queue_event(Platform& p, const InputEvent& e) {
         case InputEvent::Kind::mouse: {
             const MouseReport& r = e.mouse;
             if (!p.mouse_reporting || r.col >= p.cols || r.row >= p.rows) return;
-            const MouseAction action = terminal_click_action(p.clicks, r.action, r.col, r.row, now_ms());
+            const MouseAction action = terminal_click_action(p.clicks, r.action, r.col, r.row, terminal_now_ms());
             p.pending_mouse.push_back(
                 MouseEvent{action, static_cast<int16_t>(r.col), static_cast<int16_t>(r.row)});
             p.pending_keys.push_back(PLATFORM_INPUT_MOUSE);
@@ -138,6 +68,9 @@ ReadResult read_terminal(Platform& p, int wait_ms, std::vector<InputEvent>& even
     const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return ReadResult::interrupted;
     if (n <= 0) return ReadResult::ended;
+    const int64_t now = terminal_now_ms();
+    if (now - p.input_at_ms > TERMINAL_BATCH_GAP_MS) p.bell_rung = false;  // a new batch of keys
+    p.input_at_ms = now;
     for (ssize_t i = 0; i < n; ++i)
         terminal_input_feed(p.decoder, buffer[static_cast<std::size_t>(i)], events);
     return ReadResult::bytes;
@@ -175,10 +108,6 @@ bool fetch_input(Platform& p, bool wait) {
 }
 
 }  // namespace
-
-void terminal_keyboard_setup(Platform& p) {
-    p.decoder.bindings = terminal_key_bindings();
-}
 
 bool platform_key_waiting(Platform& p) {
     return !p.pending_keys.empty() || fetch_input(p, false);

@@ -6,7 +6,6 @@
 #include "platform/terminal_platform.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,21 +25,12 @@
 
 namespace {
 
-// The locale of the environment, for the character set typed characters
-// come in; numbers keep the C locale's form.
+// The locale of the environment for what the C library does by it; numbers
+// keep the C locale's form. The terminal's character set is decided apart
+// from it (terminal_user_codeset), also where the named locale is missing.
 void take_the_users_locale() {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
-}
-
-// The library draws its glyphs through the character type of the locale; the
-// glyphs of code page 437 need UTF-8.
-void choose_utf8_locale() {
-    if (std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
-    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-        if (std::setlocale(LC_CTYPE, name) != nullptr && std::string_view(nl_langinfo(CODESET)) == "UTF-8")
-            return;
-    }
 }
 
 std::size_t screen_bytes(const Platform& p) {
@@ -94,17 +84,19 @@ ColourDepth database_colour_depth() {
     return terminal_colour_depth(colours > 0 && pairs > 0 && settable, colours, pairs);
 }
 
-// The terminal modes, the keys and the colours.
-bool set_terminal_modes(Platform& p, const char* term, const termios& shell) {
+// The terminal modes, the keys and the colours; the cells go out in the
+// character set `codeset`.
+bool set_terminal_modes(Platform& p, const char* term, const termios& shell, const std::string& codeset) {
     const termios modes = program_modes(shell);
     if (::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes) != 0) return false;
     p.mouse_capable = terminal_reports_mouse(term, !terminal_capability("kmous").empty());
-    terminal_keyboard_setup(p);
+    terminal_input_key_strings(p.decoder, terminal_key_strings());
     p.depth = database_colour_depth();
     const int colours = p.depth == ColourDepth::sixteen ? 16 : p.depth == ColourDepth::eight ? 8 : 0;
     p.caps = terminal_caps_current(colours);
-    // The cells go out in the user's own character set.
-    terminal_caps_use_locale(p.caps, terminal_user_codeset());
+    terminal_caps_use_locale(p.caps, codeset);
+    p.seven_bit = terminal_codeset_is_utf8(codeset);
+    if (p.seven_bit) terminal_caps_seven_bit(p.caps, colours);
     return true;
 }
 
@@ -129,10 +121,12 @@ std::pair<int, int> terminal_size() {
             std::max(tigetnum(const_cast<char*>("cols")), 80)};
 }
 
-std::string capabilities(std::initializer_list<const char*> names) {
+// The strings of the capabilities `names`, one after the other, as the
+// terminal is sent them.
+std::string capabilities(const Platform& p, std::initializer_list<const char*> names) {
     std::string out;
     for (const char* name : names) out += terminal_capability(name);
-    return out;
+    return p.seven_bit ? terminal_seven_bit_controls(out) : out;
 }
 
 }  // namespace
@@ -160,9 +154,8 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
 
     auto p = std::make_unique<Platform>();
     p->out_fd = open_frame_output();
-    // Our handlers go in first: the library leaves signals alone that already
-    // have a handler. What the library sends while it sets the terminal up is
-    // written with the signals held back too.
+    // The handlers go in before the terminal is touched, and the modes are
+    // changed with the signals held back, so that no way out misses them.
     terminal_emergency_prepare(p->out_fd, modes, "", "");
     // Armed before the terminal is changed at all: a crash signal, which is
     // never held back, may come at any moment from here on.
@@ -171,12 +164,14 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
     {
         SignalsHeld held;
         take_the_users_locale();
-        p->decoder.charset = terminal_locale_charset();
-        choose_utf8_locale();
+        // The one decision on the character set: the glyphs sent and the
+        // characters typed.
+        const std::string codeset = terminal_user_codeset();
+        p->decoder.charset = terminal_input_charset(codeset);
         // Only the library's terminal database is used: it keeps no screen
         // of its own, so that a huge terminal takes no more memory.
         int lookup = 0;
-        if (setupterm(term, STDOUT_FILENO, &lookup) != OK || !set_terminal_modes(*p, term, modes)) {
+        if (setupterm(term, STDOUT_FILENO, &lookup) != OK || !set_terminal_modes(*p, term, modes, codeset)) {
             terminal_emergency_arm(false);
             terminal_signals_remove(*p);
             if (cur_term != nullptr) del_curterm(cur_term);
@@ -184,10 +179,10 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
             return fail("the terminal type \"" + std::string(term) + "\" cannot be set up");
         }
         p->shell_modes = modes;
-        terminal_emergency_prepare(p->out_fd, modes, capabilities({"sgr0", "cnorm", "rmkx", "rmcup"}),
-                                   capabilities({"smcup", "smkx"}));
+        terminal_emergency_prepare(p->out_fd, modes, capabilities(*p, {"sgr0", "cnorm", "rmkx", "rmcup"}),
+                                   capabilities(*p, {"smcup", "smkx"}));
         // The alternate screen, and the keys as the description names them.
-        terminal_write(p->out_fd, capabilities({"smcup", "smkx"}));
+        terminal_write(p->out_fd, capabilities(*p, {"smcup", "smkx"}));
         p->open = true;
     }
     return p;
@@ -203,8 +198,8 @@ void terminal_platform_close(Platform& p) {
             p.mouse_reporting = false;
             terminal_emergency_mouse(false);
         }
-        // The library does not know the attributes and cursor the back end left.
-        terminal_write(p.out_fd, capabilities({"sgr0", "cnorm", "rmkx", "rmcup"}));
+        // Attributes off and the cursor shown, whatever the last frame left.
+        terminal_write(p.out_fd, capabilities(p, {"sgr0", "cnorm", "rmkx", "rmcup"}));
         ::tcsetattr(STDIN_FILENO, TCSADRAIN, &p.shell_modes);
         del_curterm(cur_term);
         terminal_emergency_arm(false);
@@ -315,6 +310,7 @@ void platform_console_clear(Platform& p) {
 void platform_console_note(Platform&, std::string_view) {}
 
 void platform_bell(Platform& p) {
-    if (p.open)
-        terminal_write(p.out_fd, p.caps.bel.empty() ? std::string_view("\a") : std::string_view(p.caps.bel));
+    if (!p.open || p.bell_rung) return;
+    p.bell_rung = true;
+    terminal_write(p.out_fd, p.caps.bel.empty() ? std::string_view("\a") : std::string_view(p.caps.bel));
 }

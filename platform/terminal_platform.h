@@ -23,7 +23,7 @@
 //
 // Mouse reports, once platform_mouse_enable turns them on, are asked for with
 // the terminal's own sequences (press, release and wheel, SGR encoding) and
-// decoded here, never by the library; they are turned off wherever the
+// decoded by the back end (terminal_input.h); they are turned off wherever the
 // terminal is given back (a stop included) and on again on continuing.
 #pragma once
 
@@ -51,6 +51,9 @@ inline constexpr int TERMINAL_SIZE_MAX = 32767;
 // The signals the back end handles (terminal_signals.cpp holds the table).
 inline constexpr std::size_t TERMINAL_HANDLED_SIGNALS = 23;
 
+// The quiet time after which the next bytes read begin a new batch of keys.
+inline constexpr int64_t TERMINAL_BATCH_GAP_MS = INPUT_ESC_DELAY_MS;
+
 struct Platform {
     std::vector<uint8_t> cells = std::vector<uint8_t>(PLATFORM_CELL_BYTES);
     // What the terminal shows, and what it can do.
@@ -76,6 +79,10 @@ struct Platform {
     // What the terminal sent that is not yet a whole key.
     InputDecoder decoder;
     bool input_ended = false;
+    // The bell rings at most once for each batch of keys: bytes that follow
+    // each other within TERMINAL_BATCH_GAP_MS (a paste, a key held down fast).
+    bool bell_rung = false;
+    int64_t input_at_ms = -TERMINAL_BATCH_GAP_MS;  // when bytes last came
 
     // The mouse: whether the terminal can report it, whether reports are on
     // (platform_mouse_enable), and the presses seen, for double clicks.
@@ -84,6 +91,9 @@ struct Platform {
     ClickHistory clicks;
 
     ColourDepth depth = ColourDepth::none;
+    // The terminal's character set is UTF-8: its 8-bit controls are sent in
+    // their 7-bit form (terminal_seven_bit_controls).
+    bool seven_bit = false;
     termios shell_modes{};  // the terminal modes before the program took the terminal
     bool open = false;
     int out_fd = -1;  // where frames are written
@@ -108,11 +118,3 @@ void terminal_platform_close(Platform& p);
 // Brings the terminal up to date with the cell memory and the cursor now;
 // platform_key_read and platform_key_waiting do this before they look for keys.
 void terminal_platform_present(Platform& p);
-
-// The character set typed characters come in, from the locale of the
-// environment (LC_CTYPE as it is when called).
-InputCharset terminal_locale_charset();
-
-// Hands the terminal's key strings to the input decoder (once the terminal
-// database is set up).
-void terminal_keyboard_setup(Platform& p);

@@ -37,6 +37,11 @@ void terminal_caps_detect_ecma48(TerminalCaps& caps, int colours) {
     caps.ecma48_sgr = ok;
 }
 
+void terminal_caps_seven_bit(TerminalCaps& caps, int colours) {
+    for (std::string TerminalCaps::*sent : TERMINAL_CAPS_SENT) caps.*sent = terminal_seven_bit_controls(caps.*sent);
+    terminal_caps_detect_ecma48(caps, colours);
+}
+
 // --- Pens -------------------------------------------------------------------
 
 TerminalPen terminal_pen_of(uint8_t attr, ColourDepth depth, bool monochrome) {

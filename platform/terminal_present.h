@@ -21,6 +21,7 @@
 // screen never scrolls, and every frame ends with the margins on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -80,6 +81,22 @@ struct TerminalCaps {
 // Fills in `ecma48_sgr` from the strings (for a record built by hand or from
 // the database).
 void terminal_caps_detect_ecma48(TerminalCaps& caps, int colours);
+
+// The strings of TerminalCaps that are sent to the terminal (acsc, which only
+// names glyphs, is none of them).
+inline constexpr std::array<std::string TerminalCaps::*, 28> TERMINAL_CAPS_SENT = {
+    &TerminalCaps::cup,   &TerminalCaps::cuf,   &TerminalCaps::clear, &TerminalCaps::sgr0,  &TerminalCaps::bold,
+    &TerminalCaps::blink, &TerminalCaps::rev,   &TerminalCaps::setaf, &TerminalCaps::setab, &TerminalCaps::civis,
+    &TerminalCaps::cnorm, &TerminalCaps::cvvis, &TerminalCaps::smam,  &TerminalCaps::rmam,  &TerminalCaps::bel,
+    &TerminalCaps::el,    &TerminalCaps::csr,   &TerminalCaps::ind,   &TerminalCaps::indn,  &TerminalCaps::ri,
+    &TerminalCaps::rin,   &TerminalCaps::smacs, &TerminalCaps::rmacs, &TerminalCaps::enacs, &TerminalCaps::ich1,
+    &TerminalCaps::ich,   &TerminalCaps::smir,  &TerminalCaps::rmir,
+};
+
+// For a terminal in a UTF-8 locale: every string sent with its 8-bit controls
+// in their 7-bit form (terminal_seven_bit_controls), and `ecma48_sgr` decided
+// again on what is left.
+void terminal_caps_seven_bit(TerminalCaps& caps, int colours);
 
 // How one cell is drawn on the terminal: colours in the terminal's numbers
 // (-1 the terminal's default colour) and the three style flags.

@@ -75,16 +75,10 @@ sigset_t writing_mask() {
     return set;
 }
 
-int64_t now_ms() {
-    timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 // Writes as much of `data` as the terminal takes within `wait_ms`; the
 // emergency restore must not hang on a terminal that reads nothing.
 void write_within(int fd, const char* data, std::size_t length, int wait_ms) {
-    const int64_t deadline = now_ms() + wait_ms;
+    const int64_t deadline = terminal_now_ms() + wait_ms;
     std::size_t done = 0;
     while (done < length) {
         const ssize_t n = ::write(fd, data + done, length - done);
@@ -93,7 +87,7 @@ void write_within(int fd, const char* data, std::size_t length, int wait_ms) {
             continue;
         }
         if (n < 0 && errno != EINTR && errno != EAGAIN) return;
-        const int64_t left = deadline - now_ms();
+        const int64_t left = deadline - terminal_now_ms();
         if (left <= 0) return;
         pollfd pfd{fd, POLLOUT, 0};
         ::poll(&pfd, 1, static_cast<int>(left));
@@ -237,6 +231,12 @@ struct sigaction action_for(SignalKind kind) {
 }
 
 }  // namespace
+
+int64_t terminal_now_ms() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 void terminal_emergency_prepare(int fd, const termios& modes, const std::string& restore,
                                 const std::string& resume) {

@@ -8,10 +8,15 @@
 #include <termios.h>
 
 #include <csignal>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 struct Platform;
+
+// Milliseconds of the monotonic clock: for deadlines and double clicks. Safe
+// in a signal handler.
+int64_t terminal_now_ms();
 
 // How a handled signal acts on the program.
 enum class SignalKind {

@@ -1,8 +1,10 @@
 #include "platform/terminal_terminfo.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
+#include "platform/key_codes.h"
 #include "platform/terminal_expand.h"
 #include "platform/terminal_present.h"
 
@@ -15,6 +17,43 @@ std::string terminal_capability(const char* name) {
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
     // Padding is never sent (see terminal_strip_padding).
     return terminal_strip_padding(value);
+}
+
+namespace {
+
+struct KeyCapability {
+    const char* name;
+    uint8_t scan;
+};
+
+// The key strings of the terminal's description that the program has keys
+// for, with their scan codes: the cursor and editing keys (the keypad's
+// corners too), F1-F12, Shift+Tab, and ncurses' names of the Ctrl forms.
+constexpr std::array<KeyCapability, 35> kKeyCapabilities = {{
+    {"kcuu1", scans::UP},         {"kcud1", scans::DOWN},     {"kcub1", scans::LEFT},
+    {"kcuf1", scans::RIGHT},      {"khome", scans::HOME},     {"kend", scans::END},
+    {"kpp", scans::PGUP},         {"knp", scans::PGDN},       {"kich1", scans::INSERT},
+    {"kdch1", scans::DELETE},     {"kcbt", scans::SHIFT_TAB}, {"ka1", scans::HOME},
+    {"kc1", scans::END},          {"ka3", scans::PGUP},       {"kc3", scans::PGDN},
+    {"kfnd", scans::HOME},        {"kslt", scans::END},       {"kf1", scans::F1},
+    {"kf2", scans::F1 + 1},       {"kf3", scans::F1 + 2},     {"kf4", scans::F1 + 3},
+    {"kf5", scans::F1 + 4},       {"kf6", scans::F1 + 5},     {"kf7", scans::F1 + 6},
+    {"kf8", scans::F1 + 7},       {"kf9", scans::F1 + 8},     {"kf10", scans::F1 + 9},
+    {"kf11", scans::F11},         {"kf12", scans::F12},       {"kLFT5", scans::CTRL_LEFT},
+    {"kRIT5", scans::CTRL_RIGHT}, {"kEND5", scans::CTRL_END}, {"kNXT5", scans::CTRL_PGDN},
+    {"kHOM5", scans::CTRL_HOME},  {"kPRV5", scans::CTRL_PGUP},
+}};
+
+}  // namespace
+
+std::vector<KeyBinding> terminal_key_strings() {
+    std::vector<KeyBinding> out;
+    for (const KeyCapability& k : kKeyCapabilities) {
+        std::string bytes = terminal_capability(k.name);
+        if (!bytes.empty())
+            out.push_back(KeyBinding{std::move(bytes), InputEvent{InputEvent::Kind::extended, k.scan, {}}});
+    }
+    return out;
 }
 
 TerminalTypeLookup terminal_type_lookup(const char* term, int fd) {

@@ -4,6 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/terminal_input.h"
 
 // A string capability of the terminal set up now, without its padding; ""
 // when it has none.
@@ -19,7 +22,11 @@ TerminalTypeLookup terminal_type_lookup(const char* term, int fd);
 
 struct TerminalCaps;
 
-// The capabilities of the terminal the library has set up (after newterm).
+// The key strings of the terminal set up now that the program has keys for,
+// as the database gives them (terminal_input_key_strings decides which are used).
+std::vector<KeyBinding> terminal_key_strings();
+
+// The capabilities of the terminal set up now.
 // `colours` is the number of colours the presentation uses (0 for none).
 TerminalCaps terminal_caps_current(int colours);
 

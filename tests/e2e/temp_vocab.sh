@@ -12,6 +12,14 @@ choose_category_by_downs 3
 wait_for "Temporary vocabulary for"
 wait_for "Exit (Abandon record)"
 keys -l zebra
+# Alt or Ctrl+Alt with Enter, Backspace, Tab, a Ctrl+letter or é is one key
+# the editor ignores: the word typed so far stays (Esc and the key would
+# abandon the record).
+keys M-Enter
+keys M-BSpace
+keys M-Tab
+keys C-M-a
+keys -H 1b c3 a9
 keys Enter
 # A chance of 101 is refused with a beep; typed over from the field's start
 # it becomes 100, and PgDn stores the pair.

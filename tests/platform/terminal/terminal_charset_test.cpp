@@ -144,12 +144,90 @@ TEST(TerminalCharset, TheUsersCharacterSetIsTheLocales) {
         std::string locpath;
         const char* codeset;
     };
-    for (const Case& c :
-         {Case{"C", "", kAscii}, Case{"C.UTF-8", "", "UTF-8"}, Case{kLatin1Locale, latin1, kLatin1}}) {
+    // Locales named but not installed: their names say whether they are UTF-8.
+    for (const Case& c : {Case{"C", "", kAscii}, Case{"C.UTF-8", "", "UTF-8"}, Case{kLatin1Locale, latin1, kLatin1},
+                          Case{"xx_NOWHERE.UTF-8", "", "UTF-8"}, Case{"xx_NOWHERE.utf8", "", "UTF-8"},
+                          Case{"xx_NOWHERE.ISO-8859-1", "", kAscii}}) {
         SCOPED_TRACE(c.lang);
         const ScopedLocaleEnvironment env(c.lang, c.locpath);
         EXPECT_EQ(terminal_user_codeset(), c.codeset);
         EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before) << "the program's own locale is put back";
+    }
+}
+
+// 8-bit controls in their 7-bit form, and everything that is UTF-8 kept.
+TEST(TerminalCharset, EightBitControlsInTheirSevenBitForm) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string seven_bit;
+    };
+    const Case cases[] = {
+        {"CSI", "\x9b" "1;2H", "\x1b[1;2H"},
+        {"SS3", "\x8f" "A", "\x1bOA"},
+        {"every C1 control", "\x80\x84\x9f", "\x1b@\x1b" "D\x1b_"},
+        {"a template's parameters untouched", "\x9b%i%p1%d;%p2%dH", "\x1b[%i%p1%d;%p2%dH"},
+        {"UTF-8 with bytes from 0x80 to 0x9F kept", "\xe2\x94\x80\xc2\x9b", "\xe2\x94\x80\xc2\x9b"},
+        {"a control after a character", "\xc3\xa9\x9bm", "\xc3\xa9\x1b[m"},
+        {"a character cut short: its lead kept, the control converted", "\xe2\x9b", "\xe2\x1b["},
+        {"bytes above 0x9F that are no UTF-8 are kept", "\xa0\xff", "\xa0\xff"},
+        {"ASCII", "\x1b[m", "\x1b[m"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(terminal_seven_bit_controls(c.bytes), c.seven_bit) << c.what;
+}
+
+// Typed characters are read in the character set the glyphs are written in:
+// UTF-8, or one byte a character as iconv reads it alone.
+TEST(TerminalCharset, TypedCharactersComeInTheSameCharacterSet) {
+    EXPECT_TRUE(terminal_input_charset("UTF-8").utf8);
+    EXPECT_TRUE(terminal_input_charset("utf8").utf8);
+    const InputCharset latin1 = terminal_input_charset(kLatin1);
+    EXPECT_FALSE(latin1.utf8);
+    for (int b = 0x80; b <= 0xFF; ++b) EXPECT_EQ(latin1.high[static_cast<std::size_t>(b - 0x80)], char32_t(b)) << b;
+    const InputCharset ascii = terminal_input_charset(kAscii);
+    EXPECT_FALSE(ascii.utf8);
+    for (const char32_t c : ascii.high) EXPECT_EQ(c, 0u);
+    // In GB18030 every byte from 0x81 to 0xFE begins a longer character: none is one alone.
+    const InputCharset gb18030 = terminal_input_charset("GB18030");
+    EXPECT_FALSE(gb18030.utf8);
+    for (int b = 0x81; b <= 0xFE; ++b) EXPECT_EQ(gb18030.high[static_cast<std::size_t>(b - 0x80)], 0u) << b;
+}
+
+// In a multibyte set that is not UTF-8 every glyph goes out as one byte that
+// is one character of the set: its own where the set has it in one byte,
+// else the alternate set or a one-column stand-in (é is two bytes in both,
+// and two columns wide on many terminals).
+TEST(TerminalCharset, MultibyteLocalesGetOneByteGlyphs) {
+    struct Locale {
+        const char* lang;
+        std::string locpath;
+        const char* codeset;
+    };
+    const std::vector<Locale> locales = {{kGb18030Locale, gb18030_locale_path(), "GB18030"},
+                                         {kEucJpLocale, euc_jp_locale_path(), "EUC-JP"}};
+    for (const Locale& l : locales) {
+        SCOPED_TRACE(l.lang);
+        ASSERT_NE(l.locpath, "") << "localedef could not make the locale (package locales)";
+        std::string codeset;
+        {
+            const ScopedLocaleEnvironment env(l.lang, l.locpath);
+            codeset = terminal_user_codeset();
+        }
+        EXPECT_EQ(codeset, l.codeset);
+        const InputCharset set = terminal_input_charset(codeset);
+        for (const bool alternate_set : {false, true}) {
+            const TerminalGlyphs t = terminal_glyphs_for(codeset, "``aaffggjjkkllmmnnooqqssttuuvvwwxx", alternate_set);
+            for (int cell = 0; cell < 256; ++cell) {
+                const GlyphBytes& g = t.glyph[static_cast<std::size_t>(cell)];
+                SCOPED_TRACE(cell);
+                ASSERT_EQ(g.bytes.size(), 1u) << "a glyph of more than one byte";
+                const auto b = static_cast<unsigned char>(g.bytes[0]);
+                EXPECT_GE(b, 0x20) << "a control byte";
+                EXPECT_TRUE(b < 0x80 || set.high[b - 0x80] != 0) << "a byte that is no character alone";
+            }
+            EXPECT_EQ(t.glyph[0x82].bytes, "?") << "é, two bytes in the set, has its stand-in";
+            EXPECT_EQ(t.glyph[0xC4].bytes, alternate_set ? "q" : "-") << "─";
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The input decoder on its own: byte strings as terminals send them, fed in
-// one piece, split across reads, with the Esc delay passing between pieces,
-// and the keys, mouse reports and repaints they must give.
+// one piece, split across reads within the Esc delay, with the Esc delay
+// passing between pieces, and the keys, mouse reports and repaints they must
+// give.
 #include "platform/terminal_input.h"
 
 #include <gtest/gtest.h>
@@ -58,21 +59,26 @@ std::string trace(const Case& c) {
     return out;
 }
 
-// Each case in one read (the decoder takes bytes one at a time, so where the
-// reads split them does not matter within the Esc delay); and, for a
-// sequence, with its tail arriving after the Esc delay, at every split point
-// after its "ESC [" or "ESC O".
-void check(const std::vector<Case>& cases, bool late_tail_too) {
+// Feeds the pieces as reads that follow each other within the Esc delay,
+// which passes only after the last.
+std::vector<InputEvent> decode_quickly(const std::vector<std::string>& pieces, InputDecoder d = {}) {
+    std::vector<InputEvent> out;
+    for (const std::string& piece : pieces)
+        for (const char c : piece) terminal_input_feed(d, static_cast<uint8_t>(c), out);
+    terminal_input_timeout(d, out);
+    return out;
+}
+
+// Each case in one read; and, with `split_too`, split in two reads at every
+// point, the second within the Esc delay of the first: the decoder takes bytes
+// one at a time, so where the reads split them does not matter.
+void check(const std::vector<Case>& cases, bool split_too, const InputDecoder& d = {}) {
     for (const Case& c : cases) {
         SCOPED_TRACE(trace(c));
-        EXPECT_EQ(decode({c.bytes}), c.keys);
-        if (!late_tail_too) continue;
-        // After "ESC O" alone the Esc delay makes Alt+O: the tail may come late after its next byte.
-        const std::size_t first = c.bytes.size() > 1 && c.bytes[1] == 'O' ? 3 : 2;
-        for (std::size_t at = first; at < c.bytes.size(); ++at) {
-            if (c.bytes[at - 1] == '\x1b') continue;  // the Esc delay decides there
-            EXPECT_EQ(decode({c.bytes.substr(0, at), c.bytes.substr(at)}), c.keys) << "late tail at " << at;
-        }
+        EXPECT_EQ(decode({c.bytes}, d), c.keys);
+        if (!split_too) continue;
+        for (std::size_t at = 1; at < c.bytes.size(); ++at)
+            EXPECT_EQ(decode_quickly({c.bytes.substr(0, at), c.bytes.substr(at)}, d), c.keys) << "split at " << at;
     }
 }
 
@@ -99,7 +105,7 @@ TEST(TerminalInput, CharactersBecomeKeyCodes) {
             {"€: none in code page 437", "\xe2\x82\xac", {kUnshowable}},
             {"an emoji", "\xf0\x9f\x98\x80", {kUnshowable}},
         },
-        false);
+        true);
 }
 
 TEST(TerminalInput, AnInvalidByteIsOneUnknownKeyAndTheNextKeysArrive) {
@@ -117,7 +123,7 @@ TEST(TerminalInput, AnInvalidByteIsOneUnknownKeyAndTheNextKeysArrive) {
             {"an 8-bit meta key", "\xe1", {kUnknown}},
             {"three invalid bytes", "\xff\xfe\xfdq", {kUnknown, kUnknown, kUnknown, K('q')}},
         },
-        false);
+        true);
 }
 
 TEST(TerminalInput, ASingleByteLocaleTypesItsOwnCharacters) {
@@ -215,10 +221,7 @@ TEST(TerminalInput, AltWithAPrintableCharacterIsAnExtendedKey) {
         {"Alt+!", "\x1b!", {kUnknown}},
         {"Alt+space", "\x1b ", {kUnknown}},
         {"Alt+~", "\x1b~", {kUnknown}},
-        {"Esc and Enter", "\x1b\r", {K(keys::ESC), K(keys::ENTER)}},
-        {"Esc and Up", "\x1b\x1b[A", {K(keys::ESC), X(scans::UP)}},
-        {"Esc and é", "\x1b\xc3\xa9", {K(keys::ESC), K(0x82)}},
-        {"Esc and Backspace", "\x1b\x7f", {K(keys::ESC), K(keys::BACKSPACE)}},
+        {"Alt+[, the start of CSI", "\x1b[", {kUnknown}},
         {"a lone Esc", "\x1b", {K(keys::ESC)}},
     };
     for (char digit = '1'; digit <= '9'; ++digit)
@@ -231,10 +234,150 @@ TEST(TerminalInput, AltWithAPrintableCharacterIsAnExtendedKey) {
     for (std::size_t i = 0; i < letters.size(); ++i)
         cases.push_back(
             {"Alt+letter", std::string("\x1b") + letters[i], {X(static_cast<uint8_t>(scan_order[i]))}});
-    check(cases, false);
-    // With the Esc delay passing between them, Esc and a letter are two keys.
-    EXPECT_EQ(decode({"\x1b", "p"}), (std::vector<InputEvent>{K(keys::ESC), K('p')}));
-    EXPECT_EQ(decode({"\x1b", "1"}), (std::vector<InputEvent>{K(keys::ESC), K('1')}));
+    check(cases, true);
+}
+
+// Alt (or Ctrl+Alt) with a key that is no printable ASCII character is one key
+// that no widget acts on, never Esc and the key: the main menu would end on
+// the Esc, the editor throw its words away.
+TEST(TerminalInput, AltWithAnyOtherKeyIsOneUnknownKey) {
+    check(
+        {
+            {"Alt+Enter", "\x1b\r", {kUnknown}},
+            {"Alt+Enter as LF", "\x1b\n", {kUnknown}},
+            {"Alt+Backspace as DEL", "\x1b\x7f", {kUnknown}},
+            {"Alt+Backspace as ^H", "\x1b\x08", {kUnknown}},
+            {"Alt+Tab", "\x1b\t", {kUnknown}},
+            {"Ctrl+Alt+A", "\x1b\x01", {kUnknown}},
+            {"Ctrl+Alt+L does not repaint", "\x1b\x0c", {kUnknown}},
+            {"Ctrl+Alt+space (NUL)", std::string("\x1b\0", 2), {kUnknown}},
+            {"Alt+é, its two bytes whole", "\x1b\xc3\xa9", {kUnknown}},
+            {"Alt+€, three bytes", "\x1b\xe2\x82\xac", {kUnknown}},
+            {"Alt+an emoji, four bytes", "\x1b\xf0\x9f\x98\x80", {kUnknown}},
+            {"Alt+é, then a letter", "\x1b\xc3\xa9z", {kUnknown, K('z')}},
+            {"Alt and a byte that begins no character", "\x1b\xffz", {kUnknown, K('z')}},
+            {"Alt and a character cut short by a letter", "\x1b\xc3z", {kUnknown, K('z')}},
+            {"two Escs with nothing after them are two Escs", "\x1b\x1b", {K(keys::ESC), K(keys::ESC)}},
+            {"Alt+Up as rxvt sends it", "\x1b\x1b[A", {kUnknown}},
+            {"Alt+F1 as rxvt sends it", "\x1b\x1b[11~", {kUnknown}},
+            {"Alt+Alt+q", "\x1b\x1bq", {kUnknown}},
+            {"three Escs", "\x1b\x1b\x1b", {K(keys::ESC), K(keys::ESC), K(keys::ESC)}},
+            {"Esc, then Alt+Up", "\x1b\x1b\x1b[A", {K(keys::ESC), kUnknown}},
+            {"Alt with a report that is no key: nothing", "\x1b\x1b[Iz", {K('z')}},
+            {"Alt and a sequence cut short by Enter: Enter", "\x1b\x1b[1;\r", {K(keys::ENTER)}},
+        },
+        true);
+    InputDecoder latin1;
+    latin1.charset.utf8 = false;
+    latin1.charset.high[0xE9 - 0x80] = 0xE9;
+    check({{"Alt+é in ISO-8859-1", "\x1b\xe9z", {kUnknown, K('z')}}}, true, latin1);
+}
+
+// Each byte of a sequence or character must come within the Esc delay of the
+// one before it; otherwise the bytes so far are one key, and what comes after
+// is read on its own.
+TEST(TerminalInput, BytesThatComeLateStandOnTheirOwn) {
+    struct Late {
+        const char* what;
+        std::vector<std::string> reads;  // the Esc delay passes after each
+        std::vector<InputEvent> keys;
+    };
+    const std::vector<Late> cases = {
+        {"Esc, then a letter", {"\x1b", "p"}, {K(keys::ESC), K('p')}},
+        {"Esc, then a digit", {"\x1b", "1"}, {K(keys::ESC), K('1')}},
+        {"Alt+[, then q", {"\x1b[", "q"}, {kUnknown, K('q')}},
+        {"Alt+[, then Up", {"\x1b[", "\x1b[A"}, {kUnknown, X(scans::UP)}},
+        {"Alt+O, then B", {"\x1bO", "B"}, {X(0x18), K('B')}},
+        {"a sequence cut short by the delay", {"\x1b[1;5", "D"}, {kUnknown, K('D')}},
+        {"SS3 with its modifier, cut short", {"\x1bO5", "D"}, {kUnknown, K('D')}},
+        {"a mouse report cut short", {"\x1b[<0;5", ";3M"}, {kUnknown, K(';'), K('3'), K('M')}},
+        {"the old mouse report cut short", {"\x1b[M ", "!!"}, {kUnknown, K('!'), K('!')}},
+        {"the linux console's F1 cut short", {"\x1b[[", "A"}, {kUnknown, K('A')}},
+        {"a character cut short", {"\xc3", "\xa9"}, {kUnknown, kUnknown}},
+        {"Alt and a character cut short", {"\x1b\xc3", "\xa9"}, {kUnknown, kUnknown}},
+        {"two Escs, then a letter", {"\x1b\x1b", "x"}, {K(keys::ESC), K(keys::ESC), K('x')}},
+        {"hundreds of digits cut short", {"\x1b[" + std::string(300, '1'), "~"}, {kUnknown, K('~')}},
+    };
+    for (const Late& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decode(c.reads), c.keys);
+    }
+}
+
+// Where the limits of UTF-8 lie: an overlong form or a byte past the range
+// that E0, ED, F0 and F4 allow second is no character, each of its bytes one
+// unknown key; the first and last character on either side of each limit is
+// one. An overlong Esc would otherwise be an Esc.
+TEST(TerminalInput, OverlongFormsAndTheLimitsAfterTheFirstByte) {
+    check(
+        {
+            {"overlong Esc in two bytes", "\xc0\x9b", {kUnknown, kUnknown}},
+            {"overlong Esc in three bytes", "\xe0\x80\x9b", {kUnknown, kUnknown, kUnknown}},
+            {"overlong Esc in four bytes", "\xf0\x80\x80\x9b", {kUnknown, kUnknown, kUnknown, kUnknown}},
+            {"overlong 'A' in three bytes", "\xe0\x81\x81", {kUnknown, kUnknown, kUnknown}},
+            {"overlong U+07FF: E0 9F", "\xe0\x9f\xbf", {kUnknown, kUnknown, kUnknown}},
+            {"U+0800, the first of three bytes: E0 A0", "\xe0\xa0\x80", {kUnshowable}},
+            {"overlong U+FFFF: F0 8F", "\xf0\x8f\xbf\xbf", {kUnknown, kUnknown, kUnknown, kUnknown}},
+            {"U+10000, the first of four bytes: F0 90", "\xf0\x90\x80\x80", {kUnshowable}},
+            {"U+D7FF, below the surrogates: ED 9F", "\xed\x9f\xbf", {kUnshowable}},
+            {"the first surrogate: ED A0", "\xed\xa0\x80", {kUnknown, kUnknown, kUnknown}},
+            {"U+10FFFF, the last: F4 8F", "\xf4\x8f\xbf\xbf", {kUnshowable}},
+            {"beyond U+10FFFF: F4 90", "\xf4\x90\x80\x80", {kUnknown, kUnknown, kUnknown, kUnknown}},
+            {"F5 begins nothing", "\xf5\x80", {kUnknown, kUnknown}},
+            {"U+0080, the first of two bytes", "\xc2\x80", {kUnshowable}},
+            {"U+07FF, the last of two bytes", "\xdf\xbf", {kUnshowable}},
+            {"U+FFFD, the last of three bytes", "\xef\xbf\xbd", {kUnshowable}},
+        },
+        true);
+}
+
+// The terminal's own key strings: one control byte means its key, except the
+// bytes that keep their meaning; the 8-bit CSI and SS3 begin sequences, as
+// raw bytes and as UTF-8 characters; anything else must begin with Esc.
+TEST(TerminalInput, KeyStringsOfOneControlByteAndEightBitKeyStrings) {
+    // adm3a's key strings: kcuu1=^K kcud1=^J kcub1=^H kcuf1=^L, and khome=^^ as on 166 other types.
+    InputDecoder adm3a;
+    terminal_input_key_strings(adm3a, {{"\x0b", X(scans::UP)},
+                                       {"\n", X(scans::DOWN)},
+                                       {"\x08", X(scans::LEFT)},
+                                       {"\x0c", X(scans::RIGHT)},
+                                       {"\x1e", X(scans::HOME)},
+                                       {"\x01@\r", X(scans::F1)}});
+    check(
+        {
+            {"Down is ^J", "\n", {X(scans::DOWN)}},
+            {"Up is ^K", "\x0b", {X(scans::UP)}},
+            {"Home is ^^", "\x1e", {X(scans::HOME)}},
+            {"Left is ^H: Backspace", "\x08", {K(keys::BACKSPACE)}},
+            {"Right is ^L: it repaints", "\x0c", {kRepaint}},
+            {"Enter is still Enter", "\r", {K(keys::ENTER)}},
+            {"a key string of control bytes not begun with Esc is not used", "\x01@\r",
+             {K(0x01), K('@'), K(keys::ENTER)}},
+            {"Alt+Down is one unknown key", "\x1b\n", {kUnknown}},
+        },
+        true, adm3a);
+
+    // xterm-8bit's: kcuu1=\217A, kcud1=\217B, kf1=\23311~.
+    InputDecoder xterm8;
+    terminal_input_key_strings(xterm8, {{"\x8f" "A", X(scans::UP)},
+                                        {"\x8f" "B", X(scans::DOWN)},
+                                        {"\x9b" "11~", X(scans::F1)}});
+    EXPECT_TRUE(xterm8.eight_bit_introducers);
+    check(
+        {
+            {"8-bit SS3 Up", "\x8f" "A", {X(scans::UP)}},
+            {"8-bit SS3 Down", "\x8f" "B", {X(scans::DOWN)}},
+            {"8-bit CSI F1", "\x9b" "11~", {X(scans::F1)}},
+            {"8-bit CSI Ctrl+Left, decoded as its 7-bit form", "\x9b" "1;5D", {X(scans::CTRL_LEFT)}},
+            {"the 7-bit forms", "\x1bOA\x1b[11~", {X(scans::UP), X(scans::F1)}},
+            {"SS3 as a UTF-8 character", "\xc2\x8f" "B", {X(scans::DOWN)}},
+            {"CSI as a UTF-8 character", "\xc2\x9b" "11~", {X(scans::F1)}},
+            {"a lone CSI is one key", "\x9b", {kUnknown}},
+            {"é still types é", "\xc3\xa9", {K(0x82)}},
+        },
+        true, xterm8);
+    // Where no key string is 8-bit, those bytes are no characters in UTF-8.
+    check({{"0x9B without 8-bit key strings", "\x9b" "A", {kUnknown, K('A')}}}, true);
 }
 
 TEST(TerminalInput, ReportsThatAreNoKeysAreDroppedWhole) {
@@ -303,9 +446,7 @@ TEST(TerminalInput, WhatItWaitsFor) {
     terminal_input_feed(d, 0x1B, out);
     EXPECT_EQ(terminal_input_waiting(d), InputWait::esc_delay);
     terminal_input_feed(d, '[', out);
-    EXPECT_EQ(terminal_input_waiting(d), InputWait::sequence);
-    terminal_input_timeout(d, out);  // a begun sequence goes on waiting
-    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(terminal_input_waiting(d), InputWait::esc_delay) << "a begun sequence waits for the delay too";
     terminal_input_feed(d, 'B', out);
     EXPECT_EQ(out, (std::vector<InputEvent>{X(scans::DOWN)}));
     EXPECT_EQ(terminal_input_waiting(d), InputWait::nothing);
@@ -313,6 +454,7 @@ TEST(TerminalInput, WhatItWaitsFor) {
     EXPECT_EQ(terminal_input_waiting(d), InputWait::esc_delay);
     terminal_input_timeout(d, out);
     EXPECT_EQ(out.back(), kUnknown);
+    EXPECT_EQ(terminal_input_waiting(d), InputWait::nothing);
 }
 
 }  // namespace

@@ -243,8 +243,11 @@ TEST(TerminalSession, AltLettersFunctionKeysAndShiftTabArriveAsExtendedKeys) {
             {"Alt+m", "\x1bm", {0, 0x32}},
             {"Alt+O, the start of SS3", "\x1bO", {0, 0x18}},
             {"Alt+1", "\0331", {0, 0x78}},
-            {"Esc and Enter", "\x1b\r", {0x1B, 0x0D}},
-            {"Esc and Up", "\x1b\x1b[A", {0x1B, 0, 0x48}},
+            {"Alt+Enter: one unknown key", "\x1b\r", {0, 0xFF}},
+            {"Alt+Backspace", "\x1b\x7f", {0, 0xFF}},
+            {"Ctrl+Alt+A", "\x1b\x01", {0, 0xFF}},
+            {"Alt+é", "\x1b\xc3\xa9", {0, 0xFF}},
+            {"Alt+Up as rxvt sends it", "\x1b\x1b[A", {0, 0xFF}},
             {"F1 xterm", "\x1bOP", {0, 0x3B}},
             {"F2 xterm", "\x1bOQ", {0, 0x3C}},
             {"F4 xterm", "\x1bOS", {0, 0x3E}},
@@ -267,9 +270,18 @@ TEST(TerminalSession, AltLettersFunctionKeysAndShiftTabArriveAsExtendedKeys) {
             type(child, c.bytes);
             EXPECT_EQ(next_keys(child, c.keys.size()), c.keys);
         }
+        // Alt+Tab; on the linux console the same bytes are its key string for Shift+Tab (kcbt=\E^I).
+        type(child, "\x1b\t");
+        EXPECT_EQ(next_keys(child, 2), (std::vector<int>{0, std::string_view(term) == "linux" ? 0x0F : 0xFF}));
         // A lone Esc, and a letter well after the Esc delay: two keys.
         type(child, "\x1b");
         EXPECT_EQ(next_result(child.results, 700), 0x1B);
+        ::usleep(150 * 1000);
+        type(child, "p");
+        EXPECT_EQ(next_result(child.results), 'p');
+        // Alt+[, and a letter well after the Esc delay: the letter is typed.
+        type(child, "\x1b[");
+        EXPECT_EQ(next_keys(child, 2), (std::vector<int>{0, 0xFF}));
         ::usleep(150 * 1000);
         type(child, "p");
         EXPECT_EQ(next_result(child.results), 'p');
@@ -604,11 +616,9 @@ TEST(TerminalSession, MouseReportsArriveAsEventsAndNeverAsKeys) {
         EXPECT_EQ(results_for(child, c.typed), c.want);
     }
     {
-        SCOPED_TRACE("split across writes");
+        SCOPED_TRACE("split across writes that follow each other within the Esc delay");
         type(child, "\x1b[<0;1");
-        usleep(40'000);
         type(child, "2;7");
-        usleep(40'000);
         EXPECT_EQ(results_for(child, "M"), mouse_result(A::press, 11, 6));
     }
     {
@@ -625,13 +635,13 @@ TEST(TerminalSession, MouseReportsArriveAsEventsAndNeverAsKeys) {
                                     PLATFORM_INPUT_MOUSE, static_cast<int>(A::double_click), 29, 3}));
     }
     {
-        SCOPED_TRACE("a sequence begun waits for its final byte, however late");
+        SCOPED_TRACE("a sequence whose next byte comes after the Esc delay is one key, and the rest is typed");
         type(child, "\x1b[");
         usleep(300'000);
-        EXPECT_EQ(results_for(child, "B"), (std::vector<int>{0, 0x50}));
+        EXPECT_EQ(results_for(child, "B"), (std::vector<int>{0, 0xFF, 'B'}));
         type(child, "\x1b[<0;3");
         usleep(300'000);
-        EXPECT_EQ(results_for(child, ";4M"), mouse_result(A::press, 2, 3));
+        EXPECT_EQ(results_for(child, ";4M"), (std::vector<int>{0, 0xFF, ';', '4', 'M'}));
     }
     type(child, "q");
     const std::string rest = read_terminal(child.master, kLeaveAlternate);
@@ -759,6 +769,8 @@ TEST(TerminalSession, TypedBytesAreCharactersOfTheLocalesSet) {
         {"de_DE.ISO-8859-1", "\xe9\xfc\xbd\xa4q", {0x82, 0x81, 0xAB, 0, 0xFE, 'q'}},
         {"C", "\xe9q", {0, 0xFF, 'q'}},
         {"C.UTF-8", "\xc3\xa9\xe9q", {0x82, 0, 0xFF, 'q'}},
+        // Named but not installed (only C.UTF-8 is, in many containers): UTF-8 by its name, as the glyphs are.
+        {"en_US.UTF-8", "\xc3\xa9\xe9q", {0x82, 0, 0xFF, 'q'}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
@@ -771,6 +783,87 @@ TEST(TerminalSession, TypedBytesAreCharactersOfTheLocalesSet) {
         EXPECT_EQ(next_keys(child, c.keys.size()), c.keys);
         finish(child);
     }
+}
+
+// A terminal type's own key strings: one control byte means its key (Down is
+// ^J on adm3a and elks, Up ^K on adm3a), except ^H, which stays Backspace;
+// the 8-bit CSI and SS3 of xterm-8bit are decoded, and in a UTF-8 locale that
+// type is sent the 7-bit forms of its strings (no byte that is no UTF-8).
+TEST(TerminalSession, EachTypesKeyStringsMeanTheirKeys) {
+    struct Case {
+        const char* term;
+        std::string typed;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"adm3a", "\n\x0b\x08\rq", {0, 0x50, 0, 0x48, 8, 13, 'q'}},
+        {"elks", "\n\x08q", {0, 0x50, 8, 'q'}},
+        {"xterm-8bit", "\x8f" "B\x8f" "A\x9b" "11~\x1b[Bq", {0, 0x50, 0, 0x48, 0, 0x3B, 0, 0x50, 'q'}},
+        {"xterm-256color", "\n\x0bq", {13, 0x0B, 'q'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        Child child = spawn_key_reader(c.term);
+        const std::string opening = read_terminal(child.master, "", 500);
+        EXPECT_TRUE(utf8_valid(opening)) << "the opening is UTF-8";
+        if (std::string_view(c.term) == "xterm-8bit") {
+            EXPECT_NE(opening.find("\x1b[?1049h"), std::string::npos) << "smcup in its 7-bit form";
+        }
+        type(child, c.typed);
+        EXPECT_EQ(next_keys(child, c.keys.size()), c.keys);
+        finish(child);
+    }
+}
+
+// A refused key rings the bell at most once for each batch of keys read: a
+// paste of a million refused keys rings a few times, not a million; a key
+// typed after a pause rings again.
+TEST(TerminalSession, TheBellRingsAtMostOnceForEachBatchOfKeys) {
+    PtyOptions options;
+    Child child = pty_spawn(options, [](int results) {
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        int keys = 0;
+        for (int key = platform_key_read(*p); key != 'q' && key != PLATFORM_INPUT_ENDED; key = platform_key_read(*p)) {
+            platform_bell(*p);
+            ++keys;
+        }
+        report(results, keys);
+        return 0;
+    });
+    std::string shown = read_terminal(child.master, kEnterAlternate);
+    // Types the paste while reading what the terminal is sent, so that neither side waits on the other.
+    auto type_and_read = [&](const std::string& keys) {
+        std::size_t sent = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (sent < keys.size() && std::chrono::steady_clock::now() < deadline) {
+            pollfd pfd{child.master, POLLIN | POLLOUT, 0};
+            if (::poll(&pfd, 1, 100) <= 0) continue;
+            if ((pfd.revents & POLLIN) != 0) {
+                char buf[4096];
+                const ssize_t n = ::read(child.master, buf, sizeof buf);
+                if (n > 0) shown.append(buf, static_cast<std::size_t>(n));
+            }
+            if ((pfd.revents & POLLOUT) != 0) {
+                const ssize_t n = ::write(child.master, keys.data() + sent, std::min<std::size_t>(keys.size() - sent, 4096));
+                if (n > 0) sent += static_cast<std::size_t>(n);
+            }
+        }
+        ASSERT_EQ(sent, keys.size()) << "the paste was not taken in time";
+    };
+    const std::size_t paste = 1 << 20;
+    type_and_read(std::string(paste, 'x'));
+    ::usleep(200 * 1000);
+    type_and_read("x");
+    ::usleep(200 * 1000);
+    type_and_read("q");
+    const std::optional<int> keys = next_result(child.results, 20000);
+    shown += read_terminal(child.master, kLeaveAlternate);
+    EXPECT_EQ(keys, static_cast<int>(paste + 1));
+    const auto bells = std::count(shown.begin(), shown.end(), '\a');
+    EXPECT_GE(bells, 2) << "the paste rang, and the key after the pause";
+    EXPECT_LE(bells, 8) << "a few times at most";
+    finish(child);
 }
 
 }  // namespace

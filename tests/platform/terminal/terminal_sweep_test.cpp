@@ -366,6 +366,33 @@ TEST(TerminalSweep, EveryInstalledTypeTheModelUnderstandsShowsExactlyTheCells) {
     }
 }
 
+// In a UTF-8 locale an 8-bit type (CSI 0x9B, SS3 0x8F: xterm-8bit, vt220-8bit
+// and the rest) is sent its strings in their 7-bit form: no string of any
+// installed type keeps an 8-bit control outside a UTF-8 character.
+TEST(TerminalSweep, InAUtf8LocaleNoTypeIsSentAnEightBitControl) {
+    const std::vector<std::string> names = installed_types();
+    ASSERT_GT(names.size(), 1000u);
+    std::set<std::string> eight_bit;
+    for (const std::string& name : names) {
+        TerminalCaps caps;
+        int colours = 0;
+        int pairs = 0;
+        if (!lookup_any_type(name, caps, colours, pairs)) continue;
+        for (std::string TerminalCaps::*sent : TERMINAL_CAPS_SENT)
+            if (terminal_seven_bit_controls(caps.*sent) != caps.*sent) eight_bit.insert(name);
+        terminal_caps_seven_bit(caps, std::min(colours, 16));
+        for (std::string TerminalCaps::*sent : TERMINAL_CAPS_SENT)
+            EXPECT_EQ(terminal_seven_bit_controls(caps.*sent), caps.*sent) << name << ": an 8-bit control is left";
+        if (name == "xterm-8bit") {
+            EXPECT_EQ(caps.cup, "\x1b[%i%p1%d;%p2%dH");
+            EXPECT_EQ(caps.bold, "\x1b[1m");
+        }
+    }
+    for (const char* name : {"xterm-8bit", "vt220-8bit", "amiga-8bit"})
+        EXPECT_TRUE(eight_bit.contains(name)) << name << " sends 8-bit controls";
+    EXPECT_FALSE(eight_bit.contains("xterm-256color"));
+}
+
 // The terminals that wrap as soon as the last column is written: the
 // bottom-right cell is written (every frame writes it) and nothing scrolls.
 TEST(TerminalSweep, TheBottomRightCellOfAnImmediateWrapNeverScrolls) {
