@@ -171,10 +171,10 @@ std::string terminal_seven_bit_controls(std::string_view bytes) {
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        const std::size_t length = utf8_length(b);
-        if (length > 0 && i + length <= bytes.size() && utf8_valid(bytes.substr(i, length))) {
-            out.append(bytes.substr(i, length));
-            i += length;
+        const Utf8Char character = utf8_decode(bytes, i);
+        if (character.valid) {
+            out.append(bytes.substr(i, character.length));
+            i += character.length;
             continue;
         }
         if (b >= 0x80 && b <= 0x9F) {

@@ -21,6 +21,7 @@
 #include "support/pty_harness.h"
 #include "support/terminal_model.h"
 #include "support/test_support.h"
+#include "support/utf8_text.h"
 #include "base/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/terminal_platform.h"
