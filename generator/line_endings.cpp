@@ -11,48 +11,6 @@
 
 namespace {
 
-enum class EndForm { BARE, S, ED, ING, POSSESSIVE };
-
-// The categories whose words can be a line's last word, and with which
-// endings. A line ends with the last slot the pattern places:
-// - the verb (an active verb or a prep-verb; an obj-verb always has its object
-//   after it): bare in an exclamation or after a plural subject, with "s",
-//   "ed" or, progressive, "ing";
-// - the adverb, after the verb or at the end;
-// - the noun of a phrase after the verb, or the object noun: bare or with "s";
-// - an object pronoun, as object or in the second phrase;
-// - in a line cut short after its auxiliary, the object's modifier: an active
-//   verb with "ing" or "ed", a noun, bare or with "'s", or an adjective.
-// (With an empty category a line may end earlier; then nothing rhymes with
-// that line's last word here, which only makes a rhyme group's first line
-// harder to keep.)
-struct CategoryEndings {
-    CategoryId category;
-    std::array<bool, 5> endings;  // by EndForm
-};
-constexpr std::array<CategoryEndings, 6> ENDING_TABLE = {{
-    {CategoryId::ACTIVE_VERBS, {true, true, true, true, false}},
-    {CategoryId::PREP_VERBS, {true, true, true, true, false}},
-    {CategoryId::ADJECTIVES, {true, false, false, false, false}},
-    {CategoryId::ADVERBS, {true, false, false, false, false}},
-    {CategoryId::NOUNS, {true, true, false, false, true}},
-    {CategoryId::OBJECT_PRONOUNS, {true, false, false, false, false}},
-}};
-
-// The word with its ending, made by the generator's own routines.
-std::string inflected(std::string_view word, EndForm ending) {
-    PhraseSlot slot;
-    slot.assign(word);
-    switch (ending) {
-        case EndForm::BARE: break;
-        case EndForm::S: add_s(slot); break;
-        case EndForm::ED: add_ed(slot); break;
-        case EndForm::ING: add_ing(slot); break;
-        case EndForm::POSSESSIVE: add_possessive(slot); break;
-    }
-    return slot.text();
-}
-
 // The last word of a form that may be a phrase, as the line's last word is
 // looked up.
 std::string_view last_word(std::string_view form) {
@@ -80,6 +38,19 @@ std::string lower_ascii(std::string_view word) {
 
 }  // namespace
 
+std::string inflected(std::string_view word, EndingAsked ending) {
+    PhraseSlot slot;
+    slot.assign(word);
+    switch (ending) {
+        case EndingAsked::BARE: break;
+        case EndingAsked::S: add_s(slot); break;
+        case EndingAsked::ED: add_ed(slot); break;
+        case EndingAsked::ING: add_ing(slot); break;
+        case EndingAsked::POSSESSIVE: add_possessive(slot); break;
+    }
+    return slot.text();
+}
+
 std::string_view word_core(std::string_view token) {
     constexpr std::string_view MARKS = " \",?!";
     const std::size_t first = token.find_first_not_of(MARKS);
@@ -96,13 +67,13 @@ bool same_word(std::string_view a, std::string_view b) {
 std::vector<LineEnding> line_endings(const Vocabulary& vocab) {
     std::vector<LineEnding> out;
     std::set<std::tuple<CategoryId, std::string_view, std::string>> seen;
-    for (const CategoryEndings& entry : ENDING_TABLE) {
+    for (const CategoryEndings& entry : LINE_ENDING_CATEGORIES) {
         const Category& cat = category(vocab, entry.category);
         for (const std::string_view word : category_words(cat)) {
             if (word.empty()) continue;
             for (std::size_t e = 0; e < entry.endings.size(); ++e) {
                 if (!entry.endings[e]) continue;
-                const std::string form(last_word(inflected(word, static_cast<EndForm>(e))));
+                const std::string form(last_word(inflected(word, static_cast<EndingAsked>(e))));
                 if (form.empty() || !seen.emplace(entry.category, word, form).second) continue;
                 out.push_back({entry.category, std::string(word), form});
             }

@@ -1,6 +1,6 @@
 // Lines that rhyme and scan from the shell: the options as the command line
 // reads them, --print with them (heard again here by the program's own keys,
-// and replayed from the stream against the plain composer), the refusal in a
+// and composed again in process by the verse run), the refusal in a
 // build without espeak-ng, --check-words --rhyme and the Poem run.
 #include <gtest/gtest.h>
 
@@ -60,6 +60,8 @@ void expect_couplets(const std::vector<std::string>& lines, Pronouncer& pronounc
         const LineSound first = line_sound(lines[k - 1], pronouncer);
         EXPECT_FALSE(sound.rhyme_key.empty()) << lines[k];
         EXPECT_EQ(sound.rhyme_key, first.rhyme_key) << lines[k - 1] << " / " << lines[k];
+        EXPECT_TRUE(true_rhyme(pronouncer.form(sound.last_word), pronouncer.form(first.last_word)))
+            << lines[k - 1] << " / " << lines[k];
         EXPECT_FALSE(same_word(sound.last_word, first.last_word)) << lines[k - 1] << " / " << lines[k];
         if (k % 4 == 3) {
             EXPECT_NE(sound.rhyme_key, line_sound(lines[k - 3], pronouncer).rhyme_key) << lines[k];
@@ -67,31 +69,24 @@ void expect_couplets(const std::vector<std::string>& lines, Pronouncer& pronounc
     }
 }
 
-// Each printed line is a line the plain composer makes from the same stream:
-// from the state of the line kept before it, candidates are composed one
-// after another on copies, the stream going on through each, until one is
-// the printed line, whose state is then carried on.
-void expect_replayed_from_stream(const std::vector<std::string>& lines, Vocabulary& vocab, unsigned seed) {
+// The printed lines are the verse run's own: composed here with the same
+// conditions from the same seed, line for line.
+void expect_same_as_verse_run(const std::vector<std::string>& lines, Vocabulary& vocab, Pronouncer& pronouncer,
+                              unsigned seed, std::string_view scheme, SyllableRange range) {
     auto state = std::make_unique<CompositionState>();
-    auto trial = std::make_unique<CompositionState>();
     random_seed(state->rng, seed);
     composition_start_run(*state, 0);
-    PoemLine candidate;
+    VerseConditions conditions;
+    std::string problem;
+    conditions.scheme = parse_rhyme_scheme(scheme, problem);
+    conditions.syllables = range;
+    VerseRun run = start_verse_run(conditions, vocab, pronouncer);
+    PoemLine line;
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        bool found = false;
-        for (int n = 0; n < MAX_CANDIDATES && !found; ++n) {
-            *trial = *state;
-            compose_line_into(*trial, vocab, candidate, static_cast<int64_t>(k));
-            std::string_view text = candidate.view();
-            if (text.ends_with(' ')) text.remove_suffix(1);
-            found = text == lines[k];
-            if (found) {
-                *state = *trial;
-            } else {
-                state->rng = trial->rng;
-            }
-        }
-        ASSERT_TRUE(found) << "line " << k << " is no candidate of the stream: " << lines[k];
+        compose_verse_line(run, *state, vocab, pronouncer, line, static_cast<int64_t>(k));
+        std::string_view text = line.view();
+        if (text.ends_with(' ')) text.remove_suffix(1);
+        ASSERT_EQ(text, lines[k]) << "line " << k;
     }
 }
 
@@ -183,7 +178,7 @@ TEST(VersePrint, FourRhymingCoupletsOfSevenToNineSyllables) {
     ASSERT_TRUE(pronouncer);
     expect_couplets(lines, *pronouncer, {7, 9});
     auto vocab = bundled_vocabulary();
-    expect_replayed_from_stream(lines, *vocab, 1);
+    expect_same_as_verse_run(lines, *vocab, *pronouncer, 1, "aabb", {7, 9});
 
     // The same seed gives the same lines, another seed others.
     EXPECT_EQ(run_program_binary(dir.path, args, dir.path).out, run.out);
@@ -193,7 +188,7 @@ TEST(VersePrint, FourRhymingCoupletsOfSevenToNineSyllables) {
 }
 
 // Longer runs, as saved too: every stanza keeps the scheme, and the lines are
-// still the plain composer's from the stream.
+// the verse run's.
 TEST(VersePrint, LongerRunsKeepTheSchemeWholeAndAsSaved) {
     if (!espeak_built_in()) GTEST_SKIP() << "no espeak-ng in this build";
     TempDir dir;
@@ -206,7 +201,7 @@ TEST(VersePrint, LongerRunsKeepTheSchemeWholeAndAsSaved) {
     ASSERT_TRUE(pronouncer);
     expect_couplets(lines, *pronouncer, {8, 10});
     auto vocab = bundled_vocabulary();
-    expect_replayed_from_stream(lines, *vocab, 9);
+    expect_same_as_verse_run(lines, *vocab, *pronouncer, 9, "aabb", {8, 10});
     // As saved: the same lines, long ones in pieces.
     const ProgramRun saved = run_program_binary(dir.path, args + " --as-saved", dir.path);
     const auto without_blanks = [](std::string text) {
