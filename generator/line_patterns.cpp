@@ -119,7 +119,10 @@ template <class P>
 void place(Composing<P>& c, Slot s) {
     place_slot(slot(c, s), c.line);
     if constexpr (TRACES_END<P>) {
-        if (!slot(c, s).empty()) c.picks.trace.last_slot = static_cast<int>(s);
+        if (!slot(c, s).empty()) {
+            c.picks.trace.last_slot = static_cast<int>(s);
+            c.picks.trace.placed |= 1u << static_cast<unsigned>(s);
+        }
     }
 }
 
@@ -446,6 +449,7 @@ void add_closing_marks(Composing<P>& c) {
 template <class P>
 void put_conjunction_in_front(Composing<P>& c) {
     if (c.state.carried.carry != 2 || c.decided.opened_with_conjunction) return;
+    if constexpr (TRACES_END<P>) c.picks.trace.conjunction_in_front = true;
     PoemLine& work = c.state.work;
     work.clear();
     if (c.line.length > 0 && c.line.text[0] == '"') {
@@ -495,10 +499,17 @@ struct TracedPicks : PlainPicks {
     LineEndTrace& trace;
     const ForcedEnd& forced;
     const PhraseSlot* forced_slot;
+    const PhraseSlot* slots;  // the state's, where the slot's number is counted from
 
     void fill(PhraseSlot& slot, CategoryId id) {
         PlainPicks::fill(slot, id);
+        trace.category[static_cast<std::size_t>(&slot - slots)] = id;
         if (&slot == forced_slot) slot.word = forced.word;
+    }
+    const Word& question(const Category& question_words) {
+        const Word& word = PlainPicks::question(question_words);
+        trace.question = &word;
+        return word;
     }
 };
 
@@ -561,7 +572,8 @@ bool compose_traced_line(CompositionState& state, Vocabulary& vocab, PoemLine& l
     random_reserve(generator, MAX_LINE_DRAWS);
     const PhraseSlot* forced_slot =
         forced.word != nullptr && forced.slot >= 0 && forced.slot < SLOT_COUNT ? &state.slots[static_cast<std::size_t>(forced.slot)] : nullptr;
-    TracedPicks picks{{generator.words.data() + generator.next, vocab, state.carried.picks}, trace, forced, forced_slot};
+    TracedPicks picks{
+        {generator.words.data() + generator.next, vocab, state.carried.picks}, trace, forced, forced_slot, state.slots.data()};
     Composing<TracedPicks> c{state, picks, text, state.carried.line, {}};
     compose(c, i == 0);
     generator.next = static_cast<std::size_t>(picks.values - generator.words.data());

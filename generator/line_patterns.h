@@ -142,8 +142,12 @@ int16_t compose_line_text(CompositionState& state, Vocabulary& vocab, std::span<
 
 // Where a line composed by compose_traced_line ends.
 struct LineEndTrace {
-    int last_slot = -1;          // the Slot placed last with a word in it; -1: none
+    int last_slot = -1;           // the Slot placed last with a word in it; -1: none
     int16_t length_at_comma = 0;  // the line's length when its comma was decided
+    uint32_t placed = 0;          // bit s: Slot s was placed with a word in it
+    std::array<CategoryId, SLOT_COUNT> category{};  // what each filled slot was picked from
+    const Word* question = nullptr;                 // the question word placed, if any
+    bool conjunction_in_front = false;              // the conjunction was put in front
 };
 
 // What compose_traced_line forces: the pick of slot `slot` makes its draws as

@@ -138,7 +138,7 @@ void count_partners(EndForms& ends, const std::optional<SyllableRange>& range) {
             for (const std::size_t g : of_key) {
                 const EndForm& other = ends.forms[g];
                 if (other.word == form.word || other.last_word == form.last_word || other.onset == form.onset) continue;
-                if (!can_end_in_range(range, other.syllables) || contains(onsets, other.onset)) continue;
+                if (!other.reachable || !can_end_in_range(range, other.syllables) || contains(onsets, other.onset)) continue;
                 onsets.push_back(other.onset);
             }
             form.partners = static_cast<int>(onsets.size());
@@ -175,6 +175,34 @@ void count_bases(EndForms& ends, int partners) {
     }
 }
 
+std::optional<std::size_t> table_index(const EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot);
+
+// Which forms end lines often enough to be a group's partners: a form whose
+// table ends a share r of the lines, among n forms, ends one line in n / r;
+// it is a partner when that is at most FORM_REACH lines. The shares come
+// from SAMPLE_LINES lines of the run's own seed, composed on a state of
+// their own (the run's stream is not touched).
+void mark_reachable(EndForms& ends, const VerseConditions& conditions, const Vocabulary& vocab) {
+    auto sample = std::make_unique<CompositionState>();
+    random_seed(sample->rng, conditions.seed);
+    composition_start_run(*sample, 0);
+    Vocabulary copy = vocab;  // picks may rescale a category's chances
+    std::vector<int> ends_in(ends.tables.size(), 0);
+    PoemLine line;
+    for (int64_t i = 0; i < SAMPLE_LINES; ++i) {
+        LineEndTrace trace;
+        if (!compose_traced_line(*sample, copy, line, i, trace)) return;  // picks not plain: every form counts
+        if (trace.last_slot < 0) continue;
+        const std::optional<std::size_t> t = table_index(ends, copy, sample->slots[static_cast<std::size_t>(trace.last_slot)]);
+        if (t) ++ends_in[*t];
+    }
+    for (std::size_t t = 0; t < ends.tables.size(); ++t) {
+        const EndTable& table = ends.tables[t];
+        const bool often = static_cast<double>(ends_in[t]) / SAMPLE_LINES * FORM_REACH >= table.count;
+        for (std::size_t f = table.first; f < table.first + static_cast<std::size_t>(table.count); ++f) ends.forms[f].reachable = often;
+    }
+}
+
 EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& vocab, Pronouncer& pronouncer) {
     EndForms ends;
     for (const CategoryEndings& entry : LINE_ENDING_CATEGORIES) {
@@ -194,6 +222,7 @@ EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& voc
                     form.onset = intern(ends.onsets, ends.onset_ids, sound.onset);
                 }
                 form.word = intern(ends.words, ends.word_ids, lower_ascii(loaded_word(cat, j)));
+                form.table = static_cast<int>(ends.tables.size());
                 const std::size_t f = ends.forms.size();
                 ends.forms_of_text[form.last_word].push_back(f);
                 ends.forms.push_back(std::move(form));
@@ -207,6 +236,12 @@ EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& voc
         if (ends.forms[f].key >= 0) ends.forms_of_key[static_cast<std::size_t>(ends.forms[f].key)].push_back(f);
         ends.forms_of_word[static_cast<std::size_t>(ends.forms[f].word)].push_back(f);
     }
+    for (std::size_t c = 0; c < CATEGORY_COUNT; ++c) {
+        std::array<int8_t, 9> unknown;
+        unknown.fill(-2);
+        ends.word_syllables[c].assign(static_cast<std::size_t>(std::max(loaded_word_count(vocab.categories[c]), 0)), unknown);
+    }
+    mark_reachable(ends, conditions, vocab);
     count_partners(ends, conditions.syllables);
     count_bases(ends, std::max(most_partners(conditions.scheme), static_cast<int>(MAX_SCHEME_LETTERS) - 1));
     return ends;
@@ -239,13 +274,16 @@ LineRule line_rule(const EndForms& ends, const LineDemand& demand) {
         if (id >= 0) rule.keys_taken.push_back(id);
     }
     for (const std::string& taken : demand.words_taken) {
+        // A last word the tables know is taken by its vocabulary words (each
+        // of its forms has one); another by its text.
         std::string text = lower_ascii(taken);
         if (const auto found = ends.forms_of_text.find(text); found != ends.forms_of_text.end()) {
             for (const std::size_t f : found->second) {
                 if (!contains(rule.words_taken, ends.forms[f].word)) rule.words_taken.push_back(ends.forms[f].word);
             }
+        } else {
+            rule.texts_taken.push_back(std::move(text));
         }
-        rule.texts_taken.push_back(std::move(text));
     }
     for (const int word : rule.words_taken) {
         for (const std::size_t f : ends.forms_of_word[static_cast<std::size_t>(word)]) {
@@ -267,7 +305,8 @@ int partners_left(const EndForms& ends, const LineRule& rule, const EndForm& for
     for (const std::size_t g : ends.forms_of_key[static_cast<std::size_t>(form.key)]) {
         const EndForm& other = ends.forms[g];
         if (other.word == form.word || other.last_word == form.last_word || other.onset == form.onset) continue;
-        if (is_taken(rule, other) || !can_end_in_range(rule.syllables, other.syllables) || contains(onsets, other.onset))
+        if (is_taken(rule, other) || !other.reachable || !can_end_in_range(rule.syllables, other.syllables) ||
+            contains(onsets, other.onset))
             continue;
         onsets.push_back(other.onset);
     }
@@ -302,6 +341,7 @@ struct LineFit {
     std::size_t base = 0;              // the forms counted before exclusions (no list)
     bool listed = false;               // the allowed forms are `forms` (a group's later line)
     std::vector<std::size_t> forms;    // listed: the allowed forms; else the base's forms excluded
+    std::vector<uint8_t> excluded;     // not listed: by form, 1 for the base's forms excluded
     std::vector<int> totals;           // by table
     std::vector<std::vector<int>> by_syllables;  // by table, once asked for; empty before
     int scale = 0;                     // 0: no form is allowed
@@ -311,53 +351,42 @@ LineFit line_fit(const EndForms& ends, const LineDemand& demand) {
     LineFit fit;
     fit.rule = line_rule(ends, demand);
     const LineRule& rule = fit.rule;
-    std::vector<std::size_t> gathered;
+    fit.totals.assign(ends.tables.size(), 0);
+    fit.by_syllables.assign(ends.tables.size(), {});
     if (rule.rule == RhymeRule::CONTINUES_GROUP) {
         fit.listed = true;
-        if (rule.key >= 0) gathered = ends.forms_of_key[static_cast<std::size_t>(rule.key)];
+        if (rule.key >= 0) {
+            for (const std::size_t f : ends.forms_of_key[static_cast<std::size_t>(rule.key)]) {
+                if (!rule_allows(ends, rule, ends.forms[f])) continue;
+                fit.forms.push_back(f);
+                ++fit.totals[static_cast<std::size_t>(ends.forms[f].table)];
+            }
+        }
     } else {
         fit.base = rule.rule == RhymeRule::OPENS_GROUP ? static_cast<std::size_t>(rule.partners) + 1 : 0;
         fit.base = std::min(fit.base, ends.base_counts.size() - 1);  // no scheme asks for more
-        for (const int key : rule.keys_taken) {
-            const auto& of_key = ends.forms_of_key[static_cast<std::size_t>(key)];
-            gathered.insert(gathered.end(), of_key.begin(), of_key.end());
+        for (std::size_t t = 0; t < ends.tables.size(); ++t) {
+            for (const int n : ends.base_counts[fit.base][t]) fit.totals[t] += n;
         }
-        for (const int word : rule.words_taken) {
-            const auto& of_word = ends.forms_of_word[static_cast<std::size_t>(word)];
-            gathered.insert(gathered.end(), of_word.begin(), of_word.end());
-        }
-        if (rule.rule == RhymeRule::OPENS_GROUP) {
-            for (const int key : rule.keys_of_taken) {
-                const auto& of_key = ends.forms_of_key[static_cast<std::size_t>(key)];
-                gathered.insert(gathered.end(), of_key.begin(), of_key.end());
+        // The base's forms the rule excludes: those of a taken key or word,
+        // and those whose partners a taken word was.
+        fit.excluded.assign(ends.forms.size(), 0);
+        const auto exclude_if_not_allowed = [&](const std::vector<std::size_t>& forms) {
+            for (const std::size_t f : forms) {
+                if (fit.excluded[f] != 0 || !in_base(ends.forms[f], fit.base) || rule_allows(ends, rule, ends.forms[f])) continue;
+                fit.excluded[f] = 1;
+                fit.forms.push_back(f);
+                --fit.totals[static_cast<std::size_t>(ends.forms[f].table)];
             }
-        }
+        };
+        for (const int key : rule.keys_taken) exclude_if_not_allowed(ends.forms_of_key[static_cast<std::size_t>(key)]);
+        for (const int word : rule.words_taken) exclude_if_not_allowed(ends.forms_of_word[static_cast<std::size_t>(word)]);
         for (const std::string& text : rule.texts_taken) {
             if (const auto found = ends.forms_of_text.find(text); found != ends.forms_of_text.end())
-                gathered.insert(gathered.end(), found->second.begin(), found->second.end());
+                exclude_if_not_allowed(found->second);
         }
-        std::sort(gathered.begin(), gathered.end());
-        gathered.erase(std::unique(gathered.begin(), gathered.end()), gathered.end());
-    }
-    for (const std::size_t f : gathered) {
-        const bool allowed = rule_allows(ends, rule, ends.forms[f]) && (fit.listed || in_base(ends.forms[f], fit.base));
-        if (allowed == fit.listed) fit.forms.push_back(f);  // listed: the allowed; else: the excluded of the base
-    }
-    fit.totals.assign(ends.tables.size(), 0);
-    fit.by_syllables.assign(ends.tables.size(), {});
-    std::vector<int> in_table(ends.tables.size(), 0);
-    for (const std::size_t f : fit.forms) {
-        for (std::size_t t = 0; t < ends.tables.size(); ++t) {
-            if (f >= ends.tables[t].first && f < ends.tables[t].first + static_cast<std::size_t>(ends.tables[t].count)) ++in_table[t];
-        }
-    }
-    for (std::size_t t = 0; t < ends.tables.size(); ++t) {
-        if (fit.listed) {
-            fit.totals[t] = in_table[t];
-        } else {
-            int base_total = 0;
-            for (const int n : ends.base_counts[fit.base][t]) base_total += n;
-            fit.totals[t] = base_total - in_table[t];
+        if (rule.rule == RhymeRule::OPENS_GROUP) {
+            for (const int key : rule.keys_of_taken) exclude_if_not_allowed(ends.forms_of_key[static_cast<std::size_t>(key)]);
         }
     }
     // S: the largest whole number with S k <= n in every table.
@@ -400,7 +429,25 @@ int allowed_after(const EndForms& ends, LineFit& fit, std::size_t t, std::option
 }
 
 bool form_allowed(const EndForms& ends, const LineFit& fit, std::size_t f) {
-    return rule_allows(ends, fit.rule, ends.forms[f]) && (fit.listed || in_base(ends.forms[f], fit.base));
+    if (fit.listed) return rule_allows(ends, fit.rule, ends.forms[f]);
+    return in_base(ends.forms[f], fit.base) && fit.excluded[f] == 0;
+}
+
+// Calls `each(f)` for every form of table t the rule allows, in the table's
+// order.
+template <typename Each>
+void for_each_allowed(const EndForms& ends, const LineFit& fit, std::size_t t, Each each) {
+    const EndTable& table = ends.tables[t];
+    const std::size_t end = table.first + static_cast<std::size_t>(table.count);
+    if (fit.listed) {  // the allowed forms themselves, in order
+        for (const std::size_t f : fit.forms) {
+            if (f >= table.first && f < end) each(f);
+        }
+        return;
+    }
+    for (std::size_t f = table.first; f < end; ++f) {
+        if (form_allowed(ends, fit, f)) each(f);
+    }
 }
 
 // The table whose forms the slot's word and ending are, and the word's
@@ -409,6 +456,8 @@ struct TablePlace {
     std::size_t table = 0;
     std::size_t word = 0;
 };
+std::optional<std::size_t> table_index(const EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot);
+
 std::optional<TablePlace> table_of(const EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot) {
     if (slot.word == nullptr) return std::nullopt;
     const int asked = static_cast<int>(ending_asked(slot.ending));
@@ -420,6 +469,12 @@ std::optional<TablePlace> table_of(const EndForms& ends, const Vocabulary& vocab
             return TablePlace{t, static_cast<std::size_t>(slot.word - first)};
     }
     return std::nullopt;
+}
+
+std::optional<std::size_t> table_index(const EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot) {
+    const std::optional<TablePlace> place = table_of(ends, vocab, slot);
+    if (!place) return std::nullopt;
+    return place->table;
 }
 
 // How near a candidate came: one that the rhyme rule allows before one it
@@ -470,26 +525,64 @@ struct CandidateEnd {
     int conjunction = 0;          // syllables of a conjunction the comma may put in front; -1: not known
 };
 
-CandidateEnd candidate_end(const CompositionState& state, const CarriedState& before, const PoemLine& candidate,
-                           const LineEndTrace& trace, const PhraseSlot& last, Pronouncer& pronouncer, bool syllables) {
-    CandidateEnd end;
-    const std::string last_text = last.text();
-    const LineState& decided = state.carried.line;
-    end.comma_by_length = decided.cut_short && before.verb_end.has_value() && !decided.question && !decided.exclamation;
-    if (syllables) end.rest = syllables_before_last(candidate.view(), words_in(last_text), pronouncer);
-    const bool put_in_front = state.carried.carry == 2 && !state.carried.line.opened_with_conjunction;
-    if (!end.comma_by_length) return end;
-    end.prefix_length = trace.length_at_comma - static_cast<int>(last_text.size()) - 1;
-    const std::string conjunction = state.slots[static_cast<std::size_t>(Slot::CONJUNCTION)].text();
-    const std::optional<int> conj = line_syllables(conjunction, pronouncer);
-    end.conjunction = state.carried.line.opened_with_conjunction ? 0 : conj.value_or(-1);
-    if (end.rest && put_in_front) {
-        if (conj) {
-            *end.rest -= *conj;
-        } else {
-            end.rest.reset();
+// The syllables of a placed slot's word, from the run's memory.
+int placed_syllables(EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot, CategoryId id,
+                     Pronouncer& pronouncer) {
+    const auto c = static_cast<std::size_t>(id);
+    const Category& cat = category(vocab, id);
+    const std::size_t code = static_cast<std::size_t>(slot.ending);
+    if (slot.word != nullptr && cat.words.size() > 0 && code < 9) {
+        const Word* first = &cat.words[0];
+        const std::ptrdiff_t j = slot.word - first;
+        auto& memory = ends.word_syllables[c];
+        if (j >= 0 && j < static_cast<std::ptrdiff_t>(memory.size())) {
+            int8_t& n = memory[static_cast<std::size_t>(j)][code];
+            if (n == -2) n = static_cast<int8_t>(std::min(line_syllables(slot.text(), pronouncer).value_or(-1), 127));
+            return n;
         }
     }
+    return line_syllables(slot.text(), pronouncer).value_or(-1);
+}
+
+// The syllables of the traced line's words but its last one, with or without
+// a conjunction put in front.
+std::optional<int> rest_syllables(EndForms& ends, const Vocabulary& vocab, const CompositionState& state,
+                                  const LineEndTrace& trace, Pronouncer& pronouncer, bool with_front) {
+    int total = 0;
+    for (int s = 0; s < SLOT_COUNT; ++s) {
+        if ((trace.placed & (1u << static_cast<unsigned>(s))) == 0 || s == trace.last_slot) continue;
+        const int n = placed_syllables(ends, vocab, state.slots[static_cast<std::size_t>(s)],
+                                       trace.category[static_cast<std::size_t>(s)], pronouncer);
+        if (n < 0) return std::nullopt;
+        total += n;
+    }
+    if (trace.question != nullptr) {
+        const std::optional<int> n = line_syllables(trace.question->view(), pronouncer);
+        if (!n) return std::nullopt;
+        total += *n;
+    }
+    if (with_front && trace.conjunction_in_front) {
+        const int n = placed_syllables(ends, vocab, state.slots[static_cast<std::size_t>(Slot::CONJUNCTION)],
+                                       trace.category[static_cast<std::size_t>(Slot::CONJUNCTION)], pronouncer);
+        if (n < 0) return std::nullopt;
+        total += n;
+    }
+    return total;
+}
+
+CandidateEnd candidate_end(EndForms& ends, const Vocabulary& vocab, const CompositionState& state,
+                           const CarriedState& before, const LineEndTrace& trace, const PhraseSlot& last,
+                           Pronouncer& pronouncer) {
+    CandidateEnd end;
+    const LineState& decided = state.carried.line;
+    end.comma_by_length = decided.cut_short && before.verb_end.has_value() && !decided.question && !decided.exclamation;
+    end.rest = rest_syllables(ends, vocab, state, trace, pronouncer, !end.comma_by_length);
+    if (!end.comma_by_length) return end;
+    end.prefix_length = trace.length_at_comma - static_cast<int>(last.size()) - 1;
+    end.conjunction = decided.opened_with_conjunction
+                          ? 0
+                          : placed_syllables(ends, vocab, state.slots[static_cast<std::size_t>(Slot::CONJUNCTION)],
+                                             CategoryId::CONJUNCTIONS, pronouncer);
     return end;
 }
 
@@ -505,9 +598,7 @@ struct EndChoice {
 template <typename Each>
 void weigh_by_length(const EndForms& ends, const LineFit& fit, std::size_t t, const CandidateEnd& end, int16_t verb_end,
                      Each each) {
-    const EndTable& table = ends.tables[t];
-    for (std::size_t f = table.first; f < table.first + static_cast<std::size_t>(table.count); ++f) {
-        if (!form_allowed(ends, fit, f)) continue;
+    for_each_allowed(ends, fit, t, [&](std::size_t f) {
         const EndForm& form = ends.forms[f];
         const auto with = [&](int more) -> std::optional<int> {
             if (!end.rest || form.syllables < 0 || more < 0) return std::nullopt;
@@ -516,11 +607,11 @@ void weigh_by_length(const EndForms& ends, const LineFit& fit, std::size_t t, co
         const bool no_rest_needed = !fit.rule.syllables;
         if (end.prefix_length + form.length + 1 != verb_end) {
             if (no_rest_needed || syllables_fit(fit.rule, with(0))) each(f, int16_t{0}, 2);
-            continue;
+            return;
         }
         if (no_rest_needed || syllables_fit(fit.rule, with(0))) each(f, int16_t{1}, 1);
         if (no_rest_needed || syllables_fit(fit.rule, with(end.conjunction))) each(f, int16_t{2}, 1);
-    }
+    });
 }
 
 }  // namespace
@@ -586,7 +677,7 @@ EndForm end_form_of_text(VerseRun& run, std::string_view last_word, Pronouncer& 
         std::vector<int> onsets;
         for (const std::size_t g : ends.forms_of_key[static_cast<std::size_t>(form.key)]) {
             const EndForm& other = ends.forms[g];
-            if (other.onset == form.onset || contains(onsets, other.onset) ||
+            if (other.onset == form.onset || contains(onsets, other.onset) || !other.reachable ||
                 !can_end_in_range(run.conditions.syllables, other.syllables))
                 continue;
             onsets.push_back(other.onset);
@@ -677,8 +768,11 @@ FitOutcome compose_fitting_line(VerseRun& run, CompositionState& state, Vocabula
     }
     const CarriedState before = state.carried;
     LineFit fit = line_fit(run.ends, demand);
-    // Nothing the tables hold can fit: a few candidates for the best one.
-    if (fit.scale == 0) max_candidates = std::min(max_candidates, HOPELESS_CANDIDATES);
+    // Each candidate here stands for S of plain rejection: the bound is
+    // S times smaller for the same chance of fitting. Nothing the tables
+    // hold can fit: a few candidates for the best one.
+    max_candidates = fit.scale == 0 ? std::min(max_candidates, HOPELESS_CANDIDATES)
+                                    : std::max(std::min(max_candidates, HOPELESS_CANDIDATES), max_candidates / fit.scale);
     RandomState& generator = state.rng.generator;
     BestCandidate best;
     PoemLine candidate;
@@ -700,30 +794,33 @@ FitOutcome compose_fitting_line(VerseRun& run, CompositionState& state, Vocabula
         const std::size_t t = place->table;
         const EndTable& table = run.ends.tables[t];
         const std::size_t own_form = table.first + place->word;
+        // A candidate that does not fit may be the best seen: worked out
+        // only while it can beat the best.
+        const bool rhymes = fit.totals[t] > 0 && rule_allows(run.ends, fit.rule, run.ends.forms[own_form]);
+        const auto offer_as_best = [&](std::optional<int> rest) {
+            if (best.any && !Nearness{rhymes, 0}.better_than(best.nearness)) return;
+            if (!rest) rest = rest_syllables(run.ends, vocab, state, trace, pronouncer, true);
+            std::optional<int> syllables;
+            if (rest && run.ends.forms[own_form].syllables >= 0) syllables = *rest + run.ends.forms[own_form].syllables;
+            best.offer({rhymes, syllables_off(fit.rule.syllables, syllables)}, candidate, state.carried);
+        };
         if (fit.totals[t] == 0) {
-            if (!best.any || fit.rule.syllables) {
-                const std::optional<int> syllables = fit.rule.syllables ? line_syllables(candidate.view(), pronouncer) : 0;
-                best.offer({false, syllables_off(fit.rule.syllables, syllables)}, candidate, state.carried);
-            }
+            offer_as_best(std::nullopt);
             continue;
         }
-        const CandidateEnd end =
-            candidate_end(state, before, candidate, trace, last, pronouncer, fit.rule.syllables.has_value());
+        const CandidateEnd end = candidate_end(run.ends, vocab, state, before, trace, last, pronouncer);
         // Keep D with probability S k(D) / n; then draw the word among the k.
         std::optional<EndChoice> choice;
         if (!end.comma_by_length) {
             const int k_fit = allowed_after(run.ends, fit, t, end.rest);
             if (k_fit > 0 && random_between(state.rng, 0, static_cast<int16_t>(table.count - 1)) < fit.scale * k_fit) {
                 int nth = random_between(state.rng, 0, static_cast<int16_t>(k_fit - 1));
-                for (std::size_t f = table.first; f < table.first + static_cast<std::size_t>(table.count); ++f) {
-                    if (!form_allowed(run.ends, fit, f)) continue;
+                for_each_allowed(run.ends, fit, t, [&](std::size_t f) {
+                    if (choice) return;
                     const int syllables = run.ends.forms[f].syllables;
-                    if (fit.rule.syllables && !(syllables >= 0 && fit.rule.syllables->contains(*end.rest + syllables))) continue;
-                    if (nth-- == 0) {
-                        choice = EndChoice{f, 0};
-                        break;
-                    }
-                }
+                    if (fit.rule.syllables && !(syllables >= 0 && fit.rule.syllables->contains(*end.rest + syllables))) return;
+                    if (nth-- == 0) choice = EndChoice{f, 0};
+                });
             }
         } else {
             int weight = 0;
@@ -737,11 +834,7 @@ FitOutcome compose_fitting_line(VerseRun& run, CompositionState& state, Vocabula
             }
         }
         if (!choice) {
-            if (fit.rule.syllables || !best.any) {
-                const std::optional<int> syllables = fit.rule.syllables ? line_syllables(candidate.view(), pronouncer) : 0;
-                best.offer({rule_allows(run.ends, fit.rule, run.ends.forms[own_form]), syllables_off(fit.rule.syllables, syllables)},
-                           candidate, state.carried);
-            }
+            offer_as_best(end.comma_by_length ? std::nullopt : end.rest);
             continue;
         }
         // The kept line: the same draws, the chosen word in the last slot.

@@ -155,6 +155,9 @@ struct VerseConditions {
     // poem is the current repetition of the scheme when it has
     // POEM_GROUPS groups or more, else the last POEM_GROUPS groups.
     int64_t poem_lines = 0;
+    // The run's seed, for the sample of lines that tells which words end
+    // lines often enough to be a group's partners.
+    uint32_t seed = 1;
 };
 
 inline constexpr std::size_t LETTER_COUNT = 26;
@@ -162,6 +165,10 @@ inline constexpr std::size_t POEM_GROUPS = 8;
 // The fewest syllables the rest of a line has (a subject and a verb): a
 // word longer than the range less these ends no line of the range.
 inline constexpr int MIN_REST_SYLLABLES = 2;
+// The sample of lines taken at a run's start, and how many lines at most a
+// partner word may take, on average, to end one of them.
+inline constexpr int SAMPLE_LINES = 4000;
+inline constexpr double FORM_REACH = 20000;
 
 // One way a loaded word ends a line: the last word a line has when the word
 // is picked for its last slot with one ending, and how that sounds.
@@ -173,8 +180,11 @@ struct EndForm {
     int onset = -1;         // the onset, as an index into EndForms::onsets
     int word = -1;          // the vocabulary word (lower case), as an index into EndForms::words
     // Vocabulary words other than its own, each with an onset of its own
-    // other than this form's, with a form of this key that fits the range.
+    // other than this form's, with a form of this key that fits the range
+    // and ends lines often enough (`reachable`).
     int partners = 0;
+    bool reachable = true;
+    int table = 0;  // the index of its table in EndForms::tables
 };
 
 // The forms of one category's loaded words with one ending, by word index.
@@ -194,6 +204,10 @@ struct EndForms {
     std::unordered_map<std::string, std::vector<std::size_t>> forms_of_text;  // by last word
     std::vector<std::vector<std::size_t>> forms_of_key;                       // by key
     std::vector<std::vector<std::size_t>> forms_of_word;                      // by word
+    // By category, word and ending code, the syllables of each word as the
+    // composer places it, worked out when first asked for (-2 before; -1:
+    // not known).
+    std::array<std::vector<std::array<int8_t, 9>>, CATEGORY_COUNT> word_syllables;
     // By base and table, the counts of the table's forms by syllables (the
     // last entry: not known): base 0 holds every form, base p + 1 the forms
     // that can open a group with p partners.
