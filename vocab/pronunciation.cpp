@@ -103,6 +103,15 @@ int syllables_heard(const std::vector<Phoneme>& names, std::size_t k) {
         return (is_name(names, at, "I2") || is_name(names, at, "I")) && is_name(names, at + 1, "N");
     }();
     if ((name == "@L" || (name == "@-" && is_name(names, k + 1, "l"))) && ing_follows) return 0;
+    // "radiant", "furious", "champion" (d i@ n t): an unstressed i@ after a
+    // consonant is two syllables, and so is a final one ("idea"); after n or
+    // l it is the glide of "onion" and "million".
+    if (name == "i@") {
+        const bool last = k + 1 == names.size();
+        const bool glide = k > 0 && (names[k - 1].name == "n" || names[k - 1].name == "l");
+        const bool after_consonant = k > 0 && !is_vowel_phoneme(names[k - 1].name);
+        if (last || (!names[k].stressed && after_consonant && !glide)) return 2;
+    }
     // "canyon" (n I ; @ n): the I before the palatal mark is the glide y.
     if (name == "I" && is_name(names, k + 1, ";")) return 0;
     // "cruelly" (u: @ l i): the schwa between the long u and "-ly" is not

@@ -81,6 +81,11 @@ TEST(PronunciationFromPhonemes, SyllablesAsAReaderCountsThem) {
         {"flower", "f l 'aU 3", 2},
         {"giant", "dZ 'aI @ n t", 2},
         {"onion", "'V n i@ n", 2},
+        {"million", "m 'I l i@ n", 2},
+        {"radiant", "r 'eI d i@ n t", 3},
+        {"champion", "tS 'a m p i@ n", 3},
+        {"idea", "aI d 'i@", 3},
+        {"period", "p 'i@ r I2 ; @ d", 3},
         // A possessive after a sibilant has its own vowel.
         {"cage's", "k 'eI dZ z", 2},
         {"page's", "p 'eI dZ z", 2},
