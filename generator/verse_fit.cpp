@@ -203,6 +203,12 @@ void mark_reachable(EndForms& ends, const VerseConditions& conditions, const Voc
     }
 }
 
+// The places of the foot a line-ending text's syllables can start on.
+unsigned end_places(std::string_view text, const Metre& metre, Pronouncer& pronouncer) {
+    const std::optional<std::string> demand = line_demand_of_words(text, pronouncer);
+    return demand ? fitting_places(*demand, metre.foot) : 0;
+}
+
 EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& vocab, Pronouncer& pronouncer) {
     EndForms ends;
     for (const CategoryEndings& entry : LINE_ENDING_CATEGORIES) {
@@ -216,6 +222,7 @@ EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& voc
                 form.last_word = lower_ascii(last_word_of(text));
                 form.length = static_cast<int>(text.size());
                 form.syllables = line_syllables(text, pronouncer).value_or(-1);
+                if (conditions.metre) form.metre_places = end_places(text, *conditions.metre, pronouncer);
                 const Pronunciation& sound = pronouncer.form(form.last_word);
                 if (!sound.rhyme_key.empty()) {
                     form.key = intern(ends.keys, ends.key_ids, sound.rhyme_key);
@@ -513,7 +520,21 @@ struct BestCandidate {
 };
 
 bool also_fits(const LineDemand& demand, std::string_view line, Pronouncer& pronouncer) {
+    if (demand.metre && !line_fits_metre(line, *demand.metre, pronouncer)) return false;
     return !demand.also || demand.also(line, line_sound(line, pronouncer));
+}
+
+// The places of the foot the candidate's last word may start on for the line
+// to fit the metre, as bits, from the words before it (all places when the
+// words before it are not what the syllables counted: a superset is safe,
+// as the whole line is tried on the metre before it is kept).
+unsigned wanted_places(const Metre& metre, std::string_view candidate, const PhraseSlot& last, std::optional<int> rest,
+                       Pronouncer& pronouncer) {
+    const unsigned every = (1u << foot_places(metre.foot).size()) - 1;
+    const std::optional<std::string> before = line_demand_of_words(candidate, pronouncer, words_of_line(last.text()));
+    if (!before || !rest || static_cast<int>(before->size()) != *rest) return every;
+    const unsigned starts = fitting_starts(*before, metre.foot, metre_starts(metre));
+    return places_after(static_cast<unsigned>(before->size()), metre.foot, starts);
 }
 
 // The rest of the candidate's syllables (its last word apart) and, when its
@@ -695,7 +716,7 @@ bool form_fits(VerseRun& run, const EndForm& form, std::optional<int> syllables,
 namespace {
 
 bool asks_nothing(const LineDemand& demand) {
-    return demand.rule == RhymeRule::ANY && !demand.syllables && !demand.also;
+    return demand.rule == RhymeRule::ANY && !demand.syllables && !demand.metre && !demand.also;
 }
 
 // The candidate's last word's form and the line's syllables, from the
@@ -812,13 +833,27 @@ FitOutcome compose_fitting_line(VerseRun& run, CompositionState& state, Vocabula
         // Keep D with probability S k(D) / n; then draw the word among the k.
         std::optional<EndChoice> choice;
         if (!end.comma_by_length) {
-            const int k_fit = allowed_after(run.ends, fit, t, end.rest);
+            int k_fit = allowed_after(run.ends, fit, t, end.rest);
+            // With a metre, only the words whose stresses fit after the
+            // words before them.
+            // (The forms know their places for the run's metre only.)
+            const bool by_metre = demand.metre && demand.metre == run.conditions.metre;
+            const unsigned places = by_metre && k_fit > 0
+                                        ? wanted_places(*demand.metre, candidate.view(), last, end.rest, pronouncer)
+                                        : ~0u;
+            const auto fits_here = [&](std::size_t f) {
+                const int syllables = run.ends.forms[f].syllables;
+                if (fit.rule.syllables && !(syllables >= 0 && fit.rule.syllables->contains(*end.rest + syllables))) return false;
+                return !by_metre || (run.ends.forms[f].metre_places & places) != 0;
+            };
+            if (by_metre && k_fit > 0) {
+                k_fit = 0;
+                if (places != 0) for_each_allowed(run.ends, fit, t, [&](std::size_t f) { k_fit += fits_here(f) ? 1 : 0; });
+            }
             if (k_fit > 0 && random_between(state.rng, 0, static_cast<int16_t>(table.count - 1)) < fit.scale * k_fit) {
                 int nth = random_between(state.rng, 0, static_cast<int16_t>(k_fit - 1));
                 for_each_allowed(run.ends, fit, t, [&](std::size_t f) {
-                    if (choice) return;
-                    const int syllables = run.ends.forms[f].syllables;
-                    if (fit.rule.syllables && !(syllables >= 0 && fit.rule.syllables->contains(*end.rest + syllables))) return;
+                    if (choice || !fits_here(f)) return;
                     if (nth-- == 0) choice = EndChoice{f, 0};
                 });
             }
@@ -974,6 +1009,9 @@ VerseRun start_verse_run(const VerseConditions& conditions, Vocabulary& vocab, P
 LineDemand line_demand(const VerseRun& run, int64_t i) {
     LineDemand demand;
     demand.syllables = run.conditions.syllables;
+    const std::vector<SyllableRange>& by_line = run.conditions.line_syllables;
+    if (!by_line.empty()) demand.syllables = by_line[static_cast<std::size_t>(i % static_cast<int64_t>(by_line.size()))];
+    demand.metre = run.conditions.metre;
     if (!run.conditions.scheme || run.conditions.scheme->letters.empty()) return demand;
     const RhymeScheme& scheme = *run.conditions.scheme;
     const bool same_repetition = repetition_of(scheme, i) == run.repetition;
@@ -1047,7 +1085,7 @@ FitOutcome compose_verse_line(VerseRun& run, CompositionState& state, Vocabulary
 }
 
 bool asks_anything(const VerseConditions& conditions) {
-    return conditions.scheme.has_value() || conditions.syllables.has_value();
+    return conditions.scheme.has_value() || conditions.syllables.has_value() || conditions.metre.has_value();
 }
 
 std::string unfitted_lines_message(const VerseRun& run) {
