@@ -209,6 +209,18 @@ unsigned end_places(std::string_view text, const Metre& metre, Pronouncer& prono
     return demand ? fitting_places(*demand, metre.foot) : 0;
 }
 
+// Whether a form can end a line of the range that fits the metre, the
+// words before it fitting too (their `syllables - form.syllables` syllables
+// from one of the metre's starts).
+bool ends_metred_line(const EndForm& form, const std::optional<SyllableRange>& range, const Metre& metre) {
+    if (form.syllables < 0 || !range) return form.metre_places != 0;
+    for (int total = std::max(range->low, form.syllables + MIN_REST_SYLLABLES); total <= range->high; ++total) {
+        const unsigned places = places_after(static_cast<unsigned>(total - form.syllables), metre.foot, metre_starts(metre));
+        if ((places & form.metre_places) != 0) return true;
+    }
+    return false;
+}
+
 EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& vocab, Pronouncer& pronouncer) {
     EndForms ends;
     for (const CategoryEndings& entry : LINE_ENDING_CATEGORIES) {
@@ -249,6 +261,10 @@ EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& voc
         ends.word_syllables[c].assign(static_cast<std::size_t>(std::max(loaded_word_count(vocab.categories[c]), 0)), unknown);
     }
     mark_reachable(ends, conditions, vocab);
+    // With a metre, a word that can end no line that scans is no partner.
+    if (conditions.metre) {
+        for (EndForm& form : ends.forms) form.reachable = form.reachable && ends_metred_line(form, conditions.syllables, *conditions.metre);
+    }
     count_partners(ends, conditions.syllables);
     count_bases(ends, std::max(most_partners(conditions.scheme), static_cast<int>(MAX_SCHEME_LETTERS) - 1));
     return ends;
@@ -790,10 +806,15 @@ FitOutcome compose_fitting_line(VerseRun& run, CompositionState& state, Vocabula
     const CarriedState before = state.carried;
     LineFit fit = line_fit(run.ends, demand);
     // Each candidate here stands for S of plain rejection: the bound is
-    // S times smaller for the same chance of fitting. Nothing the tables
-    // hold can fit: a few candidates for the best one.
-    max_candidates = fit.scale == 0 ? std::min(max_candidates, HOPELESS_CANDIDATES)
-                                    : std::max(std::min(max_candidates, HOPELESS_CANDIDATES), max_candidates / fit.scale);
+    // S times smaller for the same chance of fitting. A metre makes a line
+    // some ten times rarer than its syllables alone, and the bound is then
+    // the candidates themselves. Nothing the tables hold can fit: a few
+    // candidates for the best one.
+    if (fit.scale == 0) {
+        max_candidates = std::min(max_candidates, HOPELESS_CANDIDATES);
+    } else if (!demand.metre) {
+        max_candidates = std::max(std::min(max_candidates, HOPELESS_CANDIDATES), max_candidates / fit.scale);
+    }
     RandomState& generator = state.rng.generator;
     BestCandidate best;
     PoemLine candidate;
