@@ -145,15 +145,20 @@ constexpr std::array OPTIONS = {
               .help = "a Hunspell .dic file (its .aff beside it) in place of\n/usr/share/hunspell/en_US.dic"},
     OptionRow{.name = "--verbose", .modes = CHECK, .handle = take_verbose, .section = HelpSection::check,
               .help = "also names the words the dictionary does not know"},
+    OptionRow{.name = "--form", .value_name = "a form", .value_shown = "NAME", .modes = INTERACTIVE | PRINT,
+              .handle = take_form, .section = HelpSection::verse,
+              .help = "a scheme, syllables and metre by name (sonnet,\n"
+                      "limerick, haiku, ...); --form list names them all"},
     OptionRow{.name = "--rhyme", .value_name = "a rhyme scheme", .value_shown = "SCHEME", .modes = INTERACTIVE | PRINT,
               .handle = take_rhyme, .section = HelpSection::verse,
               .help = "one letter a line, repeated over the lines (aabb,\n"
                       "abab, abba, aaxa): lines of one letter end in\n"
-                      "different words that rhyme; x rhymes with nothing"},
+                      "different words that rhyme; x rhymes with nothing;\n"
+                      "a blank ends a stanza (abab cdcd efef gg)"},
     OptionRow{.name = "--rhyme", .modes = CHECK, .handle = take_unrhymed, .section = HelpSection::check,
               .help = "also notes each word that ends lines in a form that\n"
                       "rhymes with no other line-ending word"},
-    OptionRow{.name = "--syllables", .value_name = "a syllable range", .value_shown = "RANGE",
+    OptionRow{.name = "--syllables", .value_name = "a syllable list", .value_shown = "LIST",
               .modes = INTERACTIVE | PRINT, .handle = take_syllables, .section = HelpSection::verse,
               .help = "8 or 7-9: the syllables every line has; a list\n"
                       "(5,7,5) gives each line its own, repeated over the\n"
@@ -162,10 +167,6 @@ constexpr std::array OPTIONS = {
               .handle = take_metre, .section = HelpSection::verse,
               .help = "iambic, trochaic, anapestic, dactylic or amphibrachic:\n"
                       "each word's stressed syllable on a strong place"},
-    OptionRow{.name = "--form", .value_name = "a form", .value_shown = "NAME", .modes = INTERACTIVE | PRINT,
-              .handle = take_form, .section = HelpSection::verse,
-              .help = "a scheme, syllables and metre by name (sonnet,\n"
-                      "limerick, haiku, ...); --form list names them all"},
 };
 
 // The one-letter options of the interactive program (command_line.cpp reads
@@ -386,7 +387,6 @@ std::optional<CommandLine> parse_command_line(std::span<const std::string_view> 
     std::optional<VerseConditions> verse = verse_conditions(line.verse_asked, problem);
     if (!verse) return std::nullopt;
     line.verse = std::move(*verse);
-    if (line.seed) line.verse.seed = *line.seed;
     if (line.word_folder) {
         if (std::string fault = word_folder_problem(*line.word_folder); !fault.empty()) {
             problem = std::move(fault);
