@@ -284,6 +284,10 @@ TEST(VersePoemRun, ThePoemRunRhymesInCouplets) {
     // The screen: the help rows unchanged, the first line of the poem in the review.
     EXPECT_EQ(r.text_at(review, 2, 2, 48), " Use arrows then <Enter> to select and save line");
     EXPECT_EQ(r.text_at(review, 2, 3, static_cast<int>(SAVE_HELP.size())), std::string(SAVE_HELP));
+    // The review's top border names the scheme, the border going on after it.
+    EXPECT_EQ(r.text_at(review, 2, 4, 4), "aabb");
+    EXPECT_EQ(r.text_at(review, 6, 4, 1), r.text_at(review, 20, 4, 1));
+    EXPECT_NE(r.text_at(review, 6, 4, 1), " ");
     const std::vector<std::string> screen = r.screen_at(review);
     std::string all;
     for (const std::string& row : screen) all += row + "\n";
@@ -318,6 +322,8 @@ TEST(VersePoemRun, UnfittedLinesAreToldUntilTheNextKey) {
     EXPECT_EQ(r.session->poem.unfitted, told);
     EXPECT_EQ(r.text_at(review, 2, 3, static_cast<int>(told.size())), told);
     EXPECT_EQ(r.text_at(after, 2, 3, static_cast<int>(SAVE_HELP.size())), std::string(SAVE_HELP));
+    // The review's top border names the range.
+    EXPECT_EQ(r.text_at(review, 2, 4, 12), "99 syllables");
 }
 
 }  // namespace
