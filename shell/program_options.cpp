@@ -135,8 +135,9 @@ constexpr std::array OPTIONS = {
                       "abab, abba, aaxa): lines of one letter end in\n"
                       "different words that rhyme; x rhymes with nothing"},
     OptionRow{.name = "--rhyme", .modes = CHECK, .handle = take_unrhymed, .section = HelpSection::check,
-              .help = "also notes each word that ends lines in a form that\n"
-                      "rhymes with no other line-ending word"},
+              .help = "also notes, a word file a line, how many line-ending\n"
+                      "words rhyme with no other, and the sounds with only\n"
+                      "identical rhymes (with --verbose: the words)"},
     OptionRow{.name = "--syllables", .value_name = "a syllable range", .value_shown = "RANGE",
               .modes = INTERACTIVE | PRINT, .handle = take_syllables, .section = HelpSection::verse,
               .help = "8 or 7-9: the syllables every line has"},
