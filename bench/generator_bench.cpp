@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <algorithm>
 #include <chrono>
@@ -129,8 +130,10 @@ BENCHMARK_CAPTURE(verse_lines, rhyme_aabb_syllables_8_10, "aabb", "8-10")->Unit(
 // iteration composes PLAIN_PER_KEPT plain lines over the bundled words and
 // one kept line of the scheme and range (by the sampler, or by plain
 // rejection of whole candidates), each timed on its own. Counters:
-// "plain_ns" and "kept_ns" a line, "plain_lines" (kept / plain), and the
-// candidates a kept line took.
+// "plain_ns" and "kept_ns" a line, "plain_lines" (kept / plain), the
+// candidates a kept line took, and the largest sound's and the ten most
+// common end words' shares of the kept lines' ends (and of plain lines'),
+// by the program's own rhyme keys.
 constexpr int PLAIN_PER_KEPT = 64;
 
 void verse_cost(benchmark::State& bench, const char* scheme, const char* syllables, bool by_rejection) {
@@ -160,6 +163,14 @@ void verse_cost(benchmark::State& bench, const char* scheme, const char* syllabl
     using Clock = std::chrono::steady_clock;
     Clock::duration plain_time{};
     Clock::duration kept_time{};
+    // The line ends, counted outside the timing: every kept line's, and the
+    // last plain line's of each iteration.
+    std::map<std::string, int> kept_sounds, kept_words, plain_sounds, plain_words;
+    const auto count_end = [&](std::string_view text, std::map<std::string, int>& sounds, std::map<std::string, int>& words) {
+        const LineSound sound = line_sound(text, pronouncer);
+        ++sounds[sound.rhyme_key];
+        ++words[std::string(sound.last_word)];
+    };
     for (auto _ : bench) {
         const auto start = Clock::now();
         for (int k = 0; k < PLAIN_PER_KEPT; ++k) {
@@ -167,12 +178,32 @@ void verse_cost(benchmark::State& bench, const char* scheme, const char* syllabl
             benchmark::DoNotOptimize(line.text.data());
         }
         const auto middle = Clock::now();
+        const std::string last_plain(line.view());
         compose_verse_line(run, *verse, vocab, pronouncer, line, i++);
         benchmark::DoNotOptimize(line.text.data());
         const auto end = Clock::now();
         plain_time += middle - start;
         kept_time += end - middle;
+        count_end(line.view(), kept_sounds, kept_words);
+        count_end(last_plain, plain_sounds, plain_words);
     }
+    // The largest share of one entry, and of the ten largest, in percent.
+    const auto shares = [](const std::map<std::string, int>& counts, std::size_t top) {
+        std::vector<int> n;
+        int total = 0;
+        for (const auto& [key, count] : counts) {
+            n.push_back(count);
+            total += count;
+        }
+        std::sort(n.rbegin(), n.rend());
+        int sum = 0;
+        for (std::size_t k = 0; k < n.size() && k < top; ++k) sum += n[k];
+        return total == 0 ? 0.0 : 100.0 * sum / total;
+    };
+    bench.counters["largest_sound_pct"] = shares(kept_sounds, 1);
+    bench.counters["ten_end_words_pct"] = shares(kept_words, 10);
+    bench.counters["plain_largest_sound_pct"] = shares(plain_sounds, 1);
+    bench.counters["plain_ten_end_words_pct"] = shares(plain_words, 10);
     const double plain_ns = std::chrono::duration<double, std::nano>(plain_time).count() / static_cast<double>(std::max<int64_t>(p, 1));
     const double kept_ns = std::chrono::duration<double, std::nano>(kept_time).count() / static_cast<double>(std::max<int64_t>(i, 1));
     bench.counters["plain_ns"] = plain_ns;

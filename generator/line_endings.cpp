@@ -6,6 +6,7 @@
 #include <array>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "generator/inflection.h"
 
@@ -138,4 +139,54 @@ std::vector<LineEnding> unrhymed_line_endings(const Vocabulary& vocab, Pronounce
         }
     }
     return out;
+}
+
+RhymeCheck check_rhymes(const Vocabulary& vocab, Pronouncer& pronouncer) {
+    struct Sounding {
+        std::string word;
+        std::string onset;
+    };
+    const std::vector<LineEnding> endings = line_endings(vocab);
+    std::unordered_map<std::string, std::vector<Sounding>> by_key;
+    std::vector<std::string> keys;  // in the order first met
+    for (const LineEnding& ending : endings) {
+        const Pronunciation& p = pronouncer.word(ending.form);
+        if (p.rhyme_key.empty()) continue;
+        auto [at, added] = by_key.try_emplace(p.rhyme_key);
+        if (added) keys.push_back(p.rhyme_key);
+        at->second.push_back({lower_ascii(ending.word), p.onset});
+    }
+    // A word rhymes when one of its forms has another word of its key, with
+    // another onset, beside it.
+    std::set<std::string> rhymed;
+    RhymeCheck check;
+    for (const std::string& key : keys) {
+        const std::vector<Sounding>& words = by_key[key];
+        bool any_true = false;
+        std::set<std::string> distinct;
+        for (const Sounding& a : words) {
+            distinct.insert(a.word);
+            for (const Sounding& b : words) {
+                if (a.word == b.word || a.onset == b.onset) continue;
+                rhymed.insert(a.word);
+                any_true = true;
+            }
+        }
+        std::vector<std::string> set(distinct.begin(), distinct.end());
+        if (!any_true && set.size() >= 2 &&
+            std::find(check.identical_only.begin(), check.identical_only.end(), set) == check.identical_only.end())
+            check.identical_only.push_back(std::move(set));  // once for the forms of the same words
+    }
+    for (const CategoryEndings& entry : LINE_ENDING_CATEGORIES) {
+        RhymeCheck::CategoryCount count;
+        count.category = entry.category;
+        std::set<std::string> seen;
+        for (const LineEnding& ending : endings) {
+            if (ending.category != entry.category || !seen.insert(lower_ascii(ending.word)).second) continue;
+            ++count.words;
+            if (rhymed.count(lower_ascii(ending.word)) == 0) count.unrhymed.push_back(ending.word);
+        }
+        check.categories.push_back(std::move(count));
+    }
+    return check;
 }

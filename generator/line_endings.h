@@ -92,3 +92,19 @@ bool same_word(const RhymeIndex& index, std::string_view a, std::string_view b);
 // The line endings whose form rhymes with no other line-ending form (or has no
 // rhyme key at all), in the order of line_endings.
 std::vector<LineEnding> unrhymed_line_endings(const Vocabulary& vocab, Pronouncer& pronouncer);
+
+// What --check-words --rhyme tells: by line-ending category, the words none
+// of whose line-ending forms rhymes (true_rhyme) with another word's; and the
+// sounds that two or more words end in but only as identical rhymes (each
+// with its words, in lower case).
+struct RhymeCheck {
+    struct CategoryCount {
+        CategoryId category = CategoryId::NOUNS;
+        int words = 0;                          // words with a line-ending form
+        std::vector<std::string> unrhymed;      // in the category's order
+    };
+    std::vector<CategoryCount> categories;      // in LINE_ENDING_CATEGORIES order
+    std::vector<std::vector<std::string>> identical_only;
+};
+
+RhymeCheck check_rhymes(const Vocabulary& vocab, Pronouncer& pronouncer);

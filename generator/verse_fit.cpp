@@ -1117,3 +1117,16 @@ std::string unfitted_lines_message(const VerseRun& run) {
     return std::to_string(run.unfitted_lines) + " of " + std::to_string(run.lines) +
            (run.lines == 1 ? " line" : " lines") + " could not be made to " + std::string(made);
 }
+
+std::string conditions_title(const VerseConditions& conditions) {
+    std::string title;
+    if (conditions.scheme) title = conditions.scheme->letters;
+    if (conditions.syllables) {
+        if (!title.empty()) title += ", ";
+        const SyllableRange& range = *conditions.syllables;
+        title += std::to_string(range.low);
+        if (range.high != range.low) title += "-" + std::to_string(range.high);
+        title += range.high == 1 ? " syllable" : " syllables";
+    }
+    return title;
+}

@@ -292,6 +292,10 @@ FitOutcome compose_verse_line(VerseRun& run, CompositionState& state, Vocabulary
 // Whether the conditions ask anything of a line (a scheme or a range).
 bool asks_anything(const VerseConditions& conditions);
 
+// What the conditions are, in words for a window's border: "abab, 8-10
+// syllables", "aabb", "8 syllables"; "" when they ask nothing.
+std::string conditions_title(const VerseConditions& conditions);
+
 // What the run says when some lines could not be fitted: "3 of 400 lines
 // could not be made to rhyme" (to scan, with a syllable range only; to rhyme
 // and scan, with both). "" when every line fitted.

@@ -156,8 +156,9 @@ constexpr std::array OPTIONS = {
                       "different words that rhyme; x rhymes with nothing;\n"
                       "a blank ends a stanza (abab cdcd efef gg)"},
     OptionRow{.name = "--rhyme", .modes = CHECK, .handle = take_unrhymed, .section = HelpSection::check,
-              .help = "also notes each word that ends lines in a form that\n"
-                      "rhymes with no other line-ending word"},
+              .help = "also notes, a word file a line, how many line-ending\n"
+                      "words rhyme with no other, and the sounds with only\n"
+                      "identical rhymes (with --verbose: the words)"},
     OptionRow{.name = "--syllables", .value_name = "a syllable list", .value_shown = "LIST",
               .modes = INTERACTIVE | PRINT, .handle = take_syllables, .section = HelpSection::verse,
               .help = "8 or 7-9: the syllables every line has; a list\n"

@@ -449,6 +449,9 @@ ChiSquare chi_square(const std::map<std::string, std::array<int, 2>>& counts) {
 struct DistributionCase {
     std::string_view description;
     LineDemand demand;
+    // The last verb's end, set before the line: a line cut short then gets
+    // its comma when its length matches, which its last word decides.
+    bool set_verb_end = false;
 };
 
 // Kept lines of one demand from many states: after a plain first line from
@@ -468,6 +471,7 @@ TEST(VerseSampler, KeptLinesAreDistributedAsPlainRejectionKeepsThem) {
         d.onsets_taken = {"g"};
         d.words_taken = {"gale"};
         cases.push_back({"a group's later line, its words in lines cut short", d});
+        cases.push_back({"the same, the comma of a line cut short decided by its last word", d, true});
     }
     {
         LineDemand d = demand(RhymeRule::CONTINUES_GROUP, {6, 9});
@@ -499,19 +503,24 @@ TEST(VerseSampler, KeptLinesAreDistributedAsPlainRejectionKeepsThem) {
         auto state = std::make_unique<CompositionState>();
         PoemLine line;
         int unfitted = 0;
+        int misfits = 0;  // kept lines that do not meet the demand
         for (int trial = 0; trial < trials; ++trial) {
             for (int method = 0; method < 2; ++method) {
                 random_seed(state->rng, static_cast<uint32_t>(trial + 1 + method * 1000000));
                 composition_start_run(*state, 0);
                 compose_line_into(*state, vocab, line, 0);
+                if (c.set_verb_end) state->carried.verb_end = static_cast<int16_t>(14 + 2 * (trial % 8));
                 const FitOutcome outcome =
                     method == 0 ? compose_fitting_line(run, *state, vocab, line, 1, c.demand, pronouncer)
                                 : compose_fitting_line_by_rejection(run, *state, vocab, line, 1, c.demand, pronouncer);
                 unfitted += !outcome.fitted;
+                const LineSound sound = line_sound(line.view(), pronouncer);
+                misfits += !form_fits(run, end_form_of_text(run, sound.last_word, pronouncer), sound.syllables, c.demand);
                 ++counts[outcome_of(line.view(), *state, pronouncer)][static_cast<std::size_t>(method)];
             }
         }
         EXPECT_EQ(unfitted, 0);
+        EXPECT_EQ(misfits, 0);
         EXPECT_EQ(run.off_table_ends, 0);
         const ChiSquare test = chi_square(counts);
         EXPECT_GE(test.bins, 20) << "too few outcomes to tell distributions apart";

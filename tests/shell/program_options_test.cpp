@@ -115,8 +115,9 @@ TEST(ProgramOptions, HelpLaysOutTheOptionsInColumns) {
               "  --dictionary PATH      a Hunspell .dic file (its .aff beside it) in place of\n"
               "                         /usr/share/hunspell/en_US.dic\n"
               "  --verbose              also names the words the dictionary does not know\n"
-              "  --rhyme                also notes each word that ends lines in a form that\n"
-              "                         rhymes with no other line-ending word\n");
+              "  --rhyme                also notes, a word file a line, how many line-ending\n"
+              "                         words rhyme with no other, and the sounds with only\n"
+              "                         identical rhymes (with --verbose: the words)\n");
 }
 
 }  // namespace

@@ -234,30 +234,53 @@ TEST(VersePrint, LinesThatCannotBeFittedAreToldAtTheEnd) {
     }
 }
 
-TEST(VerseCheckWords, NotesTheWordsThatRhymeWithNothing) {
+TEST(VerseCheckWords, ALineACategoryAndTheWordsWithVerbose) {
     if (!espeak_built_in()) GTEST_SKIP() << "no espeak-ng in this build";
     TempDir dir;
     const ProgramRun plain = run_program_binary(dir.path, "--check-words --words " + BUNDLED_WORDS, dir.path);
     const ProgramRun run = run_program_binary(dir.path, "--check-words --rhyme --words " + BUNDLED_WORDS, dir.path);
+    const ProgramRun verbose =
+        run_program_binary(dir.path, "--check-words --rhyme --verbose --words " + BUNDLED_WORDS, dir.path);
+    const ProgramRun plain_verbose =
+        run_program_binary(dir.path, "--check-words --verbose --words " + BUNDLED_WORDS, dir.path);
     EXPECT_EQ(run.status, plain.status);
     auto pronouncer = espeak_pronouncer();
     ASSERT_TRUE(pronouncer);
     auto vocab = bundled_vocabulary();
-    const std::vector<LineEnding> unrhymed = unrhymed_line_endings(*vocab, *pronouncer);
-    ASSERT_FALSE(unrhymed.empty());
-    std::size_t notes = 0;
-    for (const std::string& line : text_lines(run.out))
-        if (line.ends_with("rhymes with no other word that ends a line")) ++notes;
-    EXPECT_EQ(notes, unrhymed.size());
-    // The report is the plain one with the notes before its summary.
+    const RhymeCheck check = check_rhymes(*vocab, *pronouncer);
+    ASSERT_EQ(check.categories.size(), LINE_ENDING_CATEGORIES.size());
+    // By default: a line a category with its count, then one of the sounds.
     const std::vector<std::string> plain_lines = text_lines(plain.out);
     const std::vector<std::string> lines = text_lines(run.out);
-    EXPECT_EQ(lines.size(), plain_lines.size() + notes);
+    ASSERT_EQ(lines.size(), plain_lines.size() + check.categories.size() + 1);
     EXPECT_EQ(lines.back(), plain_lines.back());
-    const LineEnding& first = unrhymed.front();
-    EXPECT_NE(run.out.find(BUNDLED_WORDS + "/" + std::string(category_default_file(first.category)) +
-                           ": note: \"" + first.word),
-              std::string::npos);
+    std::size_t unrhymed = 0;
+    for (std::size_t k = 0; k < check.categories.size(); ++k) {
+        const auto& count = check.categories[k];
+        unrhymed += count.unrhymed.size();
+        EXPECT_GT(count.words, 0);
+        EXPECT_EQ(lines[plain_lines.size() - 1 + k],
+                  BUNDLED_WORDS + "/" + std::string(category_default_file(count.category)) + ": note: " +
+                      std::to_string(count.unrhymed.size()) + " of " + std::to_string(count.words) +
+                      " line-ending words rhyme with no other");
+    }
+    ASSERT_FALSE(check.identical_only.empty());
+    EXPECT_TRUE(lines[lines.size() - 2].starts_with("note: " + std::to_string(check.identical_only.size()) +
+                                                    " sounds have only identical rhymes: "))
+        << lines[lines.size() - 2];
+    // One sound with only identical rhymes: "wander" and "wandering", whose
+    // tails are one sound after the same onset.
+    EXPECT_NE(run.out.find("wander / wandering"), std::string::npos);
+    // With --verbose: the words themselves, and each sound on a line.
+    std::size_t words = 0, sounds = 0;
+    for (const std::string& line : text_lines(verbose.out)) {
+        words += line.ends_with("rhymes with no other word that ends a line");
+        sounds += line.starts_with("note: only identical rhymes: ");
+    }
+    EXPECT_EQ(words, unrhymed);
+    EXPECT_EQ(sounds, check.identical_only.size());
+    EXPECT_EQ(text_lines(verbose.out).size(),
+              text_lines(plain_verbose.out).size() + check.categories.size() + 1 + unrhymed + sounds);
 }
 
 // The Poem run with --rhyme aabb: the review shows lines in couplets, the
@@ -284,6 +307,10 @@ TEST(VersePoemRun, ThePoemRunRhymesInCouplets) {
     // The screen: the help rows unchanged, the first line of the poem in the review.
     EXPECT_EQ(r.text_at(review, 2, 2, 48), " Use arrows then <Enter> to select and save line");
     EXPECT_EQ(r.text_at(review, 2, 3, static_cast<int>(SAVE_HELP.size())), std::string(SAVE_HELP));
+    // The review's top border names the scheme, the border going on after it.
+    EXPECT_EQ(r.text_at(review, 2, 4, 4), "aabb");
+    EXPECT_EQ(r.text_at(review, 6, 4, 1), r.text_at(review, 20, 4, 1));
+    EXPECT_NE(r.text_at(review, 6, 4, 1), " ");
     const std::vector<std::string> screen = r.screen_at(review);
     std::string all;
     for (const std::string& row : screen) all += row + "\n";
@@ -318,6 +345,8 @@ TEST(VersePoemRun, UnfittedLinesAreToldUntilTheNextKey) {
     EXPECT_EQ(r.session->poem.unfitted, told);
     EXPECT_EQ(r.text_at(review, 2, 3, static_cast<int>(told.size())), told);
     EXPECT_EQ(r.text_at(after, 2, 3, static_cast<int>(SAVE_HELP.size())), std::string(SAVE_HELP));
+    // The review's top border names the range.
+    EXPECT_EQ(r.text_at(review, 2, 4, 12), "99 syllables");
 }
 
 }  // namespace
