@@ -1119,14 +1119,32 @@ std::string unfitted_lines_message(const VerseRun& run) {
 }
 
 std::string conditions_title(const VerseConditions& conditions) {
-    std::string title;
-    if (conditions.scheme) title = conditions.scheme->letters;
+    std::string title = conditions.form.empty() ? "" : conditions.form + ": ";
+    const auto range_text = [](const SyllableRange& range) {
+        return std::to_string(range.low) + (range.high != range.low ? "-" + std::to_string(range.high) : "");
+    };
+    if (conditions.scheme) {
+        const std::string& letters = conditions.scheme->letters;
+        const std::vector<std::size_t>& ends = conditions.stanza_ends;
+        for (std::size_t k = 0; k < letters.size(); ++k) {
+            title.push_back(letters[k]);
+            if (k + 1 < letters.size() && std::find(ends.begin(), ends.end(), k) != ends.end()) title.push_back(' ');
+        }
+    }
     if (conditions.syllables) {
-        if (!title.empty()) title += ", ";
+        if (conditions.scheme) title += ", ";
         const SyllableRange& range = *conditions.syllables;
-        title += std::to_string(range.low);
-        if (range.high != range.low) title += "-" + std::to_string(range.high);
+        if (conditions.line_syllables.empty()) {
+            title += range_text(range);
+        } else {
+            for (std::size_t k = 0; k < conditions.line_syllables.size(); ++k)
+                title += (k > 0 ? "," : "") + range_text(conditions.line_syllables[k]);
+        }
         title += range.high == 1 ? " syllable" : " syllables";
+    }
+    if (conditions.metre) {
+        if (conditions.scheme || conditions.syllables) title += ", ";
+        title += metre_name(*conditions.metre);
     }
     return title;
 }

@@ -289,11 +289,14 @@ LineDemand line_demand(const VerseRun& run, int64_t i);
 FitOutcome compose_verse_line(VerseRun& run, CompositionState& state, Vocabulary& vocab, Pronouncer& pronouncer,
                               PoemLine& line, int64_t i);
 
-// Whether the conditions ask anything of a line (a scheme or a range).
+// Whether the conditions ask anything of a line (a scheme, a range or a
+// metre).
 bool asks_anything(const VerseConditions& conditions);
 
 // What the conditions are, in words for a window's border: "abab, 8-10
-// syllables", "aabb", "8 syllables"; "" when they ask nothing.
+// syllables", "aabb", "8 syllables", the form first and the scheme in its
+// stanzas ("sonnet: abab cdcd efef gg, 10 syllables, iambic"); "" when they
+// ask nothing.
 std::string conditions_title(const VerseConditions& conditions);
 
 // What the run says when some lines could not be fitted: "3 of 400 lines

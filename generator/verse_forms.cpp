@@ -152,16 +152,3 @@ std::optional<VerseConditions> verse_conditions(const VerseAsked& asked, std::st
     problem.clear();
     return conditions;
 }
-
-std::string scheme_with_breaks(const VerseConditions& conditions) {
-    if (!conditions.scheme) return {};
-    std::string text;
-    const std::string& letters = conditions.scheme->letters;
-    for (std::size_t k = 0; k < letters.size(); ++k) {
-        text.push_back(letters[k]);
-        if (k + 1 < letters.size() &&
-            std::find(conditions.stanza_ends.begin(), conditions.stanza_ends.end(), k) != conditions.stanza_ends.end())
-            text.push_back(' ');
-    }
-    return text;
-}

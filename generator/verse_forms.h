@@ -62,7 +62,3 @@ struct VerseAsked {
 // `problem`, when a syllable list has neither one range nor one for each
 // letter of the scheme.
 std::optional<VerseConditions> verse_conditions(const VerseAsked& asked, std::string& problem);
-
-// The name a run's conditions give it on screen: the form's, or the scheme
-// as written with its stanza breaks ("abab cdcd efef gg").
-std::string scheme_with_breaks(const VerseConditions& conditions);
