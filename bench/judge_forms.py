@@ -58,12 +58,21 @@ def forms_of(binary):
     return forms
 
 
-def demand(reading):
-    """What a reading's syllables ask of their places: s, w or - (either)."""
+def demands(reading):
+    """What a reading's syllables may ask of their places: s, w or - (either).
+    The dictionary marks both parts of many compounds with a primary stress
+    ("always", "someone", "midnight" are 1 1), where a reader hears one
+    primary and one secondary: such a reading asks one of its primaries as the
+    primary and the others as secondary, whichever fits."""
     stresses = [s for _, s in reading]
     if len(stresses) < 2 or 1 not in stresses:
-        return "-" * len(stresses)
-    return "".join("s" if s == 1 else "w" if s == 0 else "-" for s in stresses)
+        return ["-" * len(stresses)]
+    primaries = [k for k, s in enumerate(stresses) if s == 1]
+    return ["".join("s" if k == p else "w" if s == 0 else "-" for k, s in enumerate(stresses)) for p in primaries]
+
+
+def demand(reading):
+    return demands(reading)[0]
 
 
 def metre_counts(dictionary, line, foot, loose):
@@ -82,14 +91,14 @@ def metre_counts(dictionary, line, foot, loose):
         parts = [p for p in word.split("_") if p]
         options = []
         for reading in readings:
-            asked, at = "", 0
+            asked, at = [""], 0
             for part in parts:
                 for r in jv.readings_of(dictionary, part):
                     if reading[at : at + len(r)] == r:
-                        asked += demand(r)
+                        asked = [x + y for x in asked for y in demands(r)]
                         at += len(r)
                         break
-            options.append(asked if at == len(reading) else demand(reading))
+            options.extend(asked if at == len(reading) else demands(reading))
         next_states = set()
         for start, count in states:
             for asked in set(options):
