@@ -20,10 +20,44 @@ constexpr std::string_view NOT_BUILT_IN = "the dictionary check is not built in:
 // asked about: it is refused instead.
 constexpr std::array<std::string_view, 6> COMMON_WORDS = {"the", "and", "house", "water", "go", "good"};
 
+// The package that gives the default dictionary, for the note without one.
+constexpr std::string_view DICTIONARY_PACKAGE = "hunspell-en-us";
+
 bool knows_any_common_word(SpellDictionary& dictionary) {
     for (const std::string_view word : COMMON_WORDS)
         if (dictionary.knows(word)) return true;
     return false;
+}
+
+// "\"the\", \"and\", ..., \"good\"".
+std::string common_words_listed() {
+    std::string text;
+    for (const std::string_view word : COMMON_WORDS) {
+        if (!text.empty()) text += ", ";
+        text += quoted_text(word);
+    }
+    return text;
+}
+
+// The dictionary at `path`, loaded and answering; nothing, with what is
+// wrong in `problem` ("cannot load the dictionary: ..."), when it cannot be
+// read or knows none of the common words.
+std::unique_ptr<SpellDictionary> usable_dictionary(const std::string& path, std::string& problem) {
+    std::string error;
+    std::unique_ptr<SpellDictionary> dictionary = load_spell_dictionary(path, error);
+    if (!dictionary) {
+        problem = "cannot load the dictionary: " + error;
+    } else if (!knows_any_common_word(*dictionary)) {
+        problem = "cannot use the dictionary: " + path + " knows none of the words " + common_words_listed();
+        dictionary.reset();
+    }
+    return dictionary;
+}
+
+// The report's first line when the default dictionary cannot be used.
+std::string no_dictionary_note(std::string_view problem) {
+    return "no dictionary, so the endings are not checked: " + std::string(problem) + " (the package " +
+           std::string(DICTIONARY_PACKAGE) + " gives it; --dictionary PATH names another)";
 }
 
 void write_line(std::FILE* stream, std::string_view text) {
@@ -72,20 +106,16 @@ std::vector<std::string> rhyme_notes(const CheckWordsOptions& options) {
 
 int check_words_main(const CheckWordsOptions& options, std::FILE* out, std::FILE* err) {
     std::unique_ptr<SpellDictionary> dictionary;
-    if (spell_dictionary_built_in()) {
-        std::string error;
-        dictionary = load_spell_dictionary(options.dictionary, error);
-        if (!dictionary) {
-            std::fprintf(err, "versifier: cannot load the dictionary: %s\n", error.c_str());
-            return STATUS_USAGE;
-        }
-        if (!knows_any_common_word(*dictionary)) {
-            std::fprintf(err, "versifier: cannot use the dictionary: %s knows none of the words \"the\", \"and\", "
-                         "\"house\", \"water\", \"go\", \"good\"\n", options.dictionary.c_str());
-            return STATUS_USAGE;
-        }
-    } else {
+    if (!spell_dictionary_built_in()) {
         write_line(out, NOT_BUILT_IN);
+    } else {
+        std::string problem;
+        dictionary = usable_dictionary(options.dictionary, problem);
+        if (!dictionary && options.dictionary_named) {
+            std::fprintf(err, "versifier: %s\n", problem.c_str());
+            return STATUS_USAGE;
+        }
+        if (!dictionary) write_line(out, no_dictionary_note(problem));
     }
 
     WordCheckOptions check;

@@ -59,6 +59,7 @@ std::string take_words(CommandLine& line, std::string_view value) {
 std::string take_dictionary(CommandLine& line, std::string_view value) {
     if (value.empty()) return "--dictionary needs a path";
     line.dictionary = std::string(value);
+    line.dictionary_named = true;
     return {};
 }
 
@@ -327,7 +328,7 @@ std::vector<std::string> mode_usage_words(ProgramMode mode, bool short_names) {
         if (row.selects == mode) words.push_back(shown_option(row));
     }
     for (const OptionRow& row : OPTIONS) {
-        if (!row.selects && valid_in(row, mode)) words.push_back("[" + shown_option(row) + "]");
+        if (!row.selects && valid_in(row, mode)) words.push_back(std::string("[").append(shown_option(row)).append("]"));
     }
     if (mode == ProgramMode::interactive) {
         std::string letters;
