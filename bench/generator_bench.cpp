@@ -16,6 +16,7 @@
 
 #include "generator/line_patterns.h"
 #include "generator/verse_fit.h"
+#include "generator/verse_forms.h"
 #include "generator/word_choice.h"
 #include "vocab/pronunciation.h"
 #include "vocab/vocabulary.h"
@@ -215,6 +216,68 @@ void verse_cost(benchmark::State& bench, const char* scheme, const char* syllabl
 BENCHMARK_CAPTURE(verse_cost, aabb_7_9_sampler, "aabb", "7-9", false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(verse_cost, aabb_7_9_rejection, "aabb", "7-9", true)->Unit(benchmark::kMicrosecond)->Iterations(400);
 BENCHMARK_CAPTURE(verse_cost, abab_7_9_sampler, "abab", "7-9", false)->Unit(benchmark::kMicrosecond);
+
+// A form's kept line in plain lines' time, as --print 140 --form NAME
+// --seed 1 composes them (140 iterations, one run), side by side with plain
+// lines as verse_cost does; by plain rejection of whole candidates for
+// comparison (14 lines: its bound is reached on most of them). Counters as
+// verse_cost's, without the shares.
+void form_cost(benchmark::State& bench, const char* form, bool by_rejection) {
+    PhonemeLoad load = load_espeak_phonemes();
+    if (load.problem != PhonemeLoadProblem::NONE) {
+        bench.SkipWithError(load.message.empty() ? "no espeak-ng" : load.message.c_str());
+        return;
+    }
+    Pronouncer pronouncer(std::move(load.source));
+    Vocabulary vocab;
+    load_from(word_directory(), vocab);
+    VerseAsked asked;
+    asked.form = find_verse_form(form);
+    std::string problem;
+    const std::optional<VerseConditions> conditions = verse_conditions(asked, problem);
+    if (!conditions) {
+        bench.SkipWithError(problem.c_str());
+        return;
+    }
+    auto verse = std::make_unique<CompositionState>();
+    auto plain = std::make_unique<CompositionState>();
+    random_seed(verse->rng, 1);
+    random_seed(plain->rng, 1);
+    composition_start_run(*verse, 0);
+    composition_start_run(*plain, 0);
+    VerseRun run = start_verse_run(*conditions, vocab, pronouncer);
+    run.by_rejection = by_rejection;
+    PoemLine line;
+    int64_t i = 0;
+    int64_t p = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration plain_time{};
+    Clock::duration kept_time{};
+    for (auto _ : bench) {
+        const auto start = Clock::now();
+        for (int k = 0; k < PLAIN_PER_KEPT; ++k) {
+            compose_line_into(*plain, vocab, line, p++);
+            benchmark::DoNotOptimize(line.text.data());
+        }
+        const auto middle = Clock::now();
+        compose_verse_line(run, *verse, vocab, pronouncer, line, i++);
+        benchmark::DoNotOptimize(line.text.data());
+        const auto end = Clock::now();
+        plain_time += middle - start;
+        kept_time += end - middle;
+    }
+    const double plain_ns = std::chrono::duration<double, std::nano>(plain_time).count() / static_cast<double>(std::max<int64_t>(p, 1));
+    const double kept_ns = std::chrono::duration<double, std::nano>(kept_time).count() / static_cast<double>(std::max<int64_t>(i, 1));
+    bench.counters["plain_ns"] = plain_ns;
+    bench.counters["kept_ns"] = kept_ns;
+    bench.counters["plain_lines"] = kept_ns / plain_ns;
+    bench.counters["candidates"] = static_cast<double>(run.candidates) / static_cast<double>(std::max<int64_t>(run.lines, 1));
+    bench.counters["unfitted"] = static_cast<double>(run.unfitted_lines);
+}
+BENCHMARK_CAPTURE(form_cost, print_140_sonnet, "sonnet", false)->Unit(benchmark::kMicrosecond)->Iterations(140);
+BENCHMARK_CAPTURE(form_cost, print_140_limerick, "limerick", false)->Unit(benchmark::kMicrosecond)->Iterations(140);
+BENCHMARK_CAPTURE(form_cost, sonnet_rejection, "sonnet", true)->Unit(benchmark::kMicrosecond)->Iterations(14);
+BENCHMARK_CAPTURE(form_cost, limerick_rejection, "limerick", true)->Unit(benchmark::kMicrosecond)->Iterations(15);
 
 // The draws alone: those a run makes over the bundled vocabulary (their
 // ranges recorded from real lines, then replayed through random_between, one

@@ -197,6 +197,24 @@ void mark_reachable(EndForms& ends, const VerseConditions& conditions, const Voc
     }
 }
 
+// The places of the foot a line-ending text's syllables can start on.
+unsigned end_places(std::string_view text, const Metre& metre, Pronouncer& pronouncer) {
+    const std::optional<std::string> demand = line_demand_of_words(text, pronouncer);
+    return demand ? fitting_places(*demand, metre.foot) : 0;
+}
+
+// Whether a form can end a line of the range that fits the metre, the
+// words before it fitting too (their `syllables - form.syllables` syllables
+// from one of the metre's starts).
+bool ends_metred_line(const EndForm& form, const std::optional<SyllableRange>& range, const Metre& metre) {
+    if (form.syllables < 0 || !range) return form.metre_places != 0;
+    for (int total = std::max(range->low, form.syllables + MIN_REST_SYLLABLES); total <= range->high; ++total) {
+        const unsigned places = places_after(static_cast<unsigned>(total - form.syllables), metre.foot, metre_starts(metre));
+        if ((places & form.metre_places) != 0) return true;
+    }
+    return false;
+}
+
 EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& vocab, Pronouncer& pronouncer) {
     EndForms ends;
     for (const CategoryEndings& entry : LINE_ENDING_CATEGORIES) {
@@ -210,6 +228,7 @@ EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& voc
                 form.last_word = ascii_lower_text(last_word_of(text));
                 form.length = static_cast<int>(text.size());
                 form.syllables = line_syllables(text, pronouncer).value_or(-1);
+                if (conditions.metre) form.metre_places = end_places(text, *conditions.metre, pronouncer);
                 const Pronunciation& sound = pronouncer.form(form.last_word);
                 if (!sound.rhyme_key.empty()) {
                     form.key = intern(ends.keys, ends.key_ids, sound.rhyme_key);
@@ -236,6 +255,10 @@ EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& voc
         ends.word_syllables[c].assign(static_cast<std::size_t>(std::max(loaded_word_count(vocab.categories[c]), 0)), unknown);
     }
     mark_reachable(ends, conditions, vocab);
+    // With a metre, a word that can end no line that scans is no partner.
+    if (conditions.metre) {
+        for (EndForm& form : ends.forms) form.reachable = form.reachable && ends_metred_line(form, conditions.syllables, *conditions.metre);
+    }
     count_partners(ends, conditions.syllables);
     count_bases(ends, std::max(most_partners(conditions.scheme), static_cast<int>(MAX_SCHEME_LETTERS) - 1));
     return ends;
@@ -507,7 +530,21 @@ struct BestCandidate {
 };
 
 bool also_fits(const LineDemand& demand, std::string_view line, Pronouncer& pronouncer) {
+    if (demand.metre && !line_fits_metre(line, *demand.metre, pronouncer)) return false;
     return !demand.also || demand.also(line, line_sound(line, pronouncer));
+}
+
+// The places of the foot the candidate's last word may start on for the line
+// to fit the metre, as bits, from the words before it (all places when the
+// words before it are not what the syllables counted: a superset is safe,
+// as the whole line is tried on the metre before it is kept).
+unsigned wanted_places(const Metre& metre, std::string_view candidate, const PhraseSlot& last, std::optional<int> rest,
+                       Pronouncer& pronouncer) {
+    const unsigned every = (1u << foot_places(metre.foot).size()) - 1;
+    const std::optional<std::string> before = line_demand_of_words(candidate, pronouncer, words_of_line(last.text()));
+    if (!before || !rest || static_cast<int>(before->size()) != *rest) return every;
+    const unsigned starts = fitting_starts(*before, metre.foot, metre_starts(metre));
+    return places_after(static_cast<unsigned>(before->size()), metre.foot, starts);
 }
 
 // The rest of the candidate's syllables (its last word apart) and, when its
@@ -689,7 +726,7 @@ bool form_fits(VerseRun& run, const EndForm& form, std::optional<int> syllables,
 namespace {
 
 bool asks_nothing(const LineDemand& demand) {
-    return demand.rule == RhymeRule::ANY && !demand.syllables && !demand.also;
+    return demand.rule == RhymeRule::ANY && !demand.syllables && !demand.metre && !demand.also;
 }
 
 // The candidate's last word's form and the line's syllables, from the
@@ -763,10 +800,16 @@ FitOutcome compose_fitting_line(VerseRun& run, CompositionState& state, Vocabula
     const CarriedState before = state.carried;
     LineFit fit = line_fit(run.ends, demand);
     // Each candidate here stands for S of plain rejection: the bound is
-    // S times smaller for the same chance of fitting. Nothing the tables
-    // hold can fit: a few candidates for the best one.
-    max_candidates = fit.scale == 0 ? std::min(max_candidates, HOPELESS_CANDIDATES)
-                                    : std::max(std::min(max_candidates, HOPELESS_CANDIDATES), max_candidates / fit.scale);
+    // S times smaller for the same chance of fitting. A metre makes a line
+    // some ten times rarer than its syllables alone, and a form's groups of
+    // three lines and exact counts are rarer too: with either the bound is
+    // the candidates themselves. Nothing the tables hold can fit: a few
+    // candidates for the best one.
+    if (fit.scale == 0) {
+        max_candidates = std::min(max_candidates, HOPELESS_CANDIDATES);
+    } else if (!demand.metre && run.conditions.form.empty()) {
+        max_candidates = std::max(std::min(max_candidates, HOPELESS_CANDIDATES), max_candidates / fit.scale);
+    }
     RandomState& generator = state.rng.generator;
     BestCandidate best;
     PoemLine candidate;
@@ -806,13 +849,27 @@ FitOutcome compose_fitting_line(VerseRun& run, CompositionState& state, Vocabula
         // Keep D with probability S k(D) / n; then draw the word among the k.
         std::optional<EndChoice> choice;
         if (!end.comma_by_length) {
-            const int k_fit = allowed_after(run.ends, fit, t, end.rest);
+            int k_fit = allowed_after(run.ends, fit, t, end.rest);
+            // With a metre, only the words whose stresses fit after the
+            // words before them.
+            // (The forms know their places for the run's metre only.)
+            const bool by_metre = demand.metre && demand.metre == run.conditions.metre;
+            const unsigned places = by_metre && k_fit > 0
+                                        ? wanted_places(*demand.metre, candidate.view(), last, end.rest, pronouncer)
+                                        : ~0u;
+            const auto fits_here = [&](std::size_t f) {
+                const int syllables = run.ends.forms[f].syllables;
+                if (fit.rule.syllables && !(syllables >= 0 && fit.rule.syllables->contains(*end.rest + syllables))) return false;
+                return !by_metre || (run.ends.forms[f].metre_places & places) != 0;
+            };
+            if (by_metre && k_fit > 0) {
+                k_fit = 0;
+                if (places != 0) for_each_allowed(run.ends, fit, t, [&](std::size_t f) { k_fit += fits_here(f) ? 1 : 0; });
+            }
             if (k_fit > 0 && random_between(state.rng, 0, static_cast<int16_t>(table.count - 1)) < fit.scale * k_fit) {
                 int nth = random_between(state.rng, 0, static_cast<int16_t>(k_fit - 1));
                 for_each_allowed(run.ends, fit, t, [&](std::size_t f) {
-                    if (choice) return;
-                    const int syllables = run.ends.forms[f].syllables;
-                    if (fit.rule.syllables && !(syllables >= 0 && fit.rule.syllables->contains(*end.rest + syllables))) return;
+                    if (choice || !fits_here(f)) return;
                     if (nth-- == 0) choice = EndChoice{f, 0};
                 });
             }
@@ -968,6 +1025,9 @@ VerseRun start_verse_run(const VerseConditions& conditions, Vocabulary& vocab, P
 LineDemand line_demand(const VerseRun& run, int64_t i) {
     LineDemand demand;
     demand.syllables = run.conditions.syllables;
+    const std::vector<SyllableRange>& by_line = run.conditions.line_syllables;
+    if (!by_line.empty()) demand.syllables = by_line[static_cast<std::size_t>(i % static_cast<int64_t>(by_line.size()))];
+    demand.metre = run.conditions.metre;
     if (!run.conditions.scheme || run.conditions.scheme->letters.empty()) return demand;
     const RhymeScheme& scheme = *run.conditions.scheme;
     const bool same_repetition = repetition_of(scheme, i) == run.repetition;
@@ -1041,7 +1101,7 @@ FitOutcome compose_verse_line(VerseRun& run, CompositionState& state, Vocabulary
 }
 
 bool asks_anything(const VerseConditions& conditions) {
-    return conditions.scheme.has_value() || conditions.syllables.has_value();
+    return conditions.scheme.has_value() || conditions.syllables.has_value() || conditions.metre.has_value();
 }
 
 std::string unfitted_lines_message(const VerseRun& run) {
@@ -1054,14 +1114,32 @@ std::string unfitted_lines_message(const VerseRun& run) {
 }
 
 std::string conditions_title(const VerseConditions& conditions) {
-    std::string title;
-    if (conditions.scheme) title = conditions.scheme->letters;
+    std::string title = conditions.form.empty() ? "" : conditions.form + ": ";
+    const auto range_text = [](const SyllableRange& range) {
+        return std::to_string(range.low) + (range.high != range.low ? "-" + std::to_string(range.high) : "");
+    };
+    if (conditions.scheme) {
+        const std::string& letters = conditions.scheme->letters;
+        const std::vector<std::size_t>& ends = conditions.stanza_ends;
+        for (std::size_t k = 0; k < letters.size(); ++k) {
+            title.push_back(letters[k]);
+            if (k + 1 < letters.size() && std::find(ends.begin(), ends.end(), k) != ends.end()) title.push_back(' ');
+        }
+    }
     if (conditions.syllables) {
-        if (!title.empty()) title += ", ";
+        if (conditions.scheme) title += ", ";
         const SyllableRange& range = *conditions.syllables;
-        title += std::to_string(range.low);
-        if (range.high != range.low) title += "-" + std::to_string(range.high);
+        if (conditions.line_syllables.empty()) {
+            title += range_text(range);
+        } else {
+            for (std::size_t k = 0; k < conditions.line_syllables.size(); ++k)
+                title += (k > 0 ? "," : "") + range_text(conditions.line_syllables[k]);
+        }
         title += range.high == 1 ? " syllable" : " syllables";
+    }
+    if (conditions.metre) {
+        if (conditions.scheme || conditions.syllables) title += ", ";
+        title += metre_name(*conditions.metre);
     }
     return title;
 }

@@ -41,6 +41,7 @@
 
 #include "generator/line_endings.h"
 #include "generator/line_patterns.h"
+#include "generator/metre.h"
 #include "vocab/pronunciation.h"
 #include "vocab/vocabulary.h"
 
@@ -120,6 +121,8 @@ struct LineDemand {
     // syllable range (the group's other lines).
     int partners = 0;
     std::optional<SyllableRange> syllables;
+    // The metre the line's words must fit (see metre.h); none for any.
+    std::optional<Metre> metre;
     // Any further condition on the whole line, tried on a line that meets the
     // rest (a kept line then is distributed as the composer's lines given all
     // of the demand); none when empty.
@@ -158,6 +161,18 @@ struct VerseConditions {
     // The run's seed, for the sample of lines that tells which words end
     // lines often enough to be a group's partners.
     uint32_t seed = 1;
+    // A range for each line, repeated over the lines as the scheme is
+    // ("5,7,5"); `syllables` is then the range from their lowest to their
+    // highest. Empty: every line has `syllables`.
+    std::vector<SyllableRange> line_syllables;
+    // The metre every line fits; none for any.
+    std::optional<Metre> metre;
+    // Where a batch run writes an empty line: after the places of one
+    // repetition of the scheme (or of the syllable list) listed here, counted
+    // from 0 (the last place: between repetitions). And the form's name, as
+    // the review names it; empty when no form was named.
+    std::vector<std::size_t> stanza_ends;
+    std::string form;
 };
 
 inline constexpr std::size_t LETTER_COUNT = 26;
@@ -175,6 +190,9 @@ inline constexpr double FORM_REACH = 20000;
 struct EndForm {
     std::string last_word;  // lower case
     int syllables = -1;     // of the whole form; -1: not known
+    // With a metre: the places of the foot, as bits, the form's syllables can
+    // start on (fitting_places).
+    unsigned metre_places = 0;
     int length = 0;         // of the whole form's text
     int key = -1;           // the rhyme key, as an index into EndForms::keys; -1: none
     int onset = -1;         // the onset, as an index into EndForms::onsets
@@ -271,11 +289,14 @@ LineDemand line_demand(const VerseRun& run, int64_t i);
 FitOutcome compose_verse_line(VerseRun& run, CompositionState& state, Vocabulary& vocab, Pronouncer& pronouncer,
                               PoemLine& line, int64_t i);
 
-// Whether the conditions ask anything of a line (a scheme or a range).
+// Whether the conditions ask anything of a line (a scheme, a range or a
+// metre).
 bool asks_anything(const VerseConditions& conditions);
 
 // What the conditions are, in words for a window's border: "abab, 8-10
-// syllables", "aabb", "8 syllables"; "" when they ask nothing.
+// syllables", "aabb", "8 syllables", the form first and the scheme in its
+// stanzas ("sonnet: abab cdcd efef gg, 10 syllables, iambic"); "" when they
+// ask nothing.
 std::string conditions_title(const VerseConditions& conditions);
 
 // What the run says when some lines could not be fitted: "3 of 400 lines

@@ -26,7 +26,7 @@ namespace {
 constexpr std::size_t OUTPUT_BLOCK = 1 << 17;
 // The most one line takes in the output: every byte three in UTF-8, and the
 // line ends of its pieces.
-constexpr std::size_t LINE_OUTPUT_MAX = 3 * LINE_SIZE + MAX_PIECES;
+constexpr std::size_t LINE_OUTPUT_MAX = 3 * LINE_SIZE + MAX_PIECES + 1;  // and the empty line after a stanza
 
 // The batch mode's output: lines are composed straight into `bytes`, which
 // goes out a block at a time.
@@ -135,6 +135,16 @@ void put_verse_line(BatchOutput& out, VerseBatch& verse, CompositionState& state
     end_line(out, kept.size(), format);
 }
 
+// Whether an empty line follows line i, which is not the last: where a
+// stanza ends (whole lines only; saving keeps one piece after another).
+bool stanza_ends_after(const VerseConditions& verse, int64_t i, BatchFormat format) {
+    if (format != BatchFormat::whole_lines || verse.stanza_ends.empty()) return false;
+    const auto places = static_cast<int64_t>(verse.scheme ? verse.scheme->letters.size() : verse.line_syllables.size());
+    if (places == 0) return false;
+    const auto place = static_cast<std::size_t>(i % places);
+    return std::find(verse.stanza_ends.begin(), verse.stanza_ends.end(), place) != verse.stanza_ends.end();
+}
+
 // Composes the lines as one run and writes them; false on a write failure.
 // With verse conditions, `unfitted` is set to what the run says about the
 // lines it could not fit ("" when all fitted).
@@ -160,6 +170,9 @@ bool write_lines(const BatchOptions& options, Vocabulary& vocab, std::FILE* stre
     for (int64_t i = 0; i < options.lines; ++i) {
         if (verse) {
             put_verse_line(*out, *verse, *state, vocab, i, options.format);
+            if (i + 1 < options.lines && stanza_ends_after(options.verse, i, options.format)) {
+                out->bytes[out->used++] = '\n';
+            }
         } else {
             put_line(*out, *state, vocab, i, options.format);
         }

@@ -13,6 +13,7 @@
 
 #include "base/program_exit.h"
 #include "platform/terminal_platform.h"
+#include "generator/verse_forms.h"
 #include "shell/batch_mode.h"
 #include "shell/check_words_mode.h"
 #include "shell/program_entry.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     }
     if (line->mode == ProgramMode::help) return print_text(program_usage(), "the help");
     if (line->mode == ProgramMode::version) return print_text(std::string(VERSIFIER_VERSION) + "\n", "the version");
+    if (line->list_forms) return print_text(verse_form_list(), "the forms");
     if (!settle_word_folder(*line)) return STATUS_FAILED;
     apply_environment(*line, std::getenv("NO_COLOR"));
     return run_mode(*line);

@@ -83,7 +83,7 @@ std::string screen_option_lines() {
 std::string verse_option_names() {
     std::string names;
     for (const OptionRow& row : option_rows()) {
-        if (row.section == HelpSection::verse) names.append(names.empty() ? "" : ", ").append(shown_option(row));
+        if (row.section == HelpSection::verse) names.append(names.empty() ? "" : ", ").append(row.name);
     }
     return names;
 }
@@ -133,8 +133,8 @@ Word check
 )" + option_lines(HelpSection::check, 25) + R"(
 Exit status: 0 after Esc in the main menu; 1 after Quit, when a word file
 cannot be opened or none is found, or an output cannot be written; 2 for a
-usage error, a bad DIR or no terminal, or --rhyme or --syllables in a build
-without espeak-ng.
+usage error, a bad DIR or no terminal, or a verse option in a build without
+espeak-ng.
 
 The manual page: man 6 versifier.
 )";

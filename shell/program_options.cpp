@@ -85,14 +85,30 @@ std::string take_unrhymed(CommandLine& line, std::string_view) {
 
 std::string take_rhyme(CommandLine& line, std::string_view value) {
     std::string problem;
-    line.verse.scheme = parse_rhyme_scheme(value, problem);
+    line.verse_asked.scheme = parse_stanza_scheme(value, problem);
     return problem;
 }
 
 std::string take_syllables(CommandLine& line, std::string_view value) {
     std::string problem;
-    line.verse.syllables = parse_syllable_range(value, problem);
+    line.verse_asked.syllables = parse_syllable_list(value, problem);
     return problem;
+}
+
+std::string take_metre(CommandLine& line, std::string_view value) {
+    std::string problem;
+    if (const std::optional<Foot> foot = parse_foot(value, problem)) line.verse_asked.metre = Metre{*foot, false};
+    return problem;
+}
+
+std::string take_form(CommandLine& line, std::string_view value) {
+    if (value == "list") {
+        line.list_forms = true;
+        return {};
+    }
+    line.verse_asked.form = find_verse_form(value);
+    if (line.verse_asked.form == nullptr) return "unknown form '" + std::string(value) + "' (--form list names them)";
+    return {};
 }
 
 // Every long option, in the order of the usage lines. A new option is one
@@ -130,18 +146,29 @@ constexpr std::array OPTIONS = {
               .help = "a Hunspell .dic file (its .aff beside it) in place of\n/usr/share/hunspell/en_US.dic"},
     OptionRow{.name = "--verbose", .modes = CHECK, .handle = take_verbose, .section = HelpSection::check,
               .help = "also names the words the dictionary does not know"},
+    OptionRow{.name = "--form", .value_name = "a form", .value_shown = "NAME", .modes = INTERACTIVE | PRINT,
+              .handle = take_form, .section = HelpSection::verse,
+              .help = "a scheme, syllables and metre by name (sonnet,\n"
+                      "limerick, haiku, ...); --form list names them all"},
     OptionRow{.name = "--rhyme", .value_name = "a rhyme scheme", .value_shown = "SCHEME", .modes = INTERACTIVE | PRINT,
               .handle = take_rhyme, .section = HelpSection::verse,
               .help = "one letter a line, repeated over the lines (aabb,\n"
                       "abab, abba, aaxa): lines of one letter end in\n"
-                      "different words that rhyme; x rhymes with nothing"},
+                      "different words that rhyme; x rhymes with nothing;\n"
+                      "a blank ends a stanza (abab cdcd efef gg)"},
     OptionRow{.name = "--rhyme", .modes = CHECK, .handle = take_unrhymed, .section = HelpSection::check,
               .help = "also notes, a word file a line, how many line-ending\n"
                       "words rhyme with no other, and the sounds with only\n"
                       "identical rhymes (with --verbose: the words)"},
-    OptionRow{.name = "--syllables", .value_name = "a syllable range", .value_shown = "RANGE",
+    OptionRow{.name = "--syllables", .value_name = "a syllable list", .value_shown = "LIST",
               .modes = INTERACTIVE | PRINT, .handle = take_syllables, .section = HelpSection::verse,
-              .help = "8 or 7-9: the syllables every line has"},
+              .help = "8 or 7-9: the syllables every line has; a list\n"
+                      "(5,7,5) gives each line its own, repeated over the\n"
+                      "lines as the scheme is"},
+    OptionRow{.name = "--metre", .value_name = "a foot", .value_shown = "FOOT", .modes = INTERACTIVE | PRINT,
+              .handle = take_metre, .section = HelpSection::verse,
+              .help = "iambic, trochaic, anapestic, dactylic or amphibrachic:\n"
+                      "each word's stressed syllable on a strong place"},
 };
 
 // The one-letter options of the interactive program (command_line.cpp reads
@@ -359,6 +386,9 @@ std::optional<CommandLine> parse_command_line(std::span<const std::string_view> 
             return std::nullopt;
         }
     }
+    std::optional<VerseConditions> verse = verse_conditions(line.verse_asked, problem);
+    if (!verse) return std::nullopt;
+    line.verse = std::move(*verse);
     if (line.word_folder) {
         if (std::string fault = word_folder_problem(*line.word_folder); !fault.empty()) {
             problem = std::move(fault);

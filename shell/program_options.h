@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "generator/verse_fit.h"
+#include "generator/verse_forms.h"
 #include "shell/batch_mode.h"
 
 enum class ProgramMode { interactive, print, check_words, help, version };
@@ -33,6 +34,9 @@ struct CommandLine {
     // What the lines must be (--rhyme SCHEME, --syllables RANGE; interactive
     // and --print): nothing asked when neither is given.
     VerseConditions verse;
+    // --form, --rhyme, --syllables and --metre as given, which make `verse`.
+    VerseAsked verse_asked;
+    bool list_forms = false;                       // --form list
     bool unrhymed = false;                         // --check-words --rhyme
 };
 

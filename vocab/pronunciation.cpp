@@ -9,6 +9,10 @@ namespace {
 
 constexpr char PRIMARY_STRESS = '\'';
 constexpr char SECONDARY_STRESS = ',';
+// A syllable's stress in Pronunciation::stresses.
+constexpr char PRIMARY = '1';
+constexpr char SECONDARY = '2';
+constexpr char UNSTRESSED = '0';
 
 bool is_stress_mark(char c) {
     return c == PRIMARY_STRESS || c == SECONDARY_STRESS;
@@ -25,6 +29,7 @@ constexpr std::string_view VOWEL_STARTS = "aeiouAEIOUV03@";
 struct Phoneme {
     std::string_view name;
     bool stressed = false;
+    char stress = UNSTRESSED;
 };
 
 std::vector<Phoneme> split_phonemes(std::string_view phonemes) {
@@ -35,11 +40,13 @@ std::vector<Phoneme> split_phonemes(std::string_view phonemes) {
         std::string_view name = phonemes.substr(at, end - at);
         at = end + 1;
         bool stressed = false;
+        char stress = UNSTRESSED;
         while (!name.empty() && is_stress_mark(name.front())) {
             stressed = true;
+            if (stress != PRIMARY) stress = name.front() == PRIMARY_STRESS ? PRIMARY : SECONDARY;
             name.remove_prefix(1);
         }
-        if (!name.empty()) out.push_back({name, stressed});
+        if (!name.empty()) out.push_back({name, stressed, stress});
     }
     return out;
 }
@@ -86,7 +93,7 @@ bool is_sibilant(std::string_view name) {
 void separate_final_sibilants(std::vector<Phoneme>& names) {
     const std::size_t n = names.size();
     if (n >= 2 && is_sibilant(names[n - 1].name) && is_sibilant(names[n - 2].name)) {
-        names.insert(names.end() - 1, Phoneme{"I2", false});
+        names.insert(names.end() - 1, Phoneme{"I2", false, UNSTRESSED});
     }
 }
 
@@ -157,7 +164,12 @@ Pronunciation pronunciation_from_phonemes(std::string_view phonemes) {
     std::optional<std::size_t> last_stressed;
     for (std::size_t k = 0; k < names.size(); ++k) {
         if (!is_vowel_phoneme(names[k].name)) continue;
-        p.syllables += syllables_heard(names, k);
+        const int heard = syllables_heard(names, k);
+        p.syllables += heard;
+        // The vowel's stress is on its first syllable; a second one heard is
+        // the unstressed schwa after it.
+        if (heard > 0) p.stresses.push_back(names[k].stress);
+        if (heard > 1) p.stresses.append(static_cast<std::size_t>(heard - 1), UNSTRESSED);
         last_vowel = k;
         if (names[k].stressed) last_stressed = k;
     }
@@ -201,6 +213,7 @@ const Pronunciation& Pronouncer::form(std::string_view form) {
         const Pronunciation& each = word(w);
         p.known = p.known && each.known;
         p.syllables += each.syllables;
+        p.stresses += each.stresses;
     }
     if (p.known) {
         p.rhyme_key = word(words.back()).rhyme_key;

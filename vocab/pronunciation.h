@@ -36,6 +36,11 @@ struct Pronunciation {
     // (syllabic consonants included), with the corrections of
     // reader_syllables.
     int syllables = 0;
+    // The stress of each of those syllables, in order: '1' primary, '2'
+    // secondary, '0' none ("100" for "beautiful", "01" for "beneath").
+    // A reader's extra syllable (the schwa of "fire") is unstressed; a
+    // phrase has its words' stresses one after another.
+    std::string stresses;
 
     friend bool operator==(const Pronunciation&, const Pronunciation&) = default;
 };

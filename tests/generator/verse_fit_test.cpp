@@ -493,12 +493,31 @@ TEST(VerseSampler, KeptLinesAreDistributedAsPlainRejectionKeepsThem) {
         cases.push_back({"a line that rhymes with none", d});
     }
     cases.push_back({"syllables only", demand(RhymeRule::ANY, {5, 5})});
+    {
+        // With a metre the last word is drawn among those whose stresses fit
+        // after the words before it.
+        LineDemand d = demand(RhymeRule::ANY, {4, 8});
+        d.metre = Metre{Foot::iambic, false};
+        cases.push_back({"iambic lines", d});
+        LineDemand later = demand(RhymeRule::CONTINUES_GROUP, {4, 9});
+        later.metre = Metre{Foot::trochaic, false};
+        later.key = "u: n";
+        later.onsets_taken = {"m"};
+        later.words_taken = {"moon"};
+        cases.push_back({"trochaic lines, a group's later line", later});
+        LineDemand loose = demand(RhymeRule::RHYMES_WITH_NONE, {3, 9});
+        loose.metre = Metre{Foot::anapestic, true};
+        loose.keys_taken = {"a t"};
+        cases.push_back({"anapestic lines, loosely, that rhyme with none", loose});
+    }
     const int trials = 6000;
     for (const DistributionCase& c : cases) {
         SCOPED_TRACE(c.description);
         Vocabulary vocab = rich_vocabulary();
         Pronouncer pronouncer(rich_phonemes());
-        VerseRun run = start_verse_run(conditions("aabb", c.demand.syllables), vocab, pronouncer);
+        VerseConditions asked = conditions("aabb", c.demand.syllables);
+        asked.metre = c.demand.metre;
+        VerseRun run = start_verse_run(asked, vocab, pronouncer);
         std::map<std::string, std::array<int, 2>> counts;
         auto state = std::make_unique<CompositionState>();
         PoemLine line;
@@ -516,7 +535,13 @@ TEST(VerseSampler, KeptLinesAreDistributedAsPlainRejectionKeepsThem) {
                 unfitted += !outcome.fitted;
                 const LineSound sound = line_sound(line.view(), pronouncer);
                 misfits += !form_fits(run, end_form_of_text(run, sound.last_word, pronouncer), sound.syllables, c.demand);
-                ++counts[outcome_of(line.view(), *state, pronouncer)][static_cast<std::size_t>(method)];
+                // With a metre, the stresses of the whole line tell kept lines apart too.
+                std::string seen = outcome_of(line.view(), *state, pronouncer);
+                if (c.demand.metre) {
+                    misfits += !line_fits_metre(line.view(), *c.demand.metre, pronouncer);
+                    seen += "|" + line_demand_of_words(line.view(), pronouncer).value_or("?");
+                }
+                ++counts[seen][static_cast<std::size_t>(method)];
             }
         }
         EXPECT_EQ(unfitted, 0);

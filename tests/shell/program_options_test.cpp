@@ -37,15 +37,15 @@ TEST(ProgramOptions, UsageLinesNameEveryOptionOfTheirMode) {
     };
     const Case cases[] = {
         {"the interactive program names the other modes too", ProgramMode::interactive,
-         "usage: versifier [--words DIR] [--no-mouse] [--rhyme SCHEME] [--syllables RANGE] [R=n C=n B N S=n "
-         "O=n], "
-         "or versifier --print N [--seed S] [--words DIR] [--no-mouse] [--as-saved] [--rhyme SCHEME] "
-         "[--syllables RANGE], "
+         "usage: versifier [--words DIR] [--no-mouse] [--form NAME] [--rhyme SCHEME] [--syllables LIST] "
+         "[--metre FOOT] [R=n C=n B N S=n O=n], "
+         "or versifier --print N [--seed S] [--words DIR] [--no-mouse] [--as-saved] [--form NAME] "
+         "[--rhyme SCHEME] [--syllables LIST] [--metre FOOT], "
          "or versifier --check-words [--words DIR] [--no-mouse] [--dictionary PATH] [--verbose] [--rhyme], "
          "or versifier --help | --version"},
         {"the batch mode, with the range of N", ProgramMode::print,
-         "usage: versifier --print N [--seed S] [--words DIR] [--no-mouse] [--as-saved] [--rhyme SCHEME] "
-         "[--syllables RANGE]  (N from 1 to 10000000)"},
+         "usage: versifier --print N [--seed S] [--words DIR] [--no-mouse] [--as-saved] [--form NAME] "
+         "[--rhyme SCHEME] [--syllables LIST] [--metre FOOT]  (N from 1 to 10000000)"},
         {"the word check: --rhyme without a value", ProgramMode::check_words,
          "usage: versifier --check-words [--words DIR] [--no-mouse] [--dictionary PATH] [--verbose] "
          "[--rhyme]"},
@@ -83,10 +83,11 @@ TEST(ProgramOptions, HelpLaysOutTheOptionsInColumns) {
     const std::string help = program_usage();
     for (const std::string& line : lines_of(help)) EXPECT_LE(line.size(), 79u) << line;
     EXPECT_TRUE(
-        help.starts_with("Usage: versifier [--words DIR] [--no-mouse] [--rhyme SCHEME]\n"
-                         "                 [--syllables RANGE] [R=n C=n B N S=n O=n]\n"
+        help.starts_with("Usage: versifier [--words DIR] [--no-mouse] [--form NAME] [--rhyme SCHEME]\n"
+                         "                 [--syllables LIST] [--metre FOOT] [R=n C=n B N S=n O=n]\n"
                          "       versifier --print N [--seed S] [--words DIR] [--no-mouse] [--as-saved]\n"
-                         "                 [--rhyme SCHEME] [--syllables RANGE]\n"
+                         "                 [--form NAME] [--rhyme SCHEME] [--syllables LIST]\n"
+                         "                 [--metre FOOT]\n"
                          "       versifier --check-words [--words DIR] [--no-mouse] [--dictionary PATH]\n"
                          "                 [--verbose] [--rhyme]\n"
                          "       versifier --help | -h | --version | -V\n\n"))
@@ -96,7 +97,7 @@ TEST(ProgramOptions, HelpLaysOutTheOptionsInColumns) {
                         "  S=n   video segment (recorded only)   O=n   video offset (recorded only)\n"
                         "  --words DIR   read the word files from DIR, and list DIR in \"Other Files\"\n"
                         "  --no-mouse    leave the mouse to the terminal (text selection)\n"
-                        "  --rhyme SCHEME, --syllables RANGE   lines that rhyme and scan (see Verse)\n"),
+                        "  --form, --rhyme, --syllables, --metre   lines that rhyme and scan (see Verse)\n"),
               std::string::npos);
     EXPECT_EQ(help_section(help, "Batch mode"),
               "Batch mode\n"
