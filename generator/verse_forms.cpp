@@ -112,12 +112,16 @@ std::optional<std::vector<SyllableRange>> parse_syllable_list(std::string_view t
 std::optional<VerseConditions> verse_conditions(const VerseAsked& asked, std::string& problem) {
     const VerseFormRow* form = asked.form;
     std::optional<StanzaScheme> scheme = asked.scheme;
-    std::optional<std::vector<SyllableRange>> syllables = asked.syllables;
+    const std::vector<SyllableRange>* syllables = asked.syllables ? &*asked.syllables : nullptr;
+    std::optional<std::vector<SyllableRange>> form_syllables;
     std::optional<Metre> metre = asked.metre;
     if (form != nullptr) {
         // The table's own parts are well formed (a test reads every row).
         if (!scheme) scheme = parse_stanza_scheme(form->scheme, problem);
-        if (!syllables) syllables = parse_syllable_list(form->syllables, problem);
+        if (!syllables) {
+            form_syllables = parse_syllable_list(form->syllables, problem);
+            if (form_syllables) syllables = &*form_syllables;
+        }
         if (!metre) metre = form->metre;
     }
     VerseConditions conditions;
@@ -125,7 +129,6 @@ std::optional<VerseConditions> verse_conditions(const VerseAsked& asked, std::st
         conditions.scheme = scheme->scheme;
         conditions.stanza_ends = scheme->stanza_ends;
         const std::size_t places = scheme->scheme.letters.size();
-        // A form, or a scheme in stanzas, is followed by an empty line too.
         // A form, or a scheme in stanzas, is followed by an empty line too,
         // and each pass through it is one poem.
         if (form != nullptr || !scheme->stanza_ends.empty()) {
