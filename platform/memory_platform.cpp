@@ -82,6 +82,10 @@ int16_t platform_video_cols(Platform& p) {
     return p.cols;
 }
 
+DisplaySize platform_display_size(Platform& p) {
+    return p.display;
+}
+
 void platform_cursor_set_position(Platform& p, int16_t col, int16_t row, int16_t page) {
     p.cursor.col = col;
     p.cursor.row = row;

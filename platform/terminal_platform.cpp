@@ -184,6 +184,8 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
             return fail("the terminal type \"" + std::string(term) + "\" cannot be set up");
         }
         p->shell_modes = modes;
+        const auto [start_rows, start_cols] = terminal_size();
+        p->display = DisplaySize{start_rows, start_cols};
         terminal_emergency_prepare(p->out_fd, modes, capabilities({"sgr0", "cnorm", "rmkx", "rmcup"}),
                                    capabilities({"smcup", "smkx"}));
         // The alternate screen, and the keys as the description names them.
@@ -271,6 +273,10 @@ int16_t platform_video_rows(Platform& p) {
 }
 int16_t platform_video_cols(Platform& p) {
     return p.cols;
+}
+
+DisplaySize platform_display_size(Platform& p) {
+    return p.display;
 }
 
 void platform_cursor_set_position(Platform& p, int16_t col, int16_t row, int16_t) {

@@ -58,6 +58,7 @@ struct Platform {
     TerminalCaps caps;
     int terminal_lines = -1;  // the terminal's size at the last presentation
     int terminal_cols = -1;
+    DisplaySize display;  // the terminal's size when it was taken over
 
     int16_t rows = 25;
     int16_t cols = 80;
