@@ -142,7 +142,7 @@ void platform_mouse_enable(Platform& p, bool on) {
 }
 
 void platform_console_clear(Platform& p) {
-    memory_fill_screen(p, ' ', 0x07);
+    memory_fill_screen(p, ' ', ATTR_NORMAL);
     p.cursor.col = 0;
     p.cursor.row = 0;
     ++p.console_clears;

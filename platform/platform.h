@@ -18,6 +18,10 @@ struct Platform;
 // whose rows x columns x 2 stays below 65536 bytes.
 inline constexpr std::size_t PLATFORM_CELL_BYTES = 65536;
 
+// The normal attribute: light grey on black. Blank cells, the console's text
+// and the presentation's normal blanks are of it.
+inline constexpr uint8_t ATTR_NORMAL = 0x07;
+
 // --- Video -----------------------------------------------------------------
 
 struct VideoModePage {

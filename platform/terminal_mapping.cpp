@@ -16,7 +16,7 @@ int foreground_count(ColourDepth depth) {
 }
 
 // Pairs are numbered background-major, then swapped so that white on black, the
-// normal attribute, is pair 0 (the pair the library uses for blanks it makes).
+// normal attribute, is pair 0 (the pair terminfo colour pairs begin with).
 constexpr int kNormalPair = 7;
 
 int16_t swap_normal(int index) {

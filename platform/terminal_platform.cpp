@@ -18,6 +18,7 @@
 
 #include "platform/terminal_signals.h"
 #include "platform/terminal_charset.h"
+#include "platform/terminal_expand.h"
 #include "platform/terminal_terminfo.h"
 
 // Last: the database header defines macros with common names.
@@ -33,8 +34,9 @@ void take_the_users_locale() {
     std::setlocale(LC_NUMERIC, "C");
 }
 
-// The library draws its glyphs through the character type of the locale; the
-// glyphs of code page 437 need UTF-8.
+// The back end's own UTF-8 decoding of the locale's text needs a UTF-8
+// character type where one is installed; the glyphs sent stay those of the
+// user's locale (terminal_user_codeset).
 void choose_utf8_locale() {
     if (std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
     for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
@@ -135,12 +137,30 @@ std::string capabilities(std::initializer_list<const char*> names) {
     return out;
 }
 
+// What gives the terminal back: the attributes off, the cursor shown, the
+// keys as the terminal sends them by itself, and the normal screen. A
+// terminal without an alternate screen keeps the last picture: the cursor
+// then goes to the start of its bottom row and a line end follows, so that
+// the shell's prompt comes below it.
+std::string restore_sequence(const Platform& p) {
+    std::string out = capabilities({"sgr0", "cnorm", "rmkx"});
+    if (p.alternate_screen) return out + terminal_capability("rmcup");
+    if (p.frame.valid && p.frame.rows > 0) out += terminal_expand(p.caps.cup, p.frame.rows - 1, 0) + "\r\n";
+    return out;
+}
+
+// What takes the terminal again after a stop: the alternate screen and the
+// keys as the description names them.
+std::string resume_sequence() {
+    return capabilities({"smcup", "smkx"});
+}
+
 }  // namespace
 
 Platform::Platform() {
     for (std::size_t i = 0; i < cells.size(); i += 2) {
         cells[i] = ' ';
-        cells[i + 1] = 0x07;
+        cells[i + 1] = ATTR_NORMAL;
     }
 }
 
@@ -160,9 +180,8 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
 
     auto p = std::make_unique<Platform>();
     p->out_fd = open_frame_output();
-    // Our handlers go in first: the library leaves signals alone that already
-    // have a handler. What the library sends while it sets the terminal up is
-    // written with the signals held back too.
+    // The handlers go in before the terminal is changed at all; nothing is
+    // restored yet.
     terminal_emergency_prepare(p->out_fd, modes, "", "");
     // Armed before the terminal is changed at all: a crash signal, which is
     // never held back, may come at any moment from here on.
@@ -173,8 +192,8 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
         take_the_users_locale();
         p->decoder.charset = terminal_locale_charset();
         choose_utf8_locale();
-        // Only the library's terminal database is used: it keeps no screen
-        // of its own, so that a huge terminal takes no more memory.
+        // Only the library's terminal database is used (setupterm): it keeps
+        // no screen of its own, so that a huge terminal takes no more memory.
         int lookup = 0;
         if (setupterm(term, STDOUT_FILENO, &lookup) != OK || !set_terminal_modes(*p, term, modes)) {
             terminal_emergency_arm(false);
@@ -186,10 +205,9 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
         p->shell_modes = modes;
         const auto [start_rows, start_cols] = terminal_size();
         p->display = DisplaySize{start_rows, start_cols};
-        terminal_emergency_prepare(p->out_fd, modes, capabilities({"sgr0", "cnorm", "rmkx", "rmcup"}),
-                                   capabilities({"smcup", "smkx"}));
-        // The alternate screen, and the keys as the description names them.
-        terminal_write(p->out_fd, capabilities({"smcup", "smkx"}));
+        p->alternate_screen = !terminal_capability("smcup").empty();
+        terminal_emergency_prepare(p->out_fd, modes, restore_sequence(*p), resume_sequence());
+        terminal_write(p->out_fd, resume_sequence());
         p->open = true;
     }
     return p;
@@ -205,11 +223,9 @@ void terminal_platform_close(Platform& p) {
             p.mouse_reporting = false;
             terminal_emergency_mouse(false);
         }
-        // The library does not know the attributes and cursor the back end left.
-        terminal_write(p.out_fd, capabilities({"sgr0", "cnorm", "rmkx", "rmcup"}));
-        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &p.shell_modes);
+        // The same give-back as a signal's: bounded, the modes set back in any case.
+        terminal_emergency_give_back();
         del_curterm(cur_term);
-        terminal_emergency_arm(false);
         if (p.out_fd != STDOUT_FILENO) ::close(p.out_fd);
         p.out_fd = -1;
     }
@@ -236,7 +252,11 @@ void terminal_platform_present(Platform& p) {
     in.depth = p.depth;
     in.monochrome = p.mode == 2 || p.mode == 7;
     in.terminal_rows = height;
+    const int shown_rows = p.frame.valid ? p.frame.rows : -1;
     terminal_write(p.out_fd, terminal_present_frame(p.frame, in, p.caps));
+    // Without an alternate screen the give-back leaves the cursor below the
+    // picture shown.
+    if (!p.alternate_screen && p.frame.rows != shown_rows) terminal_emergency_set_restore(restore_sequence(p));
 }
 
 // --- Video ------------------------------------------------------------------
@@ -311,7 +331,7 @@ void platform_console_clear(Platform& p) {
     const std::size_t bytes = screen_bytes(p);
     for (std::size_t i = 0; i + 1 < bytes; i += 2) {
         p.cells[i] = ' ';
-        p.cells[i + 1] = 0x07;
+        p.cells[i + 1] = ATTR_NORMAL;
     }
     p.cursor.col = 0;
     p.cursor.row = 0;

@@ -44,6 +44,9 @@ struct TerminalCaps {
     std::string bold;
     std::string blink;
     std::string rev;
+    // Where `rev` is missing, the strongest attribute the terminal has of
+    // standout, bold, underline and blink stands for it (terminal_caps_pick_standin); "" for none.
+    std::string rev_standin;
     std::string setaf;  // foreground colour n
     std::string setab;  // background colour n
     std::string civis;  // cursor hidden
@@ -81,6 +84,14 @@ struct TerminalCaps {
 // the database).
 void terminal_caps_detect_ecma48(TerminalCaps& caps, int colours);
 
+// Fills in `rev_standin` from the terminal's standout (smso), bold,
+// underline (smul) and blink strings, the first it has, where it has no
+// reverse video but can turn attributes off (sgr0); a terminal with none of
+// them, or without sgr0, shows no light bar. On a terminal whose standout
+// and underline take a cell (`magic_cookie`: xmc) only bold and blink count.
+void terminal_caps_pick_standin(TerminalCaps& caps, std::string_view smso, std::string_view smul,
+                                bool magic_cookie);
+
 // How one cell is drawn on the terminal: colours in the terminal's numbers
 // (-1 the terminal's default colour) and the three style flags.
 struct TerminalPen {
@@ -89,6 +100,7 @@ struct TerminalPen {
     bool bold = false;
     bool blink = false;
     bool reverse = false;
+    bool standin = false;  // reverse video shown with the terminal's stand-in for it
     friend bool operator==(const TerminalPen&, const TerminalPen&) = default;
 };
 

@@ -65,6 +65,8 @@ TerminalCaps terminal_caps_current(int colours) {
     caps.late_wrap = tigetflag(const_cast<char*>("xenl")) > 0;
     caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
     terminal_caps_detect_ecma48(caps, colours);
+    terminal_caps_pick_standin(caps, terminal_capability("smso"), terminal_capability("smul"),
+                               tigetnum(const_cast<char*>("xmc")) > 0);
     return caps;
 }
 

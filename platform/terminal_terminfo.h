@@ -19,7 +19,7 @@ TerminalTypeLookup terminal_type_lookup(const char* term, int fd);
 
 struct TerminalCaps;
 
-// The capabilities of the terminal the library has set up (after newterm).
+// The capabilities of the terminal set up now (after setupterm).
 // `colours` is the number of colours the presentation uses (0 for none).
 TerminalCaps terminal_caps_current(int colours);
 

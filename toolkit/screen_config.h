@@ -16,7 +16,6 @@
 inline constexpr int16_t MAX_WINDOWS = 20;
 inline constexpr int WINDOW_SLOTS = MAX_WINDOWS + 1;  // ids 0..20, 0 the base window
 
-inline constexpr uint8_t ATTR_NORMAL = 0x07;
 inline constexpr uint8_t ATTR_HIGHLIGHT = 0x70;
 inline constexpr uint8_t ATTR_BRIGHT = 0x08;
 

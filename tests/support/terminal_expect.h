@@ -37,6 +37,9 @@ struct ModelExpectations {
     bool bold = true;
     bool blink = true;
     bool reverse = true;
+    // Where the terminal has no reverse video: the flags its stand-in for it
+    // shows a reverse cell with (none: such a cell shows no attribute).
+    ModelAttr reverse_standin;
     // The terminal can write its bottom-right cell without scrolling (else
     // that cell is not compared).
     bool bottom_right = true;

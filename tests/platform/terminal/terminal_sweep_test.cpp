@@ -105,6 +105,11 @@ ModelExpectations expectations(const TerminalCaps& caps) {
     expect.bold = !caps.bold.empty();
     expect.blink = !caps.blink.empty();
     expect.reverse = !caps.rev.empty();
+    // The light bar on a terminal without reverse video: the stand-in the
+    // presentation picked, as the model shows it.
+    TerminalModel standin(kRows, kCols);
+    standin.feed(caps.sgr0 + caps.rev_standin);
+    expect.reverse_standin = standin.pen();
     // Wrapping at once, and neither margins that go off and on again nor
     // an insert: the bottom-right cell cannot be written without scrolling.
     const bool margins = !caps.rmam.empty() && !caps.smam.empty();
