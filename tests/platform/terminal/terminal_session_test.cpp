@@ -331,8 +331,12 @@ TEST(TerminalSession, InputEndsWhenTheTerminalGoesAway) {
 // Every signal whose default action ends the program: those sent from outside
 // and the crash signals, raised inside.
 TEST(TerminalSession, SignalsRestoreTheTerminalAndEndTheProgram) {
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR,
-                    SIGSEGV, SIGABRT, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGBUS, SIGFPE}) {
+    // The real-time signals are no constants: their first and last, and one between.
+    const std::vector<int> signals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,  SIGUSR1,  SIGUSR2,
+                                      SIGALRM, SIGVTALRM, SIGPROF, SIGPWR, SIGSEGV,  SIGABRT,
+                                      SIGILL,  SIGTRAP, SIGSYS,  SIGXCPU,  SIGBUS,   SIGFPE,
+                                      SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+    for (int sig : signals) {
         const bool raised_inside = sig == SIGSEGV || sig == SIGABRT || sig == SIGILL || sig == SIGTRAP;
         Child child = spawn("xterm-256color", 25, 80, [&](int) {
             const rlimit no_core{0, 0};

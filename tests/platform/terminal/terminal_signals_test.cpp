@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,13 +72,17 @@ bool raw(const termios& modes) {
 }
 
 // Every stop gives the terminal back and every continue takes it again,
-// repainted: three times over, with the handler put back after each.
+// repainted: three times over for each stopping signal (Ctrl+Z, and a read
+// or a change of the modes from the background), with the handler put back
+// after each.
 TEST(TerminalSignals, EveryStopGivesTheTerminalBackAndEveryContinueRepaints) {
+  for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    SCOPED_TRACE("signal " + std::to_string(sig));
     PtyChild child = spawn_key_reader();
     ASSERT_NE(pty_read(child.master, "Hello").find("Hello"), std::string::npos);
     for (int cycle = 0; cycle < 3; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
-        kill(child.pid, SIGTSTP);
+        kill(child.pid, sig);
         EXPECT_NE(pty_read(child.master, kLeaveAlternate).find(kLeaveAlternate), std::string::npos);
         int status = 0;
         ASSERT_EQ(waitpid(child.pid, &status, WUNTRACED), child.pid);
@@ -95,6 +100,7 @@ TEST(TerminalSignals, EveryStopGivesTheTerminalBackAndEveryContinueRepaints) {
     EXPECT_EQ(pty_next_result(child.results), 'q');
     const int status = pty_finish(child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
 }
 
 // `kill` of a stopped job: SIGTERM, then SIGCONT. The program gives the
@@ -191,11 +197,17 @@ TEST(TerminalSignals, AProgramInTheBackgroundIsNotStoppedWhileItGivesTheTerminal
 }
 
 // A child that draws large, ever-changing frames without pause.
-PtyChild spawn_busy_drawer(int rows, int cols) {
+// A child that draws frame after frame as fast as the terminal takes them;
+// its standard error goes to `stderr_path` when one is given.
+PtyChild spawn_busy_drawer(int rows, int cols, const std::string& stderr_path = "") {
     PtyOptions options;
     options.rows = rows;
     options.cols = cols;
-    return pty_spawn(options, [rows, cols](int results) {
+    return pty_spawn(options, [rows, cols, stderr_path](int results) {
+        if (!stderr_path.empty()) {
+            const int err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(err, STDERR_FILENO);
+        }
         auto p = terminal_platform_open(nullptr);
         if (!p) return 1;
         platform_video_set_size(*p, static_cast<int16_t>(rows), static_cast<int16_t>(cols));
@@ -211,31 +223,67 @@ PtyChild spawn_busy_drawer(int rows, int cols) {
     });
 }
 
+// Waits up to `limit` for the child to end; its wait status, or nothing
+// (the child killed) when it did not end in time.
+std::optional<int> wait_ended(PtyChild& child, std::chrono::milliseconds limit) {
+    const auto from = std::chrono::steady_clock::now();
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(child.pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - from < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done == 0) {
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, &status, 0);
+    }
+    child.pid = -1;
+    if (done == 0) return std::nullopt;
+    return status;
+}
+
 // A terminal that reads nothing (its output stopped, or a program that
-// does not drain it): SIGTERM and SIGINT still end the program within a
-// second.
+// does not drain it): SIGTERM and SIGINT still end the program, after about
+// a second given to the terminal to read the restore; the modes are set back
+// all the same and standard error says the screen may need `reset`.
 TEST(TerminalSignals, APendingSignalEndsTheProgramEvenWhenTheTerminalReadsNothing) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
-        PtyChild child = spawn_busy_drawer(100, 200);
+        TempDir dir;
+        const std::string err = (dir.path / "stderr").string();
+        PtyChild child = spawn_busy_drawer(100, 200, err);
         ASSERT_EQ(pty_next_result(child.results), 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the terminal's buffer fills
         const auto sent = std::chrono::steady_clock::now();
         kill(child.pid, sig);
-        int status = 0;
-        pid_t done = 0;
-        while ((done = waitpid(child.pid, &status, WNOHANG)) == 0 &&
-               std::chrono::steady_clock::now() - sent < std::chrono::seconds(3))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::optional<int> status = wait_ended(child, std::chrono::seconds(4));
         const auto took = std::chrono::steady_clock::now() - sent;
-        if (done == 0) {
-            kill(child.pid, SIGKILL);
-            waitpid(child.pid, &status, 0);
-        }
-        child.pid = -1;
-        EXPECT_NE(done, 0) << "still running after 3 s";
-        EXPECT_LT(took, std::chrono::milliseconds(1000));
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        ASSERT_TRUE(status.has_value()) << "still running after 4 s";
+        EXPECT_LT(took, std::chrono::milliseconds(2000));
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sig) << *status;
+        EXPECT_FALSE(raw(modes_of(child))) << "the modes are given back";
+        EXPECT_NE(read_file_bytes(dir.path / "stderr").find("the screen may need `reset`"), std::string::npos);
+        pty_finish(child);
+    }
+}
+
+// A terminal that is slow to read when the program is ended: the restoring
+// bytes wait for it, so that they reach it once it reads again within the
+// second.
+TEST(TerminalSignals, TheRestoreWaitsForATerminalThatReadsAgain) {
+    for (int sig : {SIGTERM, SIGRTMIN}) {
+        SCOPED_TRACE(sig);
+        TempDir dir;
+        const std::string err = (dir.path / "stderr").string();
+        PtyChild child = spawn_busy_drawer(100, 200, err);
+        ASSERT_EQ(pty_next_result(child.results), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the terminal's buffer fills
+        kill(child.pid, sig);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const std::string out = pty_read(child.master, kLeaveAlternate, 2000);
+        EXPECT_NE(out.find(kLeaveAlternate), std::string::npos) << "the restore reached the terminal";
+        const std::optional<int> status = wait_ended(child, std::chrono::seconds(4));
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sig) << *status;
+        EXPECT_EQ(read_file_bytes(dir.path / "stderr"), "");
         pty_finish(child);
     }
 }
