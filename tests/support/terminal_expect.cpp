@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <array>
+#include <filesystem>
+#include <set>
 #include <string_view>
 
 #include "base/cp437.h"
@@ -137,4 +139,15 @@ std::function<bool(uint8_t, const std::string&)> stand_ins_allowed(const std::st
         if (line) return shown == "+" || shown == "-" || shown == "|";
         return shown == "?";
     };
+}
+
+std::vector<std::string> installed_terminal_types() {
+    std::set<std::string> names;
+    for (const char* root : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
+            if (entry.is_regular_file(ec)) names.insert(entry.path().filename().string());
+        }
+    }
+    return {names.begin(), names.end()};
 }

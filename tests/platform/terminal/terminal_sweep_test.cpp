@@ -47,18 +47,6 @@ constexpr int kMaxFramesPerType = 100;
 // A padding mark of the terminal database ("$<5>", "$<2*>", "$<1.5/>").
 const std::regex kPadding(R"(\$<[0-9]+(\.[0-9]*)?[*/]*>)");
 
-// Every terminal type name in the installed terminal databases.
-std::vector<std::string> installed_types() {
-    std::set<std::string> names;
-    for (const char* root : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(root, ec)) {
-            if (entry.is_regular_file(ec)) names.insert(entry.path().filename().string());
-        }
-    }
-    return {names.begin(), names.end()};
-}
-
 // Looks a type up while the leak checker looks away: the terminal library
 // keeps what it read of a hardcopy type that setupterm then refuses (75 of
 // the installed types), which no call of ours can free.
@@ -294,7 +282,7 @@ const Sweep& sweep() {
     static const Sweep found = [] {
         Sweep s;
         std::set<std::string> seen;
-        for (const std::string& name : installed_types()) {
+        for (const std::string& name : installed_terminal_types()) {
             TypeUnderTest t;
             t.name = name;
             int colours = 0;
