@@ -145,7 +145,7 @@ std::string capabilities(std::initializer_list<const char*> names) {
 std::string restore_sequence(const Platform& p) {
     std::string out = capabilities({"sgr0", "cnorm", "rmkx"});
     if (p.alternate_screen) return out + terminal_capability("rmcup");
-    if (p.frame.valid && p.frame.rows > 0) out += terminal_expand(p.caps.cup, p.frame.rows - 1, 0) + "\r\n";
+    if (p.frame.valid && p.frame.rows > 0) out += terminal_expand(p.caps.cup, p.frame.rows - 1, 0) + "\n";
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -774,6 +775,48 @@ TEST(TerminalSession, TypedBytesAreCharactersOfTheLocalesSet) {
         type(child, c.typed);
         EXPECT_EQ(next_keys(child, c.keys.size()), c.keys);
         finish(child);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Types without an alternate screen keep the last picture at the close: the
+// cursor goes to the start of the picture's bottom row with the attributes
+// off, and a line end follows, so that the shell's prompt comes below it.
+TEST(TerminalSession, WithoutAnAlternateScreenThePromptComesBelowThePicture) {
+    struct Case {
+        const char* term;
+        int rows;  // the terminal's; the picture is 25 rows or fewer
+    };
+    for (const Case c : {Case{"linux", 25}, Case{"vt100", 24}, Case{"vt100", 40}}) {
+        SCOPED_TRACE(std::string(c.term) + " " + std::to_string(c.rows));
+        TerminalCaps caps;
+        int colours = 0;
+        ASSERT_TRUE(terminal_caps_lookup(c.term, caps, colours));
+        Child child = spawn(c.term, c.rows, 80, [](int results) {
+            auto p = terminal_platform_open(nullptr);
+            if (!p) return 1;
+            put(*p, 0, 0, "Menu", 0x70);
+            terminal_platform_present(*p);
+            report(results, 1);
+            terminal_platform_close(*p);
+            return 0;
+        });
+        ASSERT_EQ(next_result(child.results), 1);
+        // The terminal's own line end (the pty's ONLCR may add a CR) counts as it comes.
+        std::string out = read_terminal(child.master, "");
+        std::erase(out, '\r');
+        const int bottom = std::min(c.rows, 25) - 1;
+        const std::string below = terminal_expand(caps.cup, bottom, 0) + "\n";
+        ASSERT_GE(out.size(), below.size());
+        EXPECT_EQ(out.substr(out.size() - below.size()), below) << testing::PrintToString(out);
+        const std::size_t reset = out.rfind(caps.sgr0);
+        EXPECT_NE(reset, std::string::npos);
+        EXPECT_LT(reset, out.size() - below.size()) << "the attributes go off before the move";
+        const int status = finish(child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 }
 
