@@ -16,10 +16,6 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-// Last: the database header defines macros with common names.
-#include <curses.h>
-#include <term.h>
-
 namespace {
 
 struct Parameters {
@@ -50,32 +46,24 @@ const std::vector<ExpandedCapability>& expanded_capabilities() {
     return table;
 }
 
-// The library's expansion of a capability of the type set up now, without
-// its padding; nothing when the library refuses it.
 std::optional<std::string> library_expansion(const std::string& cap, Parameters p) {
-    const char* out = tiparm(cap.c_str(), p.p1, p.p2);
-    if (out == nullptr) return std::nullopt;
-    return terminal_strip_padding(out);
+    return terminal_library_expand(cap, p.p1, p.p2);
 }
 
 TEST(TerminalExpand, EveryCapabilityOfEveryInstalledTypeExpandsAsTheLibraryDoes) {
     int compared = 0;
     std::vector<std::string> differences;
     for (const std::string& name : installed_terminal_types()) {
+        TerminalCaps caps;
+        int colours = 0;
 #if defined(__SANITIZE_ADDRESS__)
         __lsan_disable();
 #endif
-        int lookup = 0;
-        TERMINAL* const previous = cur_term;
-        const bool found = setupterm(name.c_str(), -1, &lookup) == OK;
+        const bool found = terminal_caps_lookup(name.c_str(), caps, colours);
 #if defined(__SANITIZE_ADDRESS__)
         __lsan_enable();
 #endif
-        if (!found) {
-            set_curterm(previous);
-            continue;
-        }
-        const TerminalCaps caps = terminal_caps_current(0);
+        if (!found) continue;
         for (const ExpandedCapability& c : expanded_capabilities()) {
             const std::string& cap = caps.*(c.cap);
             if (cap.empty()) continue;
@@ -90,8 +78,6 @@ TEST(TerminalExpand, EveryCapabilityOfEveryInstalledTypeExpandsAsTheLibraryDoes)
                                           ", the library " + testing::PrintToString(*theirs));
             }
         }
-        del_curterm(cur_term);
-        set_curterm(previous);
     }
     EXPECT_GT(compared, 10000);
     for (const std::string& d : differences) ADD_FAILURE() << d;

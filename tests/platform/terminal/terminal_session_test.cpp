@@ -821,3 +821,24 @@ TEST(TerminalSession, WithoutAnAlternateScreenThePromptComesBelowThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// A session that never ends (the child waits for a key that never comes)
+// is ended by the harness within its deadline, with a status that fails.
+TEST(TerminalSession, ASessionThatNeverEndsIsKilledWithinTheDeadline) {
+    Child child = spawn("xterm-256color", 25, 80, [](int results) {
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        report(results, 1);
+        platform_key_read(*p);
+        return 0;
+    });
+    ASSERT_EQ(next_result(child.results), 1);
+    const auto from = std::chrono::steady_clock::now();
+    const int status = pty_finish(child, 500);
+    EXPECT_LT(std::chrono::steady_clock::now() - from, std::chrono::seconds(3));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
+}  // namespace
