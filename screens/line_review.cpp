@@ -382,7 +382,8 @@ void move_or_save(Toolkit& tk, ReviewSaving& saving, ReviewPage& page, ReviewAct
 void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run) {
     ScreenConfig& cfg = tk.cfg;
     const int16_t id =
-        win_open(tk, 1, 7, REVIEW_WIDTH, REVIEW_HEIGHT, BORDER_SINGLE, "", cfg.normal_attr, cfg.normal_attr);
+        win_open(tk, 1, 7, REVIEW_WIDTH, height_below_menu(tk, REVIEW_HEIGHT), BORDER_SINGLE, "", cfg.normal_attr,
+                 cfg.normal_attr);
     const std::string_view name = vocab.output_file_name.view();
     PoemFile file;
     file.write = run.write;

@@ -80,22 +80,25 @@ std::string frame_problem(const ShellRun& r, std::size_t read, const Frame& f) {
 }
 
 // Every window the program opens, on an 80 x 24 display without options:
-// each one's frame whole on the screen the program waits on.
+// each one's frame whole on the screen the program waits on, and where the
+// menu window is in view on 80 x 25, its help rows 2 and 3 are on 80 x 24.
 TEST(DisplaySize, On80By24EveryWindowIsWhole) {
     struct WindowCase {
         const char* what;
         const char* keys;  // up to the window; Esc is then read there
         std::vector<Frame> frames;
+        bool menu_help_in_view;
     };
     const std::vector<WindowCase> cases = {
-        {"main menu", "<enter>", {{1, 1, 80, 4}}},
-        {"review of a Poem run", "<enter>P20<enter>", {{1, 3, 72, 24}}},
-        {"Other Files category list", "O", {{3, 3, 24, 24}}},
-        {"word file window", "O<enter>", {{34, 1, 47, 22}}},
-        {"Temporary vocabulary category list", "UT", {{5, 5, 26, 24}}},
+        {"main menu", "<enter>", {{1, 1, 80, 4}}, true},
+        {"review of a Poem run, a row shorter", "<enter>P20<enter>", {{1, 4, 72, 24}}, true},
+        {"Other Files category list, a row shorter", "O", {{3, 4, 24, 24}}, true},
+        {"word file window", "O<enter>", {{34, 1, 47, 22}}, false},
+        {"Temporary vocabulary category list", "UT", {{5, 5, 26, 24}}, true},
         {"temporary-vocabulary editor, form and help joined",
          "UT<down><down><down><enter>",
-         {{1, 18, 80, 24, "\u251c", "\u2524"}}},
+         {{1, 18, 80, 24, "\u251c", "\u2524"}},
+         false},
     };
     for (const WindowCase& c : cases) {
         ShellRun r;
@@ -106,7 +109,25 @@ TEST(DisplaySize, On80By24EveryWindowIsWhole) {
         ASSERT_LT(waiting, r.p().screens_at_reads.size()) << c.what;
         EXPECT_EQ(r.screen_at(waiting).size(), 24u) << c.what;
         for (const Frame& f : c.frames) EXPECT_EQ(frame_problem(r, waiting, f), "") << c.what;
+        if (c.menu_help_in_view) {
+            for (int row : {2, 3}) {
+                EXPECT_EQ(r.text_at(waiting, 1, row, 1), "\u2502") << c.what << ": menu row " << row;
+                EXPECT_EQ(r.text_at(waiting, 80, row, 1), "\u2502") << c.what << ": menu row " << row;
+            }
+        }
     }
+}
+
+// The review's messages stand in the menu's second help row, which the
+// review leaves in view on 80 x 24 as on 80 x 25.
+TEST(DisplaySize, The24RowReviewShowsItsMessages) {
+    ShellRun r;
+    r.p().display = {24, 80};
+    r.type("<enter>P20<enter><enter>");
+    const std::size_t after_save = r.type("<esc>");
+    r.run();
+    ASSERT_LT(after_save, r.p().screens_at_reads.size());
+    EXPECT_EQ(r.text_at(after_save, 2, 3, 26), " Saved line 1 to poem0.txt");
 }
 
 // The editor on 24 rows: the form leaves out its blank third row; all eleven
