@@ -56,12 +56,14 @@ int32_t read_number(Toolkit& tk, bool* escaped = nullptr);
 
 // The menu window holds rows 1 to 4, its help rows 2 and 3. A window opened
 // over it whose frame starts on row 4 of an 80 x 25 screen (the review, the
-// "Other Files" category list) keeps that place on a shorter screen and is a
-// row shorter instead, so that the help rows stay in view: the height such a
-// window asking for `height` rows gets.
+// "Other Files" category list) keeps that place on a screen one row shorter
+// and is a row shorter itself, so that the help rows stay in view; on a
+// smaller screen still it is fitted over the whole screen, as win_open fits
+// every window. The height such a window asking for `height` rows gets.
 inline int16_t height_below_menu(const Toolkit& tk, int16_t height) {
     constexpr int16_t kMenuHelpLastRow = 3;
-    return std::min<int16_t>(height, static_cast<int16_t>(tk.cfg.screen_rows - kMenuHelpLastRow - 2));
+    const auto below_menu = static_cast<int16_t>(tk.cfg.screen_rows - kMenuHelpLastRow - 2);
+    return std::min(height, std::max(below_menu, static_cast<int16_t>(height - 1)));
 }
 
 // Opens the review window and the output file, runs the review, closes both.
