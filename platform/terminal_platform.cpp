@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <string_view>
@@ -99,7 +100,12 @@ ColourDepth database_colour_depth() {
 // The terminal modes, the keys and the colours.
 bool set_terminal_modes(Platform& p, const char* term, const termios& shell) {
     const termios modes = program_modes(shell);
-    if (::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes) != 0) return false;
+    // Set from the background, the modes wait for the program to be brought
+    // to the foreground (SIGTTOU stops it; the call is then tried again).
+    int set = 0;
+    while ((set = ::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes)) != 0 && errno == EINTR) {
+    }
+    if (set != 0) return false;
     p.mouse_capable = terminal_reports_mouse(term, !terminal_capability("kmous").empty());
     terminal_keyboard_setup(p);
     p.depth = database_colour_depth();

@@ -71,6 +71,23 @@ bool raw(const termios& modes) {
     return (modes.c_lflag & (ICANON | ECHO)) == 0;
 }
 
+// Waits up to `limit` for the child to end; its wait status, or nothing
+// (the child killed) when it did not end in time.
+std::optional<int> wait_ended(PtyChild& child, std::chrono::milliseconds limit) {
+    const auto from = std::chrono::steady_clock::now();
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(child.pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - from < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done == 0) {
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, &status, 0);
+    }
+    child.pid = -1;
+    if (done == 0) return std::nullopt;
+    return status;
+}
+
 // Every stop gives the terminal back and every continue takes it again,
 // repainted: three times over for each stopping signal (Ctrl+Z, and a read
 // or a change of the modes from the background), with the handler put back
@@ -196,6 +213,86 @@ TEST(TerminalSignals, AProgramInTheBackgroundIsNotStoppedWhileItGivesTheTerminal
     pty_finish(child);
 }
 
+// As a shell runs a job, the program then put in the background: a key
+// typed makes its read stop it with SIGTTIN, and the terminal is given back
+// first (normal screen, the shell's modes), as for Ctrl+Z.
+TEST(TerminalSignals, AReadFromTheBackgroundGivesTheTerminalBackBeforeItStops) {
+    PtyChild child = pty_spawn(PtyOptions{}, [](int results) {
+        const pid_t leader = fork();
+        if (leader != 0) {
+            int status = 0;
+            waitpid(leader, &status, 0);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+        }
+        if (setsid() < 0) _exit(10);
+        const char* name = ttyname(STDOUT_FILENO);
+        const int tty = name == nullptr ? -1 : open(name, O_RDWR);  // the controlling terminal
+        if (tty < 0) _exit(11);
+        std::signal(SIGTTOU, SIG_IGN);
+        const pid_t program = fork();
+        if (program == 0) {
+            setpgid(0, 0);
+            while (tcgetpgrp(tty) != getpgrp()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::signal(SIGTTOU, SIG_DFL);
+            auto p = terminal_platform_open(nullptr);
+            if (!p) _exit(12);
+            for (;;) platform_key_read(*p);
+        }
+        setpgid(program, program);
+        tcsetpgrp(tty, program);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        tcsetpgrp(tty, getpgrp());  // the program is in the background now
+        pty_report(results, program);
+        int status = 0;
+        waitpid(program, &status, WUNTRACED);
+        pty_report(results, status);
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        _exit(0);
+    });
+    ASSERT_NE(pty_read(child.master, kEnterAlternate).find(kEnterAlternate), std::string::npos);
+    ASSERT_TRUE(pty_next_result(child.results));
+    pty_type(child, "x");
+    const std::string out = pty_read(child.master, kLeaveAlternate);
+    const std::optional<int> status = pty_next_result(child.results);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSTOPPED(*status) && WSTOPSIG(*status) == SIGTTIN) << *status;
+    EXPECT_NE(out.find(kLeaveAlternate), std::string::npos);
+    EXPECT_FALSE(raw(modes_of(child)));
+    pty_finish(child);
+}
+
+// The close after Esc on a terminal that reads nothing (its buffer full):
+// the program waits about a second, then ends with the modes set back and
+// says on standard error that the screen may need `reset`.
+TEST(TerminalSignals, TheCloseGivesUpOnATerminalThatReadsNothing) {
+    TempDir dir;
+    const std::string err = (dir.path / "stderr").string();
+    PtyChild child = pty_spawn(PtyOptions{}, [err](int results) {
+        const int to_err = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(to_err, STDERR_FILENO);
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        // Fills the terminal's buffer, as frames the terminal never read would.
+        const int fill = open(ttyname(STDOUT_FILENO), O_WRONLY | O_NONBLOCK);
+        const std::string text(4096, 'x');
+        while (write(fill, text.data(), text.size()) > 0) {
+        }
+        pty_report(results, 1);
+        terminal_platform_close(*p);
+        return 0;
+    });
+    ASSERT_EQ(pty_next_result(child.results), 1);
+    const auto from = std::chrono::steady_clock::now();
+    const std::optional<int> status = wait_ended(child, std::chrono::seconds(4));
+    ASSERT_TRUE(status.has_value()) << "still running after 4 s";
+    EXPECT_LT(std::chrono::steady_clock::now() - from, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_FALSE(raw(modes_of(child)));
+    EXPECT_NE(read_file_bytes(dir.path / "stderr").find("the screen may need `reset`"), std::string::npos);
+    pty_finish(child);
+}
+
 // A child that draws large, ever-changing frames without pause.
 // A child that draws frame after frame as fast as the terminal takes them;
 // its standard error goes to `stderr_path` when one is given.
@@ -221,23 +318,6 @@ PtyChild spawn_busy_drawer(int rows, int cols, const std::string& stderr_path = 
             terminal_platform_present(*p);
         }
     });
-}
-
-// Waits up to `limit` for the child to end; its wait status, or nothing
-// (the child killed) when it did not end in time.
-std::optional<int> wait_ended(PtyChild& child, std::chrono::milliseconds limit) {
-    const auto from = std::chrono::steady_clock::now();
-    int status = 0;
-    pid_t done = 0;
-    while ((done = waitpid(child.pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - from < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (done == 0) {
-        kill(child.pid, SIGKILL);
-        waitpid(child.pid, &status, 0);
-    }
-    child.pid = -1;
-    if (done == 0) return std::nullopt;
-    return status;
 }
 
 // A terminal that reads nothing (its output stopped, or a program that
