@@ -17,7 +17,8 @@ std::string colour_parameter(int c, bool background) {
 
 // An ECMA-48 reset, possibly with a reset of the character set around it
 // (which the presentation's own sequences need not repeat: it never changes
-// the character set).
+// the character set): "ESC ( B" first is xterm-256color's sgr0, SI last
+// that of screen, tmux, linux and vt100.
 bool is_reset(std::string_view s) {
     if (s.starts_with("\x1b(B")) s.remove_prefix(3);
     if (s.ends_with("\x0f")) s.remove_suffix(1);
