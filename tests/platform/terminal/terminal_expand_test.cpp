@@ -3,6 +3,7 @@
 // reads, of every installed type, over a table of parameters.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +80,7 @@ TEST(TerminalExpand, EveryCapabilityOfEveryInstalledTypeExpandsAsTheLibraryDoes)
             }
         }
     }
+    std::cout << compared << " expansions compared with the library's\n";
     EXPECT_GT(compared, 10000);
     for (const std::string& d : differences) ADD_FAILURE() << d;
 }
