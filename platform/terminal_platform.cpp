@@ -224,13 +224,10 @@ void terminal_platform_close(Platform& p) {
     {
         SignalsHeld held;
         p.open = false;
-        if (p.mouse_reporting) {
-            terminal_write(p.out_fd, MOUSE_REPORTS_OFF);
-            p.mouse_reporting = false;
-            terminal_emergency_mouse(false);
-        }
-        // The same give-back as a signal's: bounded, the modes set back in any case.
+        // The same give-back as a signal's (mouse reports off first): bounded,
+        // the modes set back in any case.
         terminal_emergency_give_back();
+        p.mouse_reporting = false;
         del_curterm(cur_term);
         if (p.out_fd != STDOUT_FILENO) ::close(p.out_fd);
         p.out_fd = -1;
