@@ -46,10 +46,25 @@ EmergencyRestore emergency;
 constexpr std::size_t kSignalStackBytes = 64 * 1024;
 alignas(16) std::array<std::byte, kSignalStackBytes> signal_stack;
 
+// How a signal is held while the terminal is written to: back until the
+// write is whole (it would end or stop the program inside a sequence), or
+// let through (a resize, a crash; and SIGTTIN and SIGTTOU, which a held
+// signal would turn into no stop at all: set from the background with
+// SIGTTOU held, the terminal's modes change under the shell).
+enum class WhileWriting { held, let_through };
+
 struct SignalEntry {
     int number;
     SignalKind kind;
+    WhileWriting writing;
 };
+
+constexpr SignalEntry ends(int number) {
+    return {number, SignalKind::ends, WhileWriting::held};
+}
+constexpr SignalEntry crash(int number) {
+    return {number, SignalKind::crash, WhileWriting::let_through};
+}
 
 // Every signal whose default action ends or stops the program, but SIGKILL
 // and SIGSTOP, which cannot be caught, and SIGXFSZ, which the program ignores
@@ -59,37 +74,48 @@ struct SignalEntry {
 // or sets the terminal: it is given back first, as for SIGTSTP. SIGWINCH is
 // ours so that a resize wakes the key wait.
 constexpr std::array kFixedSignals = {
-    SignalEntry{SIGTERM, SignalKind::ends},   SignalEntry{SIGHUP, SignalKind::ends},
-    SignalEntry{SIGINT, SignalKind::ends},    SignalEntry{SIGQUIT, SignalKind::ends},
-    SignalEntry{SIGUSR1, SignalKind::ends},   SignalEntry{SIGUSR2, SignalKind::ends},
-    SignalEntry{SIGALRM, SignalKind::ends},   SignalEntry{SIGVTALRM, SignalKind::ends},
-    SignalEntry{SIGPROF, SignalKind::ends},   SignalEntry{SIGPWR, SignalKind::ends},
-    SignalEntry{SIGPIPE, SignalKind::ends},   SignalEntry{SIGIO, SignalKind::ends},
-    SignalEntry{SIGSTKFLT, SignalKind::ends}, SignalEntry{SIGTSTP, SignalKind::stops},
-    SignalEntry{SIGTTIN, SignalKind::stops},  SignalEntry{SIGTTOU, SignalKind::stops},
-    SignalEntry{SIGSEGV, SignalKind::crash},  SignalEntry{SIGABRT, SignalKind::crash},
-    SignalEntry{SIGBUS, SignalKind::crash},   SignalEntry{SIGFPE, SignalKind::crash},
-    SignalEntry{SIGILL, SignalKind::crash},   SignalEntry{SIGTRAP, SignalKind::crash},
-    SignalEntry{SIGSYS, SignalKind::crash},   SignalEntry{SIGXCPU, SignalKind::crash},
-    SignalEntry{SIGWINCH, SignalKind::resize},
+    ends(SIGTERM),
+    ends(SIGHUP),
+    ends(SIGINT),
+    ends(SIGQUIT),
+    ends(SIGUSR1),
+    ends(SIGUSR2),
+    ends(SIGALRM),
+    ends(SIGVTALRM),
+    ends(SIGPROF),
+    ends(SIGPWR),
+    ends(SIGPIPE),
+    ends(SIGIO),
+    ends(SIGSTKFLT),
+    SignalEntry{SIGTSTP, SignalKind::stops, WhileWriting::held},
+    SignalEntry{SIGTTIN, SignalKind::stops, WhileWriting::let_through},
+    SignalEntry{SIGTTOU, SignalKind::stops, WhileWriting::let_through},
+    crash(SIGSEGV),
+    crash(SIGABRT),
+    crash(SIGBUS),
+    crash(SIGFPE),
+    crash(SIGILL),
+    crash(SIGTRAP),
+    crash(SIGSYS),
+    crash(SIGXCPU),
+    SignalEntry{SIGWINCH, SignalKind::resize, WhileWriting::let_through},
 };
 
 const std::vector<SignalEntry>& handled_signals() {
     static const std::vector<SignalEntry> table = [] {
         std::vector<SignalEntry> all(kFixedSignals.begin(), kFixedSignals.end());
-        for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) all.push_back({sig, SignalKind::ends});
+        for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) all.push_back(ends(sig));
         return all;
     }();
     return table;
 }
 
-// The signals held back while the terminal is written to: those that end or
-// stop the program (a resize may interrupt a write, which then goes on).
+// The signals held back while the terminal is written to.
 sigset_t writing_mask() {
     sigset_t set;
     sigemptyset(&set);
     for (const SignalEntry& s : handled_signals())
-        if (s.kind == SignalKind::ends || s.kind == SignalKind::stops) sigaddset(&set, s.number);
+        if (s.writing == WhileWriting::held) sigaddset(&set, s.number);
     return set;
 }
 
@@ -201,8 +227,24 @@ extern "C" void on_resize_signal(int) {
 
 // Takes the terminal again after a stop; the next presentation repaints.
 void take_terminal_again() {
-    ::tcsetattr(emergency.fd, TCSANOW,
-                &emergency.program_modes);  // never waits on a terminal that reads nothing
+    // Continued in the background (`bg`), the program waits here, stopped by
+    // SIGTTOU's default action, until it is brought to the foreground: it
+    // never takes the terminal from the shell, and no handler of ours runs
+    // inside this one. TCSANOW: never waits on a terminal that reads nothing.
+    struct sigaction stop {};
+    struct sigaction ours {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTTOU, &stop, &ours);
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigset_t before;
+    sigprocmask(SIG_UNBLOCK, &ttou, &before);
+    while (::tcsetattr(emergency.fd, TCSANOW, &emergency.program_modes) != 0 && errno == EINTR) {
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGTTOU, &ours, nullptr);
     const int64_t deadline = now_ms() + kGiveBackWaitMs;
     write_by(emergency.fd, std::string_view(emergency.resume.data(), emergency.resume_length), deadline);
     if (emergency.mouse_on != 0) write_by(emergency.fd, MOUSE_REPORTS_ON, deadline);
@@ -386,11 +428,9 @@ namespace {
 // stops the program now, with the frame cut short (the restore ends the
 // sequence it left open).
 void let_held_signals_through(const sigset_t& before) {
-    emergency.writing = 1;
     sigset_t now;
     sigprocmask(SIG_SETMASK, &before, &now);
     sigprocmask(SIG_SETMASK, &now, nullptr);
-    emergency.writing = 0;
 }
 
 }  // namespace
@@ -402,6 +442,10 @@ bool terminal_write(int fd, std::string_view bytes) {
     sigprocmask(SIG_BLOCK, &mask, &before);
     std::size_t done = 0;
     bool ok = true;
+    // A signal let through from here on (a held one let through while the
+    // terminal takes nothing, a stop from the background, a crash) may cut
+    // the bytes short: the give-back ends the sequence they left open.
+    emergency.writing = 1;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
@@ -416,6 +460,7 @@ bool terminal_write(int fd, std::string_view bytes) {
         pollfd pfd{fd, POLLOUT, 0};
         if (::poll(&pfd, 1, TERMINAL_WRITE_WAIT_MS) == 0) let_held_signals_through(before);
     }
+    emergency.writing = 0;
     sigprocmask(SIG_SETMASK, &before, nullptr);
     return ok;
 }

@@ -262,6 +262,54 @@ TEST(TerminalSignals, AReadFromTheBackgroundGivesTheTerminalBackBeforeItStops) {
     pty_finish(child);
 }
 
+// As a shell runs `versifier &`: started in the background, the program is
+// stopped by SIGTTOU before it changes the terminal at all; brought to the
+// foreground and continued, it takes the terminal then.
+TEST(TerminalSignals, AProgramStartedInTheBackgroundWaitsForTheForeground) {
+    PtyChild child = pty_spawn(PtyOptions{}, [](int results) {
+        const pid_t leader = fork();
+        if (leader != 0) {
+            int status = 0;
+            waitpid(leader, &status, 0);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+        }
+        if (setsid() < 0) _exit(10);
+        const char* name = ttyname(STDOUT_FILENO);
+        const int tty = name == nullptr ? -1 : open(name, O_RDWR);  // the controlling terminal
+        if (tty < 0) _exit(11);
+        std::signal(SIGTTOU, SIG_IGN);
+        const pid_t program = fork();
+        if (program == 0) {
+            setpgid(0, 0);
+            std::signal(SIGTTOU, SIG_DFL);
+            auto p = terminal_platform_open(nullptr);
+            if (!p) _exit(12);
+            pty_report(results, 7);  // opened
+            for (;;) platform_key_read(*p);
+        }
+        setpgid(program, program);
+        int status = 0;
+        waitpid(program, &status, WUNTRACED);
+        pty_report(results, status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the test looks at the terminal
+        tcsetpgrp(tty, program);
+        kill(program, SIGCONT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        _exit(0);
+    });
+    const std::optional<int> stopped = pty_next_result(child.results);
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(WIFSTOPPED(*stopped) && WSTOPSIG(*stopped) == SIGTTOU) << *stopped;
+    EXPECT_FALSE(raw(modes_of(child))) << "the shell's modes are left alone";
+    EXPECT_EQ(pty_read(child.master, "", 150).find(kEnterAlternate), std::string::npos);
+    EXPECT_EQ(pty_next_result(child.results), 7) << "opened once in the foreground";
+    EXPECT_NE(pty_read(child.master, kEnterAlternate).find(kEnterAlternate), std::string::npos);
+    EXPECT_TRUE(raw(modes_of(child)));
+    pty_finish(child);
+}
+
 // The close after Esc on a terminal that reads nothing (its buffer full):
 // the program waits about a second, then ends with the modes set back and
 // says on standard error that the screen may need `reset`.
@@ -273,10 +321,17 @@ TEST(TerminalSignals, TheCloseGivesUpOnATerminalThatReadsNothing) {
         dup2(to_err, STDERR_FILENO);
         auto p = terminal_platform_open(nullptr);
         if (!p) return 1;
-        // Fills the terminal's buffer, as frames the terminal never read would.
+        // Fills the terminal's buffers, as frames the terminal never read
+        // would: until it has taken nothing more for 300 ms.
         const int fill = open(ttyname(STDOUT_FILENO), O_WRONLY | O_NONBLOCK);
         const std::string text(4096, 'x');
-        while (write(fill, text.data(), text.size()) > 0) {
+        for (int idle = 0; idle < 6;) {
+            if (write(fill, text.data(), text.size()) > 0) {
+                idle = 0;
+                continue;
+            }
+            ++idle;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         pty_report(results, 1);
         terminal_platform_close(*p);
