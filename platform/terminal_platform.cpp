@@ -35,9 +35,10 @@ void take_the_users_locale() {
     std::setlocale(LC_NUMERIC, "C");
 }
 
-// The back end's own UTF-8 decoding of the locale's text needs a UTF-8
-// character type where one is installed; the glyphs sent stay those of the
-// user's locale (terminal_user_codeset).
+// A UTF-8 character type for the rest of the run, where one is installed.
+// The user's own character set is taken before (the decoder's from the
+// locale, the glyphs' from terminal_user_codeset), so what is sent and read
+// does not depend on it.
 void choose_utf8_locale() {
     if (std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
     for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
