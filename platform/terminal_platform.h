@@ -9,8 +9,9 @@
 // set, the signals handled, the keys read (terminal_input.h decodes them) and
 // the picture written by the back end itself: terminal_present.h
 // computes the bytes of each frame, and terminal_signals.h writes them with
-// the signals that end or stop the program held back, so that no signal lands
-// inside an unfinished escape sequence.
+// the signals that end the program and SIGTSTP held back, so that none lands
+// inside an unfinished escape sequence (a stop from the background, which is
+// never held, is followed by a cancel of the sequence it cut short).
 //
 // The terminal runs on the alternate screen where it has one and is given
 // back (modes, cursor, normal screen; without an alternate screen the cursor

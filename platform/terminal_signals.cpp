@@ -383,10 +383,6 @@ void terminal_emergency_drain_wake() {
     }
 }
 
-std::size_t terminal_handled_signal_count() {
-    return handled_signals().size();
-}
-
 void terminal_signals_install(Platform& p) {
     install_alternate_stack();
     p.signals.assign(handled_signals().size(), HandledSignal{});

@@ -56,18 +56,17 @@ bool terminal_emergency_take_repaint();
 int terminal_emergency_wake_fd();
 void terminal_emergency_drain_wake();
 
-// How many signals the back end handles: the fixed ones and the real-time
-// signals SIGRTMIN..SIGRTMAX of this system.
-std::size_t terminal_handled_signal_count();
-
-// Installs the handlers (SIG_IGN ones stay ignored) and the alternate stack;
-// each sigaction or sigaltstack that fails is told on standard error, and the
-// program goes on with those that took.
+// Installs the handlers of every signal in the table (the fixed ones and the
+// real-time signals SIGRTMIN..SIGRTMAX of this system; SIG_IGN ones stay
+// ignored) and the alternate stack; each sigaction or sigaltstack that fails
+// is told on standard error, and the program goes on with those that took.
 void terminal_signals_install(Platform& p);
 // Puts back the handlers found at install.
 void terminal_signals_remove(Platform& p);
 
-// Holds the ending and stopping signals back for as long as it lives.
+// Holds the ending signals and SIGTSTP back for as long as it lives (SIGTTIN
+// and SIGTTOU never: held, they would let a program in the background take
+// the terminal).
 class SignalsHeld {
   public:
     SignalsHeld();
