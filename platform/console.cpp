@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint8_t kConsoleAttr = 0x07;
 constexpr char kBell = static_cast<char>(CONSOLE_BELL);
 constexpr int16_t kNormalStart = 6;
 constexpr int16_t kNormalEnd = 7;
@@ -38,7 +37,7 @@ void put_cell(const ConsoleGeometry& g, int col, int row, uint8_t ch) {
         2;
     if (at + 1 >= g.cells.size()) return;
     g.cells[at] = ch;
-    g.cells[at + 1] = kConsoleAttr;
+    g.cells[at + 1] = ATTR_NORMAL;
 }
 
 void scroll_screen(const ConsoleGeometry& g) {

@@ -82,6 +82,10 @@ int16_t platform_video_cols(Platform& p) {
     return p.cols;
 }
 
+DisplaySize platform_display_size(Platform& p) {
+    return p.display;
+}
+
 void platform_cursor_set_position(Platform& p, int16_t col, int16_t row, int16_t page) {
     p.cursor.col = col;
     p.cursor.row = row;
@@ -138,7 +142,7 @@ void platform_mouse_enable(Platform& p, bool on) {
 }
 
 void platform_console_clear(Platform& p) {
-    memory_fill_screen(p, ' ', 0x07);
+    memory_fill_screen(p, ' ', ATTR_NORMAL);
     p.cursor.col = 0;
     p.cursor.row = 0;
     ++p.console_clears;

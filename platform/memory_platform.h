@@ -60,6 +60,8 @@ struct Platform {
     // Geometry the toolkit settled on.
     int16_t rows = 25;
     int16_t cols = 80;
+    // The display the program starts on (platform_display_size).
+    DisplaySize display;
 
     // Keyboard and mouse script.
     std::deque<ScriptedKey> keys;

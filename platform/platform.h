@@ -1,7 +1,7 @@
 // The platform layer: every operation the toolkit and the program need of the
 // machine they run on. Two back ends implement these functions: an in-memory one
-// (memory_platform.h) for tests and tools, and a terminal one over ncursesw
-// (terminal_platform.h) for users. Exactly one back end is linked into a program;
+// (memory_platform.h) for tests and tools, and a terminal one over the terminal
+// database (terminal_platform.h) for users. Exactly one back end is linked into a program;
 // `Platform` is the record that back end defines.
 #pragma once
 
@@ -17,6 +17,10 @@ struct Platform;
 // Size of the cell memory every back end provides: large enough for any screen
 // whose rows x columns x 2 stays below 65536 bytes.
 inline constexpr std::size_t PLATFORM_CELL_BYTES = 65536;
+
+// The normal attribute: light grey on black. Blank cells, the console's text
+// and the presentation's normal blanks are of it.
+inline constexpr uint8_t ATTR_NORMAL = 0x07;
 
 // --- Video -----------------------------------------------------------------
 
@@ -44,6 +48,15 @@ std::span<uint8_t> platform_video_shadow_query(Platform& p, std::span<uint8_t> c
 void platform_video_set_size(Platform& p, int16_t rows, int16_t cols);
 int16_t platform_video_rows(Platform& p);  // 25 until set
 int16_t platform_video_cols(Platform& p);  // 80 until set
+
+// The size of the display the screen is shown on, as it was when the back end
+// started: the terminal's rows and columns (the in-memory back end's are set
+// by the test, 25 x 80 unless it says otherwise).
+struct DisplaySize {
+    int rows = 25;
+    int cols = 80;
+};
+DisplaySize platform_display_size(Platform& p);
 
 // Hardware cursor: 0-based absolute column and row.
 void platform_cursor_set_position(Platform& p, int16_t col, int16_t row, int16_t page);

@@ -36,6 +36,7 @@ struct Expansion {
     std::array<int, 26> fixed{};
     std::vector<int> stack;
     std::string out;
+    bool incremented = false;  // %i has been applied
 
     bool more() const { return at < cap.size(); }
     char next() { return cap[at++]; }
@@ -184,9 +185,13 @@ void escape(Expansion& e) {
         case '%':
             e.out += '%';
             break;
-        case 'c':
-            e.out += static_cast<char>(e.pop());
+        case 'c': {
+            // A NUL is sent as 0x80, as terminfo has it: terminals drop NULs
+            // as padding, and a 7-bit line reads 0x80 as 0.
+            const char c = static_cast<char>(e.pop());
+            e.out += c == '\0' ? '\x80' : c;
             break;
+        }
         case 'p':
             push_parameter(e);
             break;
@@ -207,8 +212,13 @@ void escape(Expansion& e) {
             e.push(0);
             break;  // no string parameters: length 0
         case 'i':
-            ++e.params[0];
-            ++e.params[1];
+            // Once only, as the terminal library does: "%i%i" in csr of
+            // vt100-s still counts from 1.
+            if (!e.incremented) {
+                ++e.params[0];
+                ++e.params[1];
+                e.incremented = true;
+            }
             break;
         case '!':
             e.push(e.pop() == 0);

@@ -16,7 +16,7 @@ int foreground_count(ColourDepth depth) {
 }
 
 // Pairs are numbered background-major, then swapped so that white on black, the
-// normal attribute, is pair 0 (the pair the library uses for blanks it makes).
+// normal attribute, is pair 0 (the pair terminfo colour pairs begin with).
 constexpr int kNormalPair = 7;
 
 int16_t swap_normal(int index) {
@@ -190,10 +190,27 @@ MouseAction terminal_click_action(ClickHistory& history, MouseAction action, int
     return MouseAction::press;
 }
 
+namespace {
+
+// Families of terminal types that report the mouse whether or not an entry
+// names kmous, each with the entries of the family that do not.
+struct MouseFamily {
+    std::string_view prefix;
+    std::string_view source;
+};
+constexpr std::array<MouseFamily, 4> kMouseFamilies = {{
+    {"xterm", "xterm-vt52 has no kmous"},
+    {"screen", "screen2 and screen3 have no kmous"},
+    {"tmux", "every installed tmux entry has kmous; the family is named for TERM values not installed"},
+    {"rxvt", "every installed rxvt entry has kmous; as for tmux"},
+}};
+
+}  // namespace
+
 bool terminal_reports_mouse(std::string_view term, bool has_kmous) {
     if (has_kmous) return true;
-    for (std::string_view family : {"xterm", "screen", "tmux", "rxvt"}) {
-        if (term.starts_with(family)) return true;
+    for (const MouseFamily& family : kMouseFamilies) {
+        if (term.starts_with(family.prefix)) return true;
     }
     return false;
 }

@@ -56,7 +56,7 @@ CellStyle terminal_cell_style(uint8_t attr, ColourDepth depth, bool monochrome);
 ColourDepth terminal_colour_depth(bool has_colours, int colours, int pairs);
 
 // Cursor visibility for a shape given by its start and end scan lines, as the
-// terminal library numbers it: 0 hidden, 1 normal (underline), 2 very visible
+// terminfo numbers it (civis, cnorm, cvvis): 0 hidden, 1 normal (underline), 2 very visible
 // (block).
 int terminal_cursor_visibility(int16_t start, int16_t end);
 

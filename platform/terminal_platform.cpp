@@ -11,12 +11,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/terminal_signals.h"
 #include "platform/terminal_charset.h"
+#include "platform/terminal_expand.h"
 #include "platform/terminal_terminfo.h"
 
 // Last: the database header defines macros with common names.
@@ -88,7 +90,12 @@ ColourDepth database_colour_depth() {
 // character set `codeset`.
 bool set_terminal_modes(Platform& p, const char* term, const termios& shell, const std::string& codeset) {
     const termios modes = program_modes(shell);
-    if (::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes) != 0) return false;
+    // Set from the background, the modes wait for the program to be brought
+    // to the foreground (SIGTTOU stops it; the call is then tried again).
+    int set = 0;
+    while ((set = ::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes)) != 0 && errno == EINTR) {
+    }
+    if (set != 0) return false;
     p.mouse_capable = terminal_reports_mouse(term, !terminal_capability("kmous").empty());
     terminal_input_key_strings(p.decoder, terminal_key_strings());
     p.depth = database_colour_depth();
@@ -129,12 +136,30 @@ std::string capabilities(const Platform& p, std::initializer_list<const char*> n
     return p.seven_bit ? terminal_seven_bit_controls(out) : out;
 }
 
+// What gives the terminal back: the attributes off, the cursor shown, the
+// keys as the terminal sends them by itself, and the normal screen. A
+// terminal without an alternate screen keeps the last picture: the cursor
+// then goes to the start of its bottom row and a line end follows, so that
+// the shell's prompt comes below it.
+std::string restore_sequence(const Platform& p) {
+    std::string out = capabilities(p, {"sgr0", "cnorm", "rmkx"});
+    if (p.alternate_screen) return out + capabilities(p, {"rmcup"});
+    if (p.frame.valid && p.frame.rows > 0) out += terminal_expand(p.caps.cup, p.frame.rows - 1, 0) + "\n";
+    return out;
+}
+
+// What takes the terminal again after a stop: the alternate screen and the
+// keys as the description names them.
+std::string resume_sequence(const Platform& p) {
+    return capabilities(p, {"smcup", "smkx"});
+}
+
 }  // namespace
 
 Platform::Platform() {
     for (std::size_t i = 0; i < cells.size(); i += 2) {
         cells[i] = ' ';
-        cells[i + 1] = 0x07;
+        cells[i + 1] = ATTR_NORMAL;
     }
 }
 
@@ -154,8 +179,9 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
 
     auto p = std::make_unique<Platform>();
     p->out_fd = open_frame_output();
-    // The handlers go in before the terminal is touched, and the modes are
-    // changed with the signals held back, so that no way out misses them.
+    // The handlers go in before the terminal is changed at all (nothing is
+    // restored yet), and the modes are changed with the signals held back, so
+    // that no way out misses them.
     terminal_emergency_prepare(p->out_fd, modes, "", "");
     // Armed before the terminal is changed at all: a crash signal, which is
     // never held back, may come at any moment from here on.
@@ -179,10 +205,11 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
             return fail("the terminal type \"" + std::string(term) + "\" cannot be set up");
         }
         p->shell_modes = modes;
-        terminal_emergency_prepare(p->out_fd, modes, capabilities(*p, {"sgr0", "cnorm", "rmkx", "rmcup"}),
-                                   capabilities(*p, {"smcup", "smkx"}));
-        // The alternate screen, and the keys as the description names them.
-        terminal_write(p->out_fd, capabilities(*p, {"smcup", "smkx"}));
+        const auto [start_rows, start_cols] = terminal_size();
+        p->display = DisplaySize{start_rows, start_cols};
+        p->alternate_screen = !terminal_capability("smcup").empty();
+        terminal_emergency_prepare(p->out_fd, modes, restore_sequence(*p), resume_sequence(*p));
+        terminal_write(p->out_fd, resume_sequence(*p));
         p->open = true;
     }
     return p;
@@ -193,16 +220,11 @@ void terminal_platform_close(Platform& p) {
     {
         SignalsHeld held;
         p.open = false;
-        if (p.mouse_reporting) {
-            terminal_write(p.out_fd, MOUSE_REPORTS_OFF);
-            p.mouse_reporting = false;
-            terminal_emergency_mouse(false);
-        }
-        // Attributes off and the cursor shown, whatever the last frame left.
-        terminal_write(p.out_fd, capabilities(p, {"sgr0", "cnorm", "rmkx", "rmcup"}));
-        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &p.shell_modes);
+        // The same give-back as a signal's (mouse reports off first): bounded,
+        // the modes set back in any case.
+        terminal_emergency_give_back();
+        p.mouse_reporting = false;
         del_curterm(cur_term);
-        terminal_emergency_arm(false);
         if (p.out_fd != STDOUT_FILENO) ::close(p.out_fd);
         p.out_fd = -1;
     }
@@ -229,7 +251,11 @@ void terminal_platform_present(Platform& p) {
     in.depth = p.depth;
     in.monochrome = p.mode == 2 || p.mode == 7;
     in.terminal_rows = height;
+    const int shown_rows = p.frame.valid ? p.frame.rows : -1;
     terminal_write(p.out_fd, terminal_present_frame(p.frame, in, p.caps));
+    // Without an alternate screen the give-back leaves the cursor below the
+    // picture shown.
+    if (!p.alternate_screen && p.frame.rows != shown_rows) terminal_emergency_set_restore(restore_sequence(p));
 }
 
 // --- Video ------------------------------------------------------------------
@@ -268,6 +294,10 @@ int16_t platform_video_cols(Platform& p) {
     return p.cols;
 }
 
+DisplaySize platform_display_size(Platform& p) {
+    return p.display;
+}
+
 void platform_cursor_set_position(Platform& p, int16_t col, int16_t row, int16_t) {
     p.cursor.col = col;
     p.cursor.row = row;
@@ -300,7 +330,7 @@ void platform_console_clear(Platform& p) {
     const std::size_t bytes = screen_bytes(p);
     for (std::size_t i = 0; i + 1 < bytes; i += 2) {
         p.cells[i] = ' ';
-        p.cells[i + 1] = 0x07;
+        p.cells[i + 1] = ATTR_NORMAL;
     }
     p.cursor.col = 0;
     p.cursor.row = 0;

@@ -1,18 +1,21 @@
-// Terminal back end over the terminal database of ncurses: the cell memory is presented at the
+// Terminal back end over the terminal database (setupterm and the capability
+// look-ups only): the cell memory is presented at the
 // terminal's top-left (every byte as its code page 437 glyph, the attributes as
 // colours), the hardware cursor is the terminal's cursor, and keys are decoded
 // into key codes and scan codes. The terminal is brought up to date only when
 // the program is about to wait for a key, and then only where cells changed.
 //
 // The library is used for the terminal database only; the terminal modes are
-// set, the keys read (terminal_input.h decodes them) and the picture written
-// by the back end itself: terminal_present.h
+// set, the signals handled, the keys read (terminal_input.h decodes them) and
+// the picture written by the back end itself: terminal_present.h
 // computes the bytes of each frame, and terminal_signals.h writes them with
-// the signals that end or stop the program held back, so that no signal lands
-// inside an unfinished escape sequence.
+// the signals that end the program and SIGTSTP held back, so that none lands
+// inside an unfinished escape sequence (a stop from the background, which is
+// never held, is followed by a cancel of the sequence it cut short).
 //
-// The terminal runs on the alternate screen and is given back (modes, cursor,
-// normal screen) by terminal_platform_close, by the Platform's destructor, at
+// The terminal runs on the alternate screen where it has one and is given
+// back (modes, cursor, normal screen; without an alternate screen the cursor
+// below the last picture) by terminal_platform_close, by the Platform's destructor, at
 // exit, and on every signal whose default action ends or stops the program
 // (terminal_signals.cpp has the table). A signal the program was started to
 // ignore (SIGHUP under nohup) stays ignored.
@@ -48,9 +51,6 @@
 // screen are 16-bit numbers.
 inline constexpr int TERMINAL_SIZE_MAX = 32767;
 
-// The signals the back end handles (terminal_signals.cpp holds the table).
-inline constexpr std::size_t TERMINAL_HANDLED_SIGNALS = 23;
-
 // The quiet time after which the next bytes read begin a new batch of keys.
 inline constexpr int64_t TERMINAL_BATCH_GAP_MS = INPUT_ESC_DELAY_MS;
 
@@ -61,6 +61,7 @@ struct Platform {
     TerminalCaps caps;
     int terminal_lines = -1;  // the terminal's size at the last presentation
     int terminal_cols = -1;
+    DisplaySize display;  // the terminal's size when it was taken over
 
     int16_t rows = 25;
     int16_t cols = 80;
@@ -96,8 +97,9 @@ struct Platform {
     bool seven_bit = false;
     termios shell_modes{};  // the terminal modes before the program took the terminal
     bool open = false;
+    bool alternate_screen = false;  // the terminal has one (smcup): the picture goes with it at the close
     int out_fd = -1;  // where frames are written
-    std::array<HandledSignal, TERMINAL_HANDLED_SIGNALS> signals{};
+    std::vector<HandledSignal> signals;  // terminal_signals.cpp holds the table
 
     Platform();
     ~Platform();

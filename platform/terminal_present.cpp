@@ -17,7 +17,8 @@ std::string colour_parameter(int c, bool background) {
 
 // An ECMA-48 reset, possibly with a reset of the character set around it
 // (which the presentation's own sequences need not repeat: it never changes
-// the character set).
+// the character set): "ESC ( B" first is xterm-256color's sgr0, SI last
+// that of screen, tmux, linux and vt100.
 bool is_reset(std::string_view s) {
     if (s.starts_with("\x1b(B")) s.remove_prefix(3);
     if (s.ends_with("\x0f")) s.remove_suffix(1);
@@ -40,6 +41,22 @@ void terminal_caps_detect_ecma48(TerminalCaps& caps, int colours) {
 void terminal_caps_seven_bit(TerminalCaps& caps, int colours) {
     for (std::string TerminalCaps::*sent : TERMINAL_CAPS_SENT) caps.*sent = terminal_seven_bit_controls(caps.*sent);
     terminal_caps_detect_ecma48(caps, colours);
+}
+
+void terminal_caps_pick_standin(TerminalCaps& caps, std::string_view smso, std::string_view smul,
+                                bool magic_cookie) {
+    caps.rev_standin.clear();
+    // Attributes go off only through sgr0.
+    if (!caps.rev.empty() || caps.sgr0.empty()) return;
+    // Standout and underline of a magic-cookie terminal take a cell of their
+    // own (xmc#1 on xtalk).
+    if (magic_cookie) smso = smul = {};
+    for (std::string_view attribute : {smso, std::string_view(caps.bold), smul, std::string_view(caps.blink)}) {
+        if (!attribute.empty()) {
+            caps.rev_standin = attribute;
+            return;
+        }
+    }
 }
 
 // --- Pens -------------------------------------------------------------------
@@ -87,7 +104,7 @@ std::string charset_change(FrameState& state, bool on, const TerminalCaps& caps)
 constexpr uint8_t kUnknownAttr = 0x00;
 
 // Whether the blanks that clearing and scrolling make are cells of the normal
-// attribute 0x07: when the normal pen is the terminal's default, or when the
+// attribute ATTR_NORMAL: when the normal pen is the terminal's default, or when the
 // terminal erases in the current background colour and the pen is normal.
 bool blanks_are_normal(const TerminalPen& normal, const TerminalCaps& caps) {
     return normal == TerminalPen{} || caps.bce;
@@ -98,7 +115,8 @@ bool blanks_are_normal(const TerminalPen& normal, const TerminalCaps& caps) {
 std::string pen_change(bool known, const TerminalPen& from, const TerminalPen& to, const TerminalCaps& caps) {
     if (known && from == to) return {};
     const bool something_off = !known || (from.bold && !to.bold) || (from.blink && !to.blink) ||
-                               (from.reverse && !to.reverse) || (from.fg >= 0 && to.fg < 0) ||
+                               (from.reverse && !to.reverse) || (from.standin && !to.standin) ||
+                               (from.fg >= 0 && to.fg < 0) ||
                                (from.bg >= 0 && to.bg < 0);
     auto flags_and_colours = [&](bool from_scratch, std::vector<std::string>& p) {
         if (to.bold && (from_scratch || !from.bold)) p.emplace_back("1");
@@ -128,6 +146,7 @@ std::string pen_change(bool known, const TerminalPen& from, const TerminalPen& t
     if (to.bold && (scratch || !from.bold)) out += caps.bold;
     if (to.blink && (scratch || !from.blink)) out += caps.blink;
     if (to.reverse && (scratch || !from.reverse)) out += caps.rev;
+    if (to.standin && (scratch || !from.standin)) out += caps.rev_standin;
     if (to.fg >= 0 && (scratch || from.fg != to.fg)) out += terminal_expand(caps.setaf, to.fg);
     if (to.bg >= 0 && (scratch || from.bg != to.bg)) out += terminal_expand(caps.setab, to.bg);
     return out;
@@ -150,6 +169,7 @@ TerminalPen shown_pen(uint8_t attr, const FrameInput& in, const TerminalCaps& ca
     TerminalPen pen = terminal_pen_of(attr, in.depth, in.monochrome);
     pen.bold = pen.bold && !caps.bold.empty();
     pen.blink = pen.blink && !caps.blink.empty();
+    pen.standin = pen.reverse && caps.rev.empty() && !caps.rev_standin.empty();
     pen.reverse = pen.reverse && !caps.rev.empty();
     return pen;
 }
@@ -157,7 +177,7 @@ TerminalPen shown_pen(uint8_t attr, const FrameInput& in, const TerminalCaps& ca
 class FrameWriter {
   public:
     FrameWriter(FrameState& state, const FrameInput& in, const TerminalCaps& caps)
-        : state_(state), in_(in), caps_(caps), normal_(shown_pen(0x07, in, caps)) {}
+        : state_(state), in_(in), caps_(caps), normal_(shown_pen(ATTR_NORMAL, in, caps)) {}
 
     std::string out;
 
@@ -219,7 +239,7 @@ class FrameWriter {
         if (caps_.el.empty() || !blanks_are_normal(normal_, caps_)) return false;
         long changed_bytes = 0;
         for (int k = c; k < in_.cols; ++k) {
-            if (byte(r, k) != ' ' || attr(r, k) != 0x07) return false;
+            if (byte(r, k) != ' ' || attr(r, k) != ATTR_NORMAL) return false;
             if (changed(r, k)) changed_bytes += 1;
         }
         const std::size_t cost =
@@ -231,7 +251,7 @@ class FrameWriter {
         for (int k = c; k < in_.cols; ++k) {
             const std::size_t s = shown_index(r, k);
             state_.shown[s] = ' ';
-            state_.shown[s + 1] = 0x07;
+            state_.shown[s + 1] = ATTR_NORMAL;
         }
         return true;
     }
@@ -309,7 +329,7 @@ class FrameWriter {
     FrameState& state_;
     const FrameInput& in_;
     const TerminalCaps& caps_;
-    TerminalPen normal_;  // the pen of the normal attribute 0x07
+    TerminalPen normal_;  // the pen of the normal attribute
 
     std::size_t index(int r, int c) const {
         return (static_cast<std::size_t>(r) * static_cast<std::size_t>(in_.screen_cols) +
@@ -375,7 +395,7 @@ Scroll find_scroll(const FrameState& state, const FrameInput& in, bool normal_bl
         long nonblank = 0;
         for (std::size_t c = 0; c < row_bytes; c += 2) {
             if (now[c] != old[c] || now[c + 1] != old[c + 1]) ++changed;
-            if (!normal_blanks || now[c] != ' ' || now[c + 1] != 0x07) ++nonblank;
+            if (!normal_blanks || now[c] != ' ' || now[c + 1] != static_cast<char>(ATTR_NORMAL)) ++nonblank;
         }
         redraw[static_cast<std::size_t>(r)] = changed;
         filled[static_cast<std::size_t>(r)] = nonblank;
@@ -449,7 +469,7 @@ void apply_scroll(FrameState& state, const Scroll& s, int terminal_rows, const T
     auto blank = [&](int r) {
         for (auto it = row(r); it != row(r + 1); it += 2) {
             it[0] = ' ';
-            it[1] = normal_blanks ? 0x07 : kUnknownAttr;
+            it[1] = normal_blanks ? ATTR_NORMAL : kUnknownAttr;
         }
     };
     if (s.shift > 0) {
@@ -485,7 +505,7 @@ void clear_screen(FrameState& state, int rows, int cols, const TerminalPen& norm
     state.shown.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * 2, 0);
     for (std::size_t i = 0; i < state.shown.size(); i += 2) {
         state.shown[i] = ' ';
-        state.shown[i + 1] = normal_blanks ? 0x07 : kUnknownAttr;
+        state.shown[i + 1] = normal_blanks ? ATTR_NORMAL : kUnknownAttr;
     }
     state.valid = true;
 }
@@ -503,7 +523,7 @@ std::string terminal_present_frame(FrameState& state, const FrameInput& in, cons
     // running over the screen.
     if (visibility == 0) set_visibility(state, 0, caps, w.out);
 
-    const TerminalPen normal = shown_pen(0x07, in, caps);
+    const TerminalPen normal = shown_pen(ATTR_NORMAL, in, caps);
     const bool normal_blanks = blanks_are_normal(normal, caps);
     if (!state.valid || state.rows != rows || state.cols != cols)
         clear_screen(state, rows, cols, normal, caps, w.out);

@@ -45,6 +45,9 @@ struct TerminalCaps {
     std::string bold;
     std::string blink;
     std::string rev;
+    // Where `rev` is missing, the strongest attribute the terminal has of
+    // standout, bold, underline and blink stands for it (terminal_caps_pick_standin); "" for none.
+    std::string rev_standin;
     std::string setaf;  // foreground colour n
     std::string setab;  // background colour n
     std::string civis;  // cursor hidden
@@ -84,19 +87,27 @@ void terminal_caps_detect_ecma48(TerminalCaps& caps, int colours);
 
 // The strings of TerminalCaps that are sent to the terminal (acsc, which only
 // names glyphs, is none of them).
-inline constexpr std::array<std::string TerminalCaps::*, 28> TERMINAL_CAPS_SENT = {
+inline constexpr std::array<std::string TerminalCaps::*, 29> TERMINAL_CAPS_SENT = {
     &TerminalCaps::cup,   &TerminalCaps::cuf,   &TerminalCaps::clear, &TerminalCaps::sgr0,  &TerminalCaps::bold,
     &TerminalCaps::blink, &TerminalCaps::rev,   &TerminalCaps::setaf, &TerminalCaps::setab, &TerminalCaps::civis,
     &TerminalCaps::cnorm, &TerminalCaps::cvvis, &TerminalCaps::smam,  &TerminalCaps::rmam,  &TerminalCaps::bel,
     &TerminalCaps::el,    &TerminalCaps::csr,   &TerminalCaps::ind,   &TerminalCaps::indn,  &TerminalCaps::ri,
     &TerminalCaps::rin,   &TerminalCaps::smacs, &TerminalCaps::rmacs, &TerminalCaps::enacs, &TerminalCaps::ich1,
-    &TerminalCaps::ich,   &TerminalCaps::smir,  &TerminalCaps::rmir,
+    &TerminalCaps::ich,   &TerminalCaps::smir,  &TerminalCaps::rmir,  &TerminalCaps::rev_standin,
 };
 
 // For a terminal in a UTF-8 locale: every string sent with its 8-bit controls
 // in their 7-bit form (terminal_seven_bit_controls), and `ecma48_sgr` decided
 // again on what is left.
 void terminal_caps_seven_bit(TerminalCaps& caps, int colours);
+
+// Fills in `rev_standin` from the terminal's standout (smso), bold,
+// underline (smul) and blink strings, the first it has, where it has no
+// reverse video but can turn attributes off (sgr0); a terminal with none of
+// them, or without sgr0, shows no light bar. On a terminal whose standout
+// and underline take a cell (`magic_cookie`: xmc) only bold and blink count.
+void terminal_caps_pick_standin(TerminalCaps& caps, std::string_view smso, std::string_view smul,
+                                bool magic_cookie);
 
 // How one cell is drawn on the terminal: colours in the terminal's numbers
 // (-1 the terminal's default colour) and the three style flags.
@@ -106,6 +117,7 @@ struct TerminalPen {
     bool bold = false;
     bool blink = false;
     bool reverse = false;
+    bool standin = false;  // reverse video shown with the terminal's stand-in for it
     friend bool operator==(const TerminalPen&, const TerminalPen&) = default;
 };
 

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "platform/terminal_mapping.h"
 #include "platform/terminal_platform.h"
@@ -24,7 +26,6 @@ namespace {
 struct EmergencyRestore {
     volatile std::sig_atomic_t armed = 0;
     volatile std::sig_atomic_t repaint = 0;   // set when the program continues after a stop
-    volatile std::sig_atomic_t resized = 0;   // set by SIGWINCH
     volatile std::sig_atomic_t mouse_on = 0;  // mouse reports are on: turned off with the rest
     volatile std::sig_atomic_t writing = 0;   // a frame is being written and may be cut short
     int fd = -1;
@@ -45,72 +46,145 @@ EmergencyRestore emergency;
 constexpr std::size_t kSignalStackBytes = 64 * 1024;
 alignas(16) std::array<std::byte, kSignalStackBytes> signal_stack;
 
+// How a signal is held while the terminal is written to: back until the
+// write is whole (it would end or stop the program inside a sequence), or
+// let through (a resize, a crash; and SIGTTIN and SIGTTOU, which a held
+// signal would turn into no stop at all: set from the background with
+// SIGTTOU held, the terminal's modes change under the shell).
+enum class WhileWriting { held, let_through };
+
 struct SignalEntry {
     int number;
     SignalKind kind;
+    WhileWriting writing;
 };
+
+constexpr SignalEntry ends(int number) {
+    return {number, SignalKind::ends, WhileWriting::held};
+}
+constexpr SignalEntry crash(int number) {
+    return {number, SignalKind::crash, WhileWriting::let_through};
+}
 
 // Every signal whose default action ends or stops the program, but SIGKILL
 // and SIGSTOP, which cannot be caught, and SIGXFSZ, which the program ignores
-// so that a file grown past its limit is a failed save. SIGWINCH is ours so
-// that the terminal library leaves it alone and a resize wakes the key wait.
-constexpr std::array<SignalEntry, TERMINAL_HANDLED_SIGNALS> kHandledSignals = {{
-    {SIGTERM, SignalKind::ends},   {SIGHUP, SignalKind::ends},     {SIGINT, SignalKind::ends},
-    {SIGQUIT, SignalKind::ends},   {SIGUSR1, SignalKind::ends},    {SIGUSR2, SignalKind::ends},
-    {SIGALRM, SignalKind::ends},   {SIGVTALRM, SignalKind::ends},  {SIGPROF, SignalKind::ends},
-    {SIGPWR, SignalKind::ends},    {SIGPIPE, SignalKind::ends},    {SIGIO, SignalKind::ends},
-    {SIGSTKFLT, SignalKind::ends}, {SIGTSTP, SignalKind::stops},   {SIGSEGV, SignalKind::crash},
-    {SIGABRT, SignalKind::crash},  {SIGBUS, SignalKind::crash},    {SIGFPE, SignalKind::crash},
-    {SIGILL, SignalKind::crash},   {SIGTRAP, SignalKind::crash},   {SIGSYS, SignalKind::crash},
-    {SIGXCPU, SignalKind::crash},  {SIGWINCH, SignalKind::resize},
-}};
+// so that a file grown past its limit is a failed save; the real-time
+// signals, which are not constants, are added when the table is first asked
+// for. SIGTTIN and SIGTTOU stop a program in the background that reads from
+// or sets the terminal: it is given back first, as for SIGTSTP. SIGWINCH is
+// ours so that a resize wakes the key wait.
+constexpr std::array kFixedSignals = {
+    ends(SIGTERM),
+    ends(SIGHUP),
+    ends(SIGINT),
+    ends(SIGQUIT),
+    ends(SIGUSR1),
+    ends(SIGUSR2),
+    ends(SIGALRM),
+    ends(SIGVTALRM),
+    ends(SIGPROF),
+    ends(SIGPWR),
+    ends(SIGPIPE),
+    ends(SIGIO),
+    ends(SIGSTKFLT),
+    SignalEntry{SIGTSTP, SignalKind::stops, WhileWriting::held},
+    SignalEntry{SIGTTIN, SignalKind::stops, WhileWriting::let_through},
+    SignalEntry{SIGTTOU, SignalKind::stops, WhileWriting::let_through},
+    crash(SIGSEGV),
+    crash(SIGABRT),
+    crash(SIGBUS),
+    crash(SIGFPE),
+    crash(SIGILL),
+    crash(SIGTRAP),
+    crash(SIGSYS),
+    crash(SIGXCPU),
+    SignalEntry{SIGWINCH, SignalKind::resize, WhileWriting::let_through},
+};
 
-// The signals held back while the terminal is written to: those that end or
-// stop the program (a resize may interrupt a write, which then goes on).
+const std::vector<SignalEntry>& handled_signals() {
+    static const std::vector<SignalEntry> table = [] {
+        std::vector<SignalEntry> all(kFixedSignals.begin(), kFixedSignals.end());
+        for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) all.push_back(ends(sig));
+        return all;
+    }();
+    return table;
+}
+
+// The signals held back while the terminal is written to.
 sigset_t writing_mask() {
     sigset_t set;
     sigemptyset(&set);
-    for (const SignalEntry& s : kHandledSignals)
-        if (s.kind == SignalKind::ends || s.kind == SignalKind::stops) sigaddset(&set, s.number);
+    for (const SignalEntry& s : handled_signals())
+        if (s.writing == WhileWriting::held) sigaddset(&set, s.number);
     return set;
 }
 
-// Writes as much of `data` as the terminal takes within `wait_ms`; the
-// emergency restore must not hang on a terminal that reads nothing.
-void write_within(int fd, const char* data, std::size_t length, int wait_ms) {
-    const int64_t deadline = terminal_now_ms() + wait_ms;
+// Writes as much of `bytes` as the terminal takes by `deadline`; true when
+// all of it went. The emergency restore must not hang on a terminal that
+// reads nothing.
+bool write_by(int fd, std::string_view bytes, int64_t deadline) {
     std::size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::write(fd, data + done, length - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
         }
-        if (n < 0 && errno != EINTR && errno != EAGAIN) return;
+        if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
         const int64_t left = deadline - terminal_now_ms();
-        if (left <= 0) return;
+        if (left <= 0) return false;
         pollfd pfd{fd, POLLOUT, 0};
         ::poll(&pfd, 1, static_cast<int>(left));
     }
+    return true;
 }
 
-constexpr int kEmergencyWriteMs = 300;
+// Whether the terminal has read every byte written to it by `deadline`;
+// true where the system cannot tell.
+bool drained_by(int fd, int64_t deadline) {
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0) return true;
+        if (terminal_now_ms() >= deadline) return false;
+        const timespec pause{0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+// How long the terminal is given to read the bytes that give it back.
+constexpr int kGiveBackWaitMs = 1000;
+constexpr std::string_view kMayNeedReset =
+    "versifier: the terminal did not read the bytes that restore its screen; the screen may need `reset`\n";
 // CAN: ends an escape sequence that a frame cut short left open.
 constexpr char kCancel = 0x18;
 
-void emergency_write(std::string_view bytes) {
-    write_within(emergency.fd, bytes.data(), bytes.size(), kEmergencyWriteMs);
+// Told where it cannot hold the program: standard error is often the very
+// terminal that reads nothing.
+void tell_may_need_reset() {
+    pollfd pfd{STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&pfd, 1, 0) == 1 && (pfd.revents & POLLOUT) != 0)
+        (void)!::write(STDERR_FILENO, kMayNeedReset.data(), kMayNeedReset.size());
 }
 
-// Mouse reports off, the restoring sequence, and the terminal's own modes.
-// SIGTTOU is ignored first: a program stopped or in the background when a
-// signal ends it must not be stopped again by its own restore.
+// Mouse reports off, the restoring sequence, and the terminal's own modes,
+// the bytes given a bounded time to be read; the modes are set back in any
+// case. SIGTTOU is ignored meanwhile: a program stopped or in the background
+// must not be stopped again by its own restore.
 void give_terminal_back() {
-    std::signal(SIGTTOU, SIG_IGN);
-    if (emergency.writing != 0) emergency_write(std::string_view(&kCancel, 1));
-    if (emergency.mouse_on != 0) emergency_write(MOUSE_REPORTS_OFF);
-    emergency_write(std::string_view(emergency.sequence.data(), emergency.length));
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTOU, &ignore, &before);
+    const int64_t deadline = terminal_now_ms() + kGiveBackWaitMs;
+    bool read = true;
+    if (emergency.writing != 0) read = write_by(emergency.fd, std::string_view(&kCancel, 1), deadline);
+    if (emergency.mouse_on != 0) read = write_by(emergency.fd, MOUSE_REPORTS_OFF, deadline) && read;
+    read = write_by(emergency.fd, std::string_view(emergency.sequence.data(), emergency.length), deadline) && read;
+    read = read && drained_by(emergency.fd, deadline);
     ::tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
+    if (!read) tell_may_need_reset();
+    sigaction(SIGTTOU, &before, nullptr);
 }
 
 void emergency_restore() {
@@ -141,17 +215,33 @@ void wake_key_wait() {
 
 extern "C" void on_resize_signal(int) {
     const int saved_errno = errno;
-    emergency.resized = 1;
     wake_key_wait();
     errno = saved_errno;
 }
 
 // Takes the terminal again after a stop; the next presentation repaints.
 void take_terminal_again() {
-    ::tcsetattr(emergency.fd, TCSANOW,
-                &emergency.program_modes);  // never waits on a terminal that reads nothing
-    emergency_write(std::string_view(emergency.resume.data(), emergency.resume_length));
-    if (emergency.mouse_on != 0) emergency_write(MOUSE_REPORTS_ON);
+    // Continued in the background (`bg`), the program waits here, stopped by
+    // SIGTTOU's default action, until it is brought to the foreground: it
+    // never takes the terminal from the shell, and no handler of ours runs
+    // inside this one. TCSANOW: never waits on a terminal that reads nothing.
+    struct sigaction stop {};
+    struct sigaction ours {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTTOU, &stop, &ours);
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigset_t before;
+    sigprocmask(SIG_UNBLOCK, &ttou, &before);
+    while (::tcsetattr(emergency.fd, TCSANOW, &emergency.program_modes) != 0 && errno == EINTR) {
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGTTOU, &ours, nullptr);
+    const int64_t deadline = terminal_now_ms() + kGiveBackWaitMs;
+    write_by(emergency.fd, std::string_view(emergency.resume.data(), emergency.resume_length), deadline);
+    if (emergency.mouse_on != 0) write_by(emergency.fd, MOUSE_REPORTS_ON, deadline);
     emergency.repaint = 1;
     wake_key_wait();
 }
@@ -165,7 +255,6 @@ extern "C" void on_stop_signal(int sig) {
     if (armed) {
         ::tcgetattr(emergency.fd, &emergency.program_modes);
         give_terminal_back();
-        std::signal(SIGTTOU, SIG_DFL);
     }
     struct sigaction stop {};
     struct sigaction ours {};
@@ -245,7 +334,6 @@ void terminal_emergency_prepare(int fd, const termios& modes, const std::string&
     copy_into(emergency.sequence, emergency.length, restore);
     copy_into(emergency.resume, emergency.resume_length, resume);
     emergency.repaint = 0;
-    emergency.resized = 0;
     if (emergency.wake_read < 0) {
         std::array<int, 2> fds{};
         if (::pipe2(fds.data(), O_NONBLOCK | O_CLOEXEC) == 0) {
@@ -255,6 +343,16 @@ void terminal_emergency_prepare(int fd, const termios& modes, const std::string&
     }
     static bool exit_hook_installed = false;
     if (!exit_hook_installed) exit_hook_installed = std::atexit(on_exit_restore) == 0;
+}
+
+void terminal_emergency_set_restore(const std::string& restore) {
+    SignalsHeld held;
+    copy_into(emergency.sequence, emergency.length, restore);
+}
+
+void terminal_emergency_give_back() {
+    SignalsHeld held;
+    emergency_restore();
 }
 
 void terminal_emergency_arm(bool armed) {
@@ -285,17 +383,13 @@ void terminal_emergency_drain_wake() {
     }
 }
 
-bool terminal_emergency_take_resize() {
-    if (emergency.resized == 0) return false;
-    emergency.resized = 0;
-    return true;
-}
-
 void terminal_signals_install(Platform& p) {
     install_alternate_stack();
-    for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+    p.signals.assign(handled_signals().size(), HandledSignal{});
+    for (std::size_t i = 0; i < handled_signals().size(); ++i) {
+        const SignalEntry& entry = handled_signals()[i];
         HandledSignal& slot = p.signals[i];
-        slot = HandledSignal{kHandledSignals[i].number, kHandledSignals[i].kind, false, {}};
+        slot = HandledSignal{entry.number, entry.kind, false, {}};
         if (sigaction(slot.number, nullptr, &slot.previous) != 0) {
             tell_failure("read the handler of signal " + std::to_string(slot.number));
             continue;
@@ -330,11 +424,9 @@ namespace {
 // stops the program now, with the frame cut short (the restore ends the
 // sequence it left open).
 void let_held_signals_through(const sigset_t& before) {
-    emergency.writing = 1;
     sigset_t now;
     sigprocmask(SIG_SETMASK, &before, &now);
     sigprocmask(SIG_SETMASK, &now, nullptr);
-    emergency.writing = 0;
 }
 
 }  // namespace
@@ -346,6 +438,10 @@ bool terminal_write(int fd, std::string_view bytes) {
     sigprocmask(SIG_BLOCK, &mask, &before);
     std::size_t done = 0;
     bool ok = true;
+    // A signal let through from here on (a held one let through while the
+    // terminal takes nothing, a stop from the background, a crash) may cut
+    // the bytes short: the give-back ends the sequence they left open.
+    emergency.writing = 1;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
@@ -360,6 +456,7 @@ bool terminal_write(int fd, std::string_view bytes) {
         pollfd pfd{fd, POLLOUT, 0};
         if (::poll(&pfd, 1, TERMINAL_WRITE_WAIT_MS) == 0) let_held_signals_through(before);
     }
+    emergency.writing = 0;
     sigprocmask(SIG_SETMASK, &before, nullptr);
     return ok;
 }

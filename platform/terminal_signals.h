@@ -39,6 +39,14 @@ struct HandledSignal {
 // it again after a stop (the program's modes, then `resume`).
 void terminal_emergency_prepare(int fd, const termios& modes, const std::string& restore,
                                 const std::string& resume);
+// Replaces the restoring sequence (the place the cursor is left at depends
+// on the picture shown).
+void terminal_emergency_set_restore(const std::string& restore);
+// Gives the terminal back now, as a signal would (mouse reports off, the
+// restoring sequence, the modes from before), and disarms. The terminal is
+// given about a second to read the bytes; after that the modes are set back
+// all the same and standard error is told that the screen may need `reset`.
+void terminal_emergency_give_back();
 // Armed: a signal or the exit gives the terminal back. Disarmed by the close.
 void terminal_emergency_arm(bool armed);
 bool terminal_emergency_armed();
@@ -52,17 +60,18 @@ bool terminal_emergency_take_repaint();
 // terminal_emergency_drain_wake.
 int terminal_emergency_wake_fd();
 void terminal_emergency_drain_wake();
-// True once after the terminal changed size (SIGWINCH).
-bool terminal_emergency_take_resize();
 
-// Installs the handlers (SIG_IGN ones stay ignored) and the alternate stack;
-// each sigaction or sigaltstack that fails is told on standard error, and the
-// program goes on with those that took.
+// Installs the handlers of every signal in the table (the fixed ones and the
+// real-time signals SIGRTMIN..SIGRTMAX of this system; SIG_IGN ones stay
+// ignored) and the alternate stack; each sigaction or sigaltstack that fails
+// is told on standard error, and the program goes on with those that took.
 void terminal_signals_install(Platform& p);
 // Puts back the handlers found at install.
 void terminal_signals_remove(Platform& p);
 
-// Holds the ending and stopping signals back for as long as it lives.
+// Holds the ending signals and SIGTSTP back for as long as it lives (SIGTTIN
+// and SIGTTOU never: held, they would let a program in the background take
+// the terminal).
 class SignalsHeld {
   public:
     SignalsHeld();

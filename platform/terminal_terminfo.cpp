@@ -104,6 +104,8 @@ TerminalCaps terminal_caps_current(int colours) {
     caps.late_wrap = tigetflag(const_cast<char*>("xenl")) > 0;
     caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
     terminal_caps_detect_ecma48(caps, colours);
+    terminal_caps_pick_standin(caps, terminal_capability("smso"), terminal_capability("smul"),
+                               tigetnum(const_cast<char*>("xmc")) > 0);
     return caps;
 }
 
@@ -124,4 +126,10 @@ bool terminal_caps_lookup(const char* term, TerminalCaps& caps, int& colours, in
     del_curterm(cur_term);
     set_curterm(previous);
     return true;
+}
+
+std::optional<std::string> terminal_library_expand(const std::string& cap, int p1, int p2) {
+    const char* out = tiparm(cap.c_str(), p1, p2);
+    if (out == nullptr) return std::nullopt;
+    return terminal_strip_padding(out);
 }

@@ -392,7 +392,8 @@ void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run) {
     std::string title;
     if (run.pronouncer && asks_anything(run.verse)) title = conditions_title(run.verse).substr(0, REVIEW_WIDTH - 2);
     const int16_t id =
-        win_open(tk, 1, 7, REVIEW_WIDTH, REVIEW_HEIGHT, BORDER_SINGLE, title, cfg.normal_attr, cfg.normal_attr);
+        win_open(tk, 1, 7, REVIEW_WIDTH, height_below_menu(tk, REVIEW_HEIGHT), BORDER_SINGLE, title,
+                 cfg.normal_attr, cfg.normal_attr);
     const std::string_view name = vocab.output_file_name.view();
     PoemFile file;
     file.write = run.write;

@@ -2,6 +2,7 @@
 // the saving of lines to the output file.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <ctime>
@@ -52,6 +53,18 @@ void poem_run(Toolkit& tk, Vocabulary& vocab, PoemRun& run);
 // kept in 32 bits so that the caller's range test sees it whole. Given
 // `escaped`, Esc ends the line and sets it.
 int32_t read_number(Toolkit& tk, bool* escaped = nullptr);
+
+// The menu window holds rows 1 to 4, its help rows 2 and 3. A window opened
+// over it whose frame starts on row 4 of an 80 x 25 screen (the review, the
+// "Other Files" category list) keeps that place on a screen one row shorter
+// and is a row shorter itself, so that the help rows stay in view; on a
+// smaller screen still it is fitted over the whole screen, as win_open fits
+// every window. The height such a window asking for `height` rows gets.
+inline int16_t height_below_menu(const Toolkit& tk, int16_t height) {
+    constexpr int16_t kMenuHelpLastRow = 3;
+    const auto below_menu = static_cast<int16_t>(tk.cfg.screen_rows - kMenuHelpLastRow - 2);
+    return std::min(height, std::max(below_menu, static_cast<int16_t>(height - 1)));
+}
 
 // Opens the review window and the output file, runs the review, closes both.
 // After A has saved every line, the main menu's help line says so. Lines that

@@ -57,7 +57,7 @@ int16_t run_main_menu(Toolkit& tk, Vocabulary& vocab, PoemRun& poem) {
 
 int16_t cmd_other_files(Toolkit& tk, Vocabulary& vocab) {
     for (;;) {
-        const auto chosen = choose_category(tk, 4, 6, 20);
+        const auto chosen = choose_category(tk, 4, 6, height_below_menu(tk, 20));
         if (!chosen) {
             win_print(tk, 1, 1, "loading words...");
             return OTHER_FILES_DONE;

@@ -40,6 +40,19 @@ constexpr std::array<FormField, FIELD_COUNT + 1> temp_vocab_fields = {{
     word_field(40, 16), chance_field(40, 17), FormField{},
 }};
 
+// The form's interior rows, and the help window's, on a full screen: with
+// their three frame rows (the middle one shared) they take 25 rows.
+constexpr int16_t FORM_ROWS = 17;
+constexpr int16_t HELP_ROWS = 5;
+constexpr int16_t FULL_EDITOR_ROWS = FORM_ROWS + HELP_ROWS + 3;
+// The form's row that holds no field in either column: left out on a
+// shorter screen, so that the form and its help still fit whole.
+constexpr int16_t BLANK_FORM_ROW = 3;
+
+bool compact_form(const Toolkit& tk) {
+    return tk.cfg.screen_rows < FULL_EDITOR_ROWS;
+}
+
 // The value of a CHANCE text, taken as a signed 16-bit integer.
 int16_t read_chance(std::string_view text) {
     return static_cast<int16_t>(text_to_number(text));
@@ -49,10 +62,12 @@ int16_t read_chance(std::string_view text) {
 
 int16_t temp_vocab_edit(Toolkit& tk, Category& category) {
     const uint8_t normal = tk.cfg.normal_attr;
-    const int16_t help_window = win_open(tk, 1, 20, 78, 5, BORDER_SINGLE, "", normal, normal);
+    const int16_t form_rows = compact_form(tk) ? FORM_ROWS - 1 : FORM_ROWS;
+    const auto help_top = static_cast<int16_t>(form_rows + 3);
+    const int16_t help_window = win_open(tk, 1, help_top, 78, HELP_ROWS, BORDER_SINGLE, "", normal, normal);
     temp_vocab_help(tk);
     // Drawn last, so that its bottom corners join the help window's frame.
-    const int16_t form_window = win_open(tk, 1, 1, 78, 17, BORDER_JOINED, "", normal, normal);
+    const int16_t form_window = win_open(tk, 1, 1, 78, form_rows, BORDER_JOINED, "", normal, normal);
     temp_vocab_form(tk, category);
     win_close(tk, help_window);
     win_close(tk, form_window);
@@ -67,6 +82,10 @@ void temp_vocab_help(Toolkit& tk) {
 
 int16_t temp_vocab_form(Toolkit& tk, Category& category) {
     std::array<FormField, FIELD_COUNT + 1> table = temp_vocab_fields;
+    if (compact_form(tk)) {
+        for (std::size_t i = 0; i < FIELD_COUNT; ++i)
+            if (table[i].row > BLANK_FORM_ROW) table[i].row = static_cast<int16_t>(table[i].row - 1);
+    }
 
     Platform& platform = *tk.platform;
     win_goto(tk, 1, 1);

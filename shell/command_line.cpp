@@ -51,3 +51,13 @@ void apply_options(Toolkit& tk, std::span<const std::string_view> args) {
     cfg.video_offset = offset;
     video_clamp_size(cfg);
 }
+
+bool options_set_screen_size(std::span<const std::string_view> args) {
+    for (std::string_view arg : args) {
+        if (arg.empty()) continue;
+        const char letter = arg[0];
+        const bool size_letter = letter == 'R' || letter == 'r' || letter == 'C' || letter == 'c';
+        if (size_letter && option_number(arg) > 0) return true;
+    }
+    return false;
+}

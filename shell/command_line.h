@@ -18,3 +18,7 @@ int16_t option_number(std::string_view arg);
 // alone; after the last option the columns are kept to 3..200 and the rows to
 // 3..(32767 / columns), so the screen always fits the cell memory.
 void apply_options(Toolkit& tk, std::span<const std::string_view> args);
+
+// Whether the options set the screen's rows or columns (an R or C with a
+// number above 0).
+bool options_set_screen_size(std::span<const std::string_view> args);

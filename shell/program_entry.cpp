@@ -16,10 +16,22 @@ void session_init(Session& session, Platform& platform) {
     session.tk.platform = &platform;
 }
 
+std::string display_too_small_message(DisplaySize display) {
+    auto size = [](int cols, int rows) { return std::to_string(cols) + " \u00d7 " + std::to_string(rows); };
+    return "the terminal is " + size(display.cols, display.rows) + "; versifier needs at least " +
+           size(SMALLEST_SCREEN.cols, SMALLEST_SCREEN.rows) + "\n";
+}
+
 void program_start(Session& session, std::span<const std::string_view> args) {
     Toolkit& tk = session.tk;
     video_start(tk);
     video_query_buffer(tk);
+    if (!options_set_screen_size(args)) {
+        const DisplaySize display = platform_display_size(*tk.platform);
+        if (display.rows < SMALLEST_SCREEN.rows || display.cols < SMALLEST_SCREEN.cols)
+            program_exit(STATUS_NO_TERMINAL, {}, ExitCause::other, display_too_small_message(display));
+        video_fit_display(tk.cfg, display);
+    }
     apply_options(tk, args);
     win_init_base(tk);
     win_load_view(tk);

@@ -12,7 +12,20 @@
 #include "shell/program_options.h"
 #include "shell/session.h"
 
-// Starts the screen and applies the options (arguments after the program name).
+// The smallest screen on which every window is shown whole: the
+// temporary-vocabulary editor is 80 columns wide, and on 24 rows its form
+// leaves out its blank third row.
+inline constexpr DisplaySize SMALLEST_SCREEN{24, 80};
+
+// What standard error is told when the display is smaller than
+// SMALLEST_SCREEN and no option sets the screen's size.
+std::string display_too_small_message(DisplaySize display);
+
+// Starts the screen and applies the options (arguments after the program
+// name). Without R or C the screen takes the display's size up to 80 x 25;
+// a display smaller than SMALLEST_SCREEN then ends the program (through
+// program_exit, STATUS_NO_TERMINAL, display_too_small_message as the detail)
+// before anything is drawn.
 void program_start(Session& session, std::span<const std::string_view> args);
 
 // Start-up menu, loading, main menu; the main menu's result (1 "Quit", 0 Esc).

@@ -19,6 +19,12 @@ void video_clamp_size(ScreenConfig& cfg) {
     cfg.screen_rows = std::clamp<int16_t>(cfg.screen_rows, 3, max_rows);
 }
 
+void video_fit_display(ScreenConfig& cfg, DisplaySize display) {
+    cfg.screen_rows = static_cast<int16_t>(std::clamp(display.rows, 1, 25));
+    cfg.screen_cols = static_cast<int16_t>(std::clamp(display.cols, 1, 80));
+    view_whole_screen(cfg);
+}
+
 void video_set_mode(Toolkit& tk, int16_t mode) {
     platform_video_set_mode(*tk.platform, mode);
     tk.cfg.video_mode = mode;

@@ -16,7 +16,6 @@
 inline constexpr int16_t MAX_WINDOWS = 20;
 inline constexpr int WINDOW_SLOTS = MAX_WINDOWS + 1;  // ids 0..20, 0 the base window
 
-inline constexpr uint8_t ATTR_NORMAL = 0x07;
 inline constexpr uint8_t ATTR_HIGHLIGHT = 0x70;
 inline constexpr uint8_t ATTR_BRIGHT = 0x08;
 
@@ -128,5 +127,8 @@ void video_set_mode(Toolkit& tk, int16_t mode);  // also records it in video_mod
 // Keeps the screen inside the cell memory: columns 3 to 200, rows 3 to as many
 // as keep rows x columns x 2 below 65536.
 void video_clamp_size(ScreenConfig& cfg);
+// The screen a display of `display` gets: its rows up to 25 and its columns up
+// to 80 (a larger display keeps 80 x 25).
+void video_fit_display(ScreenConfig& cfg, DisplaySize display);
 void win_init_base(Toolkit& tk);                 // tells the platform the final size too
 void win_load_view(Toolkit& tk);

@@ -25,11 +25,15 @@ done
 
 # The rest runs on a real terminal, in tmux.
 printf 'set -g status off\n' >"$WORK/tmux.conf"
+# The pane tells the test on a tmux channel when the program has ended (a
+# signal sent before the test waits is kept for it); the test waits on that
+# event, for at most 20 s.
 run_in_tmux() {
     rm -f "$WORK/status"
     tmux -L "$SOCKET" -f "$WORK/tmux.conf" new-session -d -x 80 -y 25 -c "$WORK/v" \
-        "$1 2>'$WORK/err'; echo \$? >'$WORK/status'; sleep 30"
-    wait_exit
+        "$1 2>'$WORK/err'; echo \$? >'$WORK/status'; tmux -L '$SOCKET' wait-for -S ended; sleep 30"
+    timeout 20 tmux -L "$SOCKET" wait-for ended || fail "program did not end"
+    cat "$WORK/status"
 }
 check_refused() {
     local status=$1 reason=$2
@@ -38,7 +42,7 @@ check_refused() {
     expect_eq "$(tmux -L "$SOCKET" display -p '#{alternate_on}')" 0 "alternate screen: $reason"
     # Nothing reached the terminal: the pane is blank.
     [ -z "$(screen_text | tr -d ' \n')" ] || fail "the terminal was written to: $reason"
-    tmux -L "$SOCKET" kill-server >/dev/null 2>&1 || true
+    stop_program
 }
 check_refused "$(run_in_tmux "env -u TERM '$VERSIFIER'")" "TERM is not set"
 check_refused "$(run_in_tmux "env TERM= '$VERSIFIER'")" "TERM is not set"

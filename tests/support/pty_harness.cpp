@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <thread>
 #include <cstdlib>
 
 void pty_set_size(int fd, int rows, int cols) {
@@ -116,9 +118,24 @@ void pty_type(const PtyChild& child, const std::string& keys) {
     (void)!write(child.master, keys.data(), keys.size());
 }
 
-int pty_finish(PtyChild& child) {
+int pty_finish(PtyChild& child, int timeout_ms) {
     int status = 0;
-    if (child.pid > 0) waitpid(child.pid, &status, 0);
+    if (child.pid > 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        pid_t done = 0;
+        while ((done = waitpid(child.pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+            // What the child still sends is read, so that it is never held
+            // in a write to a full terminal.
+            if (child.master >= 0) pty_read(child.master, "", 20);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (done == 0) {
+            kill(-child.pid, SIGKILL);
+            kill(child.pid, SIGKILL);
+            waitpid(child.pid, &status, 0);
+            std::fprintf(stderr, "pty harness: the child had not ended after %d ms and was killed\n", timeout_ms);
+        }
+    }
     child.pid = -1;
     if (child.results >= 0) close(child.results);
     if (child.master >= 0) close(child.master);

@@ -50,6 +50,11 @@ std::string pty_read(int master, const std::string& marker, int timeout_ms = 300
 // Reads exactly `n` bytes, each part within 5 seconds; false when they did not come.
 bool pty_read_exactly(int fd, void* data, std::size_t n);
 void pty_type(const PtyChild& child, const std::string& keys);
-// Waits for the child (unless already reaped: pid -1) and closes the pty and the
-// pipe; the child's wait status.
-int pty_finish(PtyChild& child);
+// How long pty_finish waits for a child to end.
+inline constexpr int PTY_FINISH_WAIT_MS = 10000;
+// Waits for the child (unless already reaped: pid -1), reading what it still
+// sends, and closes the pty and the pipe; the child's wait status. A child
+// that has not ended within `timeout_ms` is killed (SIGKILL, so the status
+// says so and the test fails) and said so on standard error: no session can
+// hold the suite.
+int pty_finish(PtyChild& child, int timeout_ms = PTY_FINISH_WAIT_MS);

@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <array>
+#include <filesystem>
+#include <set>
 #include <string_view>
 
 #include "base/cp437.h"
@@ -56,7 +58,13 @@ std::string model_differences(const TerminalModel& model, std::span<const uint8_
             ModelCell want = expected_model_cell(cells[at], cells[at + 1], depth, monochrome);
             want.attr.bold = want.attr.bold && expect.bold;
             want.attr.blink = want.attr.blink && expect.blink;
-            want.attr.reverse = want.attr.reverse && expect.reverse;
+            if (want.attr.reverse && !expect.reverse) {
+                want.attr.bold = want.attr.bold || expect.reverse_standin.bold;
+                want.attr.blink = want.attr.blink || expect.reverse_standin.blink;
+                want.attr.reverse = expect.reverse_standin.reverse;
+                if (want.attr.fg < 0) want.attr.fg = expect.reverse_standin.fg;
+                if (want.attr.bg < 0) want.attr.bg = expect.reverse_standin.bg;
+            }
             const ModelCell& got = model.grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
             if (got == want) continue;
             if (got.attr == want.attr && expect.other_glyph_ok && expect.other_glyph_ok(cells[at], got.glyph))
@@ -131,4 +139,15 @@ std::function<bool(uint8_t, const std::string&)> stand_ins_allowed(const std::st
         if (line) return shown == "+" || shown == "-" || shown == "|";
         return shown == "?";
     };
+}
+
+std::vector<std::string> installed_terminal_types() {
+    std::set<std::string> names;
+    for (const char* root : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
+            if (entry.is_regular_file(ec)) names.insert(entry.path().filename().string());
+        }
+    }
+    return {names.begin(), names.end()};
 }

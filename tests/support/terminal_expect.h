@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/terminal_mapping.h"
@@ -37,6 +38,9 @@ struct ModelExpectations {
     bool bold = true;
     bool blink = true;
     bool reverse = true;
+    // Where the terminal has no reverse video: the flags its stand-in for it
+    // shows a reverse cell with (none: such a cell shows no attribute).
+    ModelAttr reverse_standin;
     // The terminal can write its bottom-right cell without scrolling (else
     // that cell is not compared).
     bool bottom_right = true;
@@ -58,3 +62,6 @@ std::string model_differences(const TerminalModel& model, std::span<const uint8_
 // alternate character set).
 std::function<bool(uint8_t byte, const std::string& shown)> stand_ins_allowed(const std::string& codeset,
                                                                               bool frames_by_alternate_set);
+
+// Every terminal type name in the installed terminal databases, sorted.
+std::vector<std::string> installed_terminal_types();

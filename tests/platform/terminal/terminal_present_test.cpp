@@ -252,4 +252,78 @@ TEST(TerminalPresent, RandomChangesLeaveTheModelShowingTheCells) {
     }
 }
 
+// Without reverse video the light bar takes the strongest attribute the
+// terminal has: standout, bold, underline, blink, in that order; none without
+// a way to turn attributes off, and none of the two that take a cell on a
+// magic-cookie terminal.
+TEST(TerminalPresent, WithoutReverseVideoTheLightBarTakesTheStrongestAttribute) {
+    struct StandinCase {
+        const char* what;
+        const char* rev;
+        const char* sgr0;
+        const char* smso;
+        const char* bold;
+        const char* smul;
+        const char* blink;
+        bool magic_cookie;
+        const char* standin;
+    };
+    const std::vector<StandinCase> cases = {
+        {"reverse video itself", "R", "0", "S", "B", "U", "K", false, ""},
+        {"standout first", "", "0", "S", "B", "U", "K", false, "S"},
+        {"then bold", "", "0", "", "B", "U", "K", false, "B"},
+        {"then underline", "", "0", "", "", "U", "K", false, "U"},
+        {"then blink", "", "0", "", "", "", "K", false, "K"},
+        {"none: no light bar", "", "0", "", "", "", "", false, ""},
+        {"no sgr0: nothing could turn it off", "", "", "S", "B", "U", "K", false, ""},
+        {"magic cookie: standout and underline take a cell", "", "0", "S", "B", "U", "", true, "B"},
+        {"magic cookie with standout only", "", "0", "S", "", "U", "", true, ""},
+    };
+    for (const StandinCase& c : cases) {
+        TerminalCaps caps;
+        caps.rev = c.rev;
+        caps.sgr0 = c.sgr0;
+        caps.bold = c.bold;
+        caps.blink = c.blink;
+        terminal_caps_pick_standin(caps, c.smso, c.smul, c.magic_cookie);
+        EXPECT_EQ(caps.rev_standin, c.standin) << c.what;
+    }
+}
+
+// On real types without reverse video: the light bar of a menu (0x70 among
+// 0x07 cells, no colours) is drawn with the stand-in, and the terminal model
+// shows it, off again after the bar.
+TEST(TerminalPresent, TheLightBarShowsOnATypeWithoutReverseVideo) {
+    const TerminalCaps caps = caps_of("bg1.25");
+    ASSERT_TRUE(caps.rev.empty());
+    EXPECT_EQ(caps.rev_standin, "\x1b[7m");  // its standout
+    Screen s(5, 40);
+    s.put(1, 1, "Poem", 0x70);
+    s.put(8, 1, "Quit", 0x07);
+    FrameState state;
+    const std::string bytes = terminal_present_frame(state, s.input(ColourDepth::none), caps);
+    EXPECT_NE(bytes.find("\x1b[7mPoem"), std::string::npos);
+    TerminalModel model(5, 40);
+    model.feed(bytes);
+    EXPECT_EQ(model.grid[1][1].glyph, "P");
+    EXPECT_TRUE(model.grid[1][1].attr.reverse);
+    EXPECT_EQ(model.grid[1][8].glyph, "Q");
+    EXPECT_FALSE(model.grid[1][8].attr.reverse) << "the stand-in goes off after the bar";
+}
+
+// vt52 has no attribute at all: its light bar is plain text, the same bytes
+// as the same cells in the normal attribute.
+TEST(TerminalPresent, OnVt52TheLightBarIsNotShown) {
+    const TerminalCaps caps = caps_of("vt52");
+    EXPECT_EQ(caps.rev_standin, "");
+    Screen lit(5, 40);
+    lit.put(1, 1, "Poem", 0x70);
+    Screen plain(5, 40);
+    plain.put(1, 1, "Poem", 0x07);
+    FrameState lit_state;
+    FrameState plain_state;
+    EXPECT_EQ(terminal_present_frame(lit_state, lit.input(ColourDepth::none), caps),
+              terminal_present_frame(plain_state, plain.input(ColourDepth::none), caps));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -344,8 +345,12 @@ TEST(TerminalSession, InputEndsWhenTheTerminalGoesAway) {
 // Every signal whose default action ends the program: those sent from outside
 // and the crash signals, raised inside.
 TEST(TerminalSession, SignalsRestoreTheTerminalAndEndTheProgram) {
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR,
-                    SIGSEGV, SIGABRT, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGBUS, SIGFPE}) {
+    // The real-time signals are no constants: their first and last, and one between.
+    const std::vector<int> signals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,  SIGUSR1,  SIGUSR2,
+                                      SIGALRM, SIGVTALRM, SIGPROF, SIGPWR, SIGSEGV,  SIGABRT,
+                                      SIGILL,  SIGTRAP, SIGSYS,  SIGXCPU,  SIGBUS,   SIGFPE,
+                                      SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+    for (int sig : signals) {
         const bool raised_inside = sig == SIGSEGV || sig == SIGABRT || sig == SIGILL || sig == SIGTRAP;
         Child child = spawn("xterm-256color", 25, 80, [&](int) {
             const rlimit no_core{0, 0};
@@ -865,6 +870,69 @@ TEST(TerminalSession, TheBellRingsAtMostOnceForEachBatchOfKeys) {
     EXPECT_GE(bells, 2) << "the paste rang, and the key after the pause";
     EXPECT_LE(bells, 8) << "a few times at most";
     finish(child);
+}
+
+}  // namespace
+
+namespace {
+
+// Types without an alternate screen keep the last picture at the close: the
+// cursor goes to the start of the picture's bottom row with the attributes
+// off, and a line end follows, so that the shell's prompt comes below it.
+TEST(TerminalSession, WithoutAnAlternateScreenThePromptComesBelowThePicture) {
+    struct Case {
+        const char* term;
+        int rows;  // the terminal's; the picture is 25 rows or fewer
+    };
+    for (const Case c : {Case{"linux", 25}, Case{"vt100", 24}, Case{"vt100", 40}}) {
+        SCOPED_TRACE(std::string(c.term) + " " + std::to_string(c.rows));
+        TerminalCaps caps;
+        int colours = 0;
+        ASSERT_TRUE(terminal_caps_lookup(c.term, caps, colours));
+        Child child = spawn(c.term, c.rows, 80, [](int results) {
+            auto p = terminal_platform_open(nullptr);
+            if (!p) return 1;
+            put(*p, 0, 0, "Menu", 0x70);
+            terminal_platform_present(*p);
+            report(results, 1);
+            terminal_platform_close(*p);
+            return 0;
+        });
+        ASSERT_EQ(next_result(child.results), 1);
+        // The terminal's own line end (the pty's ONLCR may add a CR) counts as it comes.
+        std::string out = read_terminal(child.master, "");
+        std::erase(out, '\r');
+        const int bottom = std::min(c.rows, 25) - 1;
+        const std::string below = terminal_expand(caps.cup, bottom, 0) + "\n";
+        ASSERT_GE(out.size(), below.size());
+        EXPECT_EQ(out.substr(out.size() - below.size()), below) << testing::PrintToString(out);
+        const std::size_t reset = out.rfind(caps.sgr0);
+        EXPECT_NE(reset, std::string::npos);
+        EXPECT_LT(reset, out.size() - below.size()) << "the attributes go off before the move";
+        const int status = finish(child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A session that never ends (the child waits for a key that never comes)
+// is ended by the harness within its deadline, with a status that fails.
+TEST(TerminalSession, ASessionThatNeverEndsIsKilledWithinTheDeadline) {
+    Child child = spawn("xterm-256color", 25, 80, [](int results) {
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        report(results, 1);
+        platform_key_read(*p);
+        return 0;
+    });
+    ASSERT_EQ(next_result(child.results), 1);
+    const auto from = std::chrono::steady_clock::now();
+    const int status = pty_finish(child, 500);
+    EXPECT_LT(std::chrono::steady_clock::now() - from, std::chrono::seconds(3));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,14 +71,35 @@ bool raw(const termios& modes) {
     return (modes.c_lflag & (ICANON | ECHO)) == 0;
 }
 
+// Waits up to `limit` for the child to end; its wait status, or nothing
+// (the child killed) when it did not end in time.
+std::optional<int> wait_ended(PtyChild& child, std::chrono::milliseconds limit) {
+    const auto from = std::chrono::steady_clock::now();
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(child.pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - from < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done == 0) {
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, &status, 0);
+    }
+    child.pid = -1;
+    if (done == 0) return std::nullopt;
+    return status;
+}
+
 // Every stop gives the terminal back and every continue takes it again,
-// repainted: three times over, with the handler put back after each.
+// repainted: three times over for each stopping signal (Ctrl+Z, and a read
+// or a change of the modes from the background), with the handler put back
+// after each.
 TEST(TerminalSignals, EveryStopGivesTheTerminalBackAndEveryContinueRepaints) {
+  for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    SCOPED_TRACE("signal " + std::to_string(sig));
     PtyChild child = spawn_key_reader();
     ASSERT_NE(pty_read(child.master, "Hello").find("Hello"), std::string::npos);
     for (int cycle = 0; cycle < 3; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
-        kill(child.pid, SIGTSTP);
+        kill(child.pid, sig);
         EXPECT_NE(pty_read(child.master, kLeaveAlternate).find(kLeaveAlternate), std::string::npos);
         int status = 0;
         ASSERT_EQ(waitpid(child.pid, &status, WUNTRACED), child.pid);
@@ -95,6 +117,7 @@ TEST(TerminalSignals, EveryStopGivesTheTerminalBackAndEveryContinueRepaints) {
     EXPECT_EQ(pty_next_result(child.results), 'q');
     const int status = pty_finish(child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
 }
 
 // `kill` of a stopped job: SIGTERM, then SIGCONT. The program gives the
@@ -190,12 +213,153 @@ TEST(TerminalSignals, AProgramInTheBackgroundIsNotStoppedWhileItGivesTheTerminal
     pty_finish(child);
 }
 
+// As a shell runs a job, the program then put in the background: a key
+// typed makes its read stop it with SIGTTIN, and the terminal is given back
+// first (normal screen, the shell's modes), as for Ctrl+Z.
+TEST(TerminalSignals, AReadFromTheBackgroundGivesTheTerminalBackBeforeItStops) {
+    PtyChild child = pty_spawn(PtyOptions{}, [](int results) {
+        const pid_t leader = fork();
+        if (leader != 0) {
+            int status = 0;
+            waitpid(leader, &status, 0);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+        }
+        if (setsid() < 0) _exit(10);
+        const char* name = ttyname(STDOUT_FILENO);
+        const int tty = name == nullptr ? -1 : open(name, O_RDWR);  // the controlling terminal
+        if (tty < 0) _exit(11);
+        std::signal(SIGTTOU, SIG_IGN);
+        const pid_t program = fork();
+        if (program == 0) {
+            setpgid(0, 0);
+            while (tcgetpgrp(tty) != getpgrp()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::signal(SIGTTOU, SIG_DFL);
+            auto p = terminal_platform_open(nullptr);
+            if (!p) _exit(12);
+            for (;;) platform_key_read(*p);
+        }
+        setpgid(program, program);
+        tcsetpgrp(tty, program);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        tcsetpgrp(tty, getpgrp());  // the program is in the background now
+        pty_report(results, program);
+        int status = 0;
+        waitpid(program, &status, WUNTRACED);
+        pty_report(results, status);
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        _exit(0);
+    });
+    ASSERT_NE(pty_read(child.master, kEnterAlternate).find(kEnterAlternate), std::string::npos);
+    ASSERT_TRUE(pty_next_result(child.results));
+    pty_type(child, "x");
+    const std::string out = pty_read(child.master, kLeaveAlternate);
+    const std::optional<int> status = pty_next_result(child.results);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSTOPPED(*status) && WSTOPSIG(*status) == SIGTTIN) << *status;
+    EXPECT_NE(out.find(kLeaveAlternate), std::string::npos);
+    EXPECT_FALSE(raw(modes_of(child)));
+    pty_finish(child);
+}
+
+// As a shell runs `versifier &`: started in the background, the program is
+// stopped by SIGTTOU before it changes the terminal at all; brought to the
+// foreground and continued, it takes the terminal then.
+TEST(TerminalSignals, AProgramStartedInTheBackgroundWaitsForTheForeground) {
+    PtyChild child = pty_spawn(PtyOptions{}, [](int results) {
+        const pid_t leader = fork();
+        if (leader != 0) {
+            int status = 0;
+            waitpid(leader, &status, 0);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+        }
+        if (setsid() < 0) _exit(10);
+        const char* name = ttyname(STDOUT_FILENO);
+        const int tty = name == nullptr ? -1 : open(name, O_RDWR);  // the controlling terminal
+        if (tty < 0) _exit(11);
+        std::signal(SIGTTOU, SIG_IGN);
+        const pid_t program = fork();
+        if (program == 0) {
+            setpgid(0, 0);
+            std::signal(SIGTTOU, SIG_DFL);
+            auto p = terminal_platform_open(nullptr);
+            if (!p) _exit(12);
+            pty_report(results, 7);  // opened
+            for (;;) platform_key_read(*p);
+        }
+        setpgid(program, program);
+        int status = 0;
+        waitpid(program, &status, WUNTRACED);
+        pty_report(results, status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the test looks at the terminal
+        tcsetpgrp(tty, program);
+        kill(program, SIGCONT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        _exit(0);
+    });
+    const std::optional<int> stopped = pty_next_result(child.results);
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(WIFSTOPPED(*stopped) && WSTOPSIG(*stopped) == SIGTTOU) << *stopped;
+    EXPECT_FALSE(raw(modes_of(child))) << "the shell's modes are left alone";
+    EXPECT_EQ(pty_read(child.master, "", 150).find(kEnterAlternate), std::string::npos);
+    EXPECT_EQ(pty_next_result(child.results), 7) << "opened once in the foreground";
+    EXPECT_NE(pty_read(child.master, kEnterAlternate).find(kEnterAlternate), std::string::npos);
+    EXPECT_TRUE(raw(modes_of(child)));
+    pty_finish(child);
+}
+
+// The close after Esc on a terminal that reads nothing (its buffer full):
+// the program waits about a second, then ends with the modes set back and
+// says on standard error that the screen may need `reset`.
+TEST(TerminalSignals, TheCloseGivesUpOnATerminalThatReadsNothing) {
+    TempDir dir;
+    const std::string err = (dir.path / "stderr").string();
+    PtyChild child = pty_spawn(PtyOptions{}, [err](int results) {
+        const int to_err = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(to_err, STDERR_FILENO);
+        auto p = terminal_platform_open(nullptr);
+        if (!p) return 1;
+        // Fills the terminal's buffers, as frames the terminal never read
+        // would: until it has taken nothing more for 300 ms.
+        const int fill = open(ttyname(STDOUT_FILENO), O_WRONLY | O_NONBLOCK);
+        const std::string text(4096, 'x');
+        for (int idle = 0; idle < 6;) {
+            if (write(fill, text.data(), text.size()) > 0) {
+                idle = 0;
+                continue;
+            }
+            ++idle;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        pty_report(results, 1);
+        terminal_platform_close(*p);
+        return 0;
+    });
+    ASSERT_EQ(pty_next_result(child.results), 1);
+    const auto from = std::chrono::steady_clock::now();
+    const std::optional<int> status = wait_ended(child, std::chrono::seconds(4));
+    ASSERT_TRUE(status.has_value()) << "still running after 4 s";
+    EXPECT_LT(std::chrono::steady_clock::now() - from, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_FALSE(raw(modes_of(child)));
+    EXPECT_NE(read_file_bytes(dir.path / "stderr").find("the screen may need `reset`"), std::string::npos);
+    pty_finish(child);
+}
+
 // A child that draws large, ever-changing frames without pause.
-PtyChild spawn_busy_drawer(int rows, int cols) {
+// A child that draws frame after frame as fast as the terminal takes them;
+// its standard error goes to `stderr_path` when one is given.
+PtyChild spawn_busy_drawer(int rows, int cols, const std::string& stderr_path = "") {
     PtyOptions options;
     options.rows = rows;
     options.cols = cols;
-    return pty_spawn(options, [rows, cols](int results) {
+    return pty_spawn(options, [rows, cols, stderr_path](int results) {
+        if (!stderr_path.empty()) {
+            const int err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(err, STDERR_FILENO);
+        }
         auto p = terminal_platform_open(nullptr);
         if (!p) return 1;
         platform_video_set_size(*p, static_cast<int16_t>(rows), static_cast<int16_t>(cols));
@@ -212,30 +376,49 @@ PtyChild spawn_busy_drawer(int rows, int cols) {
 }
 
 // A terminal that reads nothing (its output stopped, or a program that
-// does not drain it): SIGTERM and SIGINT still end the program within a
-// second.
+// does not drain it): SIGTERM and SIGINT still end the program, after about
+// a second given to the terminal to read the restore; the modes are set back
+// all the same and standard error says the screen may need `reset`.
 TEST(TerminalSignals, APendingSignalEndsTheProgramEvenWhenTheTerminalReadsNothing) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
-        PtyChild child = spawn_busy_drawer(100, 200);
+        TempDir dir;
+        const std::string err = (dir.path / "stderr").string();
+        PtyChild child = spawn_busy_drawer(100, 200, err);
         ASSERT_EQ(pty_next_result(child.results), 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the terminal's buffer fills
         const auto sent = std::chrono::steady_clock::now();
         kill(child.pid, sig);
-        int status = 0;
-        pid_t done = 0;
-        while ((done = waitpid(child.pid, &status, WNOHANG)) == 0 &&
-               std::chrono::steady_clock::now() - sent < std::chrono::seconds(3))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::optional<int> status = wait_ended(child, std::chrono::seconds(4));
         const auto took = std::chrono::steady_clock::now() - sent;
-        if (done == 0) {
-            kill(child.pid, SIGKILL);
-            waitpid(child.pid, &status, 0);
-        }
-        child.pid = -1;
-        EXPECT_NE(done, 0) << "still running after 3 s";
-        EXPECT_LT(took, std::chrono::milliseconds(1000));
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        ASSERT_TRUE(status.has_value()) << "still running after 4 s";
+        EXPECT_LT(took, std::chrono::milliseconds(2000));
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sig) << *status;
+        EXPECT_FALSE(raw(modes_of(child))) << "the modes are given back";
+        EXPECT_NE(read_file_bytes(dir.path / "stderr").find("the screen may need `reset`"), std::string::npos);
+        pty_finish(child);
+    }
+}
+
+// A terminal that is slow to read when the program is ended: the restoring
+// bytes wait for it, so that they reach it once it reads again within the
+// second.
+TEST(TerminalSignals, TheRestoreWaitsForATerminalThatReadsAgain) {
+    for (int sig : {SIGTERM, SIGRTMIN}) {
+        SCOPED_TRACE(sig);
+        TempDir dir;
+        const std::string err = (dir.path / "stderr").string();
+        PtyChild child = spawn_busy_drawer(100, 200, err);
+        ASSERT_EQ(pty_next_result(child.results), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the terminal's buffer fills
+        kill(child.pid, sig);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const std::string out = pty_read(child.master, kLeaveAlternate, 2000);
+        EXPECT_NE(out.find(kLeaveAlternate), std::string::npos) << "the restore reached the terminal";
+        const std::optional<int> status = wait_ended(child, std::chrono::seconds(4));
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sig) << *status;
+        EXPECT_EQ(read_file_bytes(dir.path / "stderr"), "");
         pty_finish(child);
     }
 }

@@ -47,18 +47,6 @@ constexpr int kMaxFramesPerType = 100;
 // A padding mark of the terminal database ("$<5>", "$<2*>", "$<1.5/>").
 const std::regex kPadding(R"(\$<[0-9]+(\.[0-9]*)?[*/]*>)");
 
-// Every terminal type name in the installed terminal databases.
-std::vector<std::string> installed_types() {
-    std::set<std::string> names;
-    for (const char* root : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(root, ec)) {
-            if (entry.is_regular_file(ec)) names.insert(entry.path().filename().string());
-        }
-    }
-    return {names.begin(), names.end()};
-}
-
 // Looks a type up while the leak checker looks away: the terminal library
 // keeps what it read of a hardcopy type that setupterm then refuses (75 of
 // the installed types), which no call of ours can free.
@@ -105,6 +93,11 @@ ModelExpectations expectations(const TerminalCaps& caps) {
     expect.bold = !caps.bold.empty();
     expect.blink = !caps.blink.empty();
     expect.reverse = !caps.rev.empty();
+    // The light bar on a terminal without reverse video: the stand-in the
+    // presentation picked, as the model shows it.
+    TerminalModel standin(kRows, kCols);
+    standin.feed(caps.sgr0 + caps.rev_standin);
+    expect.reverse_standin = standin.pen();
     // Wrapping at once, and neither margins that go off and on again nor
     // an insert: the bottom-right cell cannot be written without scrolling.
     const bool margins = !caps.rmam.empty() && !caps.smam.empty();
@@ -289,7 +282,7 @@ const Sweep& sweep() {
     static const Sweep found = [] {
         Sweep s;
         std::set<std::string> seen;
-        for (const std::string& name : installed_types()) {
+        for (const std::string& name : installed_terminal_types()) {
             TypeUnderTest t;
             t.name = name;
             int colours = 0;
@@ -370,7 +363,7 @@ TEST(TerminalSweep, EveryInstalledTypeTheModelUnderstandsShowsExactlyTheCells) {
 // and the rest) is sent its strings in their 7-bit form: no string of any
 // installed type keeps an 8-bit control outside a UTF-8 character.
 TEST(TerminalSweep, InAUtf8LocaleNoTypeIsSentAnEightBitControl) {
-    const std::vector<std::string> names = installed_types();
+    const std::vector<std::string> names = installed_terminal_types();
     ASSERT_GT(names.size(), 1000u);
     std::set<std::string> eight_bit;
     for (const std::string& name : names) {
