@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/echoed_text.h"
+
 namespace {
 
 bool is_digit(char c) {
@@ -142,7 +144,7 @@ void start_repetition_if_new(VerseRun& run, int64_t i) {
 
 std::optional<RhymeScheme> parse_rhyme_scheme(std::string_view text, std::string& problem) {
     std::string quoted = "'";
-    quoted.append(text).push_back('\'');
+    quoted.append(echoed_value(text)).push_back('\'');
     if (text.empty()) {
         problem = "empty rhyme scheme";
         return std::nullopt;
@@ -163,12 +165,12 @@ std::optional<SyllableRange> parse_syllable_range(std::string_view text, std::st
     const std::optional<int> low = syllable_count(text.substr(0, dash));
     const std::optional<int> high = dash == std::string_view::npos ? low : syllable_count(text.substr(dash + 1));
     if (!low || !high) {
-        problem = "bad syllable range '" + std::string(text) + "': N or LOW-HIGH, from 1 to " +
+        problem = "bad syllable range '" + echoed_value(text) + "': N or LOW-HIGH, from 1 to " +
                   std::to_string(MAX_SYLLABLES);
         return std::nullopt;
     }
     if (*low > *high) {
-        problem = "bad syllable range '" + std::string(text) + "': " + std::to_string(*low) + " is above " +
+        problem = "bad syllable range '" + echoed_value(text) + "': " + std::to_string(*low) + " is above " +
                   std::to_string(*high);
         return std::nullopt;
     }

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <span>
 #include <string_view>
 
 #include "base/program_exit.h"
+#include "base/write_whole.h"
 #include "shell/program_options.h"
 #include "shell/session.h"
 
@@ -16,19 +18,17 @@
 void program_start(Session& session, std::span<const std::string_view> args);
 
 // Start-up menu, loading, main menu; the main menu's result (1 "Quit", 0 Esc).
-int16_t run_shell(Session& session);
+// Saved lines go to `output_file` when it is given (--out), else to
+// "poem0.txt".
+int16_t run_shell(Session& session, std::optional<std::string_view> output_file = std::nullopt);
 
 // Takes the word folder of the command line into the vocabulary ("" for the
 // current directory; the entry has settled it before), then program_start with
-// the one-letter options, the mouse as the command line says, and run_shell.
-// The Poem run takes the rhyme and syllables asked for (heard by the
+// the one-letter options, the mouse as the command line says, and run_shell
+// with the output file of --out. The Poem run takes the rhyme and syllables asked for (heard by the
 // pronouncer the session holds in its PoemRun; with none, lines come as always).
 // Endings through program_exit propagate as ProgramExit.
 int16_t versifier_run(Session& session, const CommandLine& line);
-
-// Writes the whole text to the stream and flushes it; whether all of it
-// reached the stream.
-bool write_whole(std::FILE* stream, std::string_view text);
 
 // Tells on `err` that an output (`what`: "the help") could not be written,
 // with the reason errno holds; returns STATUS_FAILED.

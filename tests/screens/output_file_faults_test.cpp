@@ -326,7 +326,7 @@ pid_t save_in_child(const fs::path& file, int writer, int count) {
         const std::string text = numbered_line(writer, n);
         LinePieces pieces{};
         pieces[0] = text;
-        if (!poem_file_save(out, pieces, 1)) ::_exit(3);
+        if (poem_file_save(out, pieces, 1) != SaveResult::saved) ::_exit(3);
     }
     ::_exit(0);
 }
@@ -386,7 +386,7 @@ TEST(OutputFileFaults, TheFileSizeLimitLeavesOnlyWholeLines) {
             LinePieces pieces{};
             pieces[0] = text;
             // The kernel writes up to the limit and comes back short.
-            if (!poem_file_save(out, pieces, 1)) ::_exit(0);
+            if (poem_file_save(out, pieces, 1) != SaveResult::saved) ::_exit(0);
         }
         ::_exit(5);
     }

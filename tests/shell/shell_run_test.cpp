@@ -397,7 +397,7 @@ TEST(ShellRun, OutFileNameRules) {
         r.type("<enter>O");
         r.type(c.typed);
         r.run();
-        EXPECT_EQ(r.session->vocab.output_file_name.view(), c.name) << c.typed;
+        EXPECT_EQ(r.session->vocab.output_file_name, c.name) << c.typed;
         EXPECT_EQ(r.p().bell_count, c.bells) << c.typed;
     }
 }

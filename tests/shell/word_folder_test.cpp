@@ -340,7 +340,7 @@ TEST(ProgramOptions, RefusedArgumentsEndTheRunBeforeTheScreenStarts) {
     }
     // Nothing was shown and the shell never began.
     EXPECT_EQ(platform->console_transcript, "");
-    EXPECT_EQ(session->vocab.output_file_name.view(), "");
+    EXPECT_EQ(session->vocab.output_file_name, "");
 }
 
 TEST(WordFileHint, NamesTheFolderThatMustHoldEveryFile) {
