@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -94,17 +95,24 @@ const std::string kLine2 = "we sing \n";
 const std::string kAllLines = kLine0 + kLine1 + kLine2;
 
 // How one write of the wrapper goes.
-enum class Write { whole, fails, half_then_fails, half_short, too_large };
+enum class Write { whole, fails, half_then_disk_full, half_short, too_large };
 
 // A write wrapper that goes through a plan, one entry a write (then every
 // write is whole): a failure as a full disk gives it (ENOSPC, nothing
-// written), a write that puts half the bytes in the file and then fails or
-// comes back short, as a disk that fills in the middle of a line does, and
-// EFBIG, the file-size limit.
+// written); a write that takes half the bytes, after which the disk is full
+// (the next write fails), as a disk that fills in the middle of a line does;
+// a write that takes half the bytes and comes back short (the next goes as
+// planned); and EFBIG, the file-size limit.
 WriteBytes planned_writes(std::vector<Write> plan, int* calls = nullptr) {
     auto step = std::make_shared<std::size_t>(0);
-    return [plan, step, calls](int fd, std::span<const char> bytes) -> ssize_t {
+    auto disk_full = std::make_shared<bool>(false);
+    return [plan, step, disk_full, calls](int fd, std::span<const char> bytes) -> ssize_t {
         if (calls != nullptr) ++*calls;
+        if (*disk_full) {
+            *disk_full = false;
+            errno = ENOSPC;
+            return -1;
+        }
         const Write how = *step < plan.size() ? plan[*step] : Write::whole;
         ++*step;
         const std::size_t half = bytes.size() / 2;
@@ -114,10 +122,9 @@ WriteBytes planned_writes(std::vector<Write> plan, int* calls = nullptr) {
             case Write::fails:
                 errno = ENOSPC;
                 return -1;
-            case Write::half_then_fails:
-                if (::write(fd, bytes.data(), half) != static_cast<ssize_t>(half)) return -1;
-                errno = ENOSPC;
-                return -1;
+            case Write::half_then_disk_full:
+                *disk_full = true;
+                return ::write(fd, bytes.data(), half);
             case Write::half_short:
                 return ::write(fd, bytes.data(), half);
             case Write::too_large:
@@ -247,8 +254,7 @@ TEST(OutputFileFaults, AFailedSaveLeavesNoTraceAndTheNextSaveWorks) {
         Write first;
     };
     for (const Case& c : {Case{"the write fails", Write::fails},
-                          Case{"it fails half way through the piece", Write::half_then_fails},
-                          Case{"it stops half way through the piece", Write::half_short},
+                          Case{"the disk fills half way through the piece", Write::half_then_disk_full},
                           Case{"the file is too large", Write::too_large}}) {
         Review r;
         r.dir.write("poem0.txt", "kept\n");
@@ -275,8 +281,8 @@ TEST(OutputFileFaults, ASaveAllThatFailsGoesOnFromTheLineItDidNotSave) {
     };
     for (const Case& c :
          {Case{"the first write fails once", {Write::fails}},
-          Case{"the second line is torn", {Write::whole, Write::half_then_fails}},
-          Case{"the last line is cut short", {Write::whole, Write::whole, Write::half_short}},
+          Case{"the second line is torn", {Write::whole, Write::half_then_disk_full}},
+          Case{"the last line is cut short", {Write::whole, Write::whole, Write::half_then_disk_full}},
           Case{"the file-size limit, twice", {Write::whole, Write::too_large, Write::too_large}}}) {
         Review r;
         int calls = 0;
@@ -294,7 +300,9 @@ TEST(OutputFileFaults, ASaveAllThatFailsGoesOnFromTheLineItDidNotSave) {
         }
         EXPECT_EQ(r.file(), kAllLines) << c.what;
         EXPECT_EQ(r.help_row_at(failed), help_row(" Can't write poem0.txt")) << c.what;
-        EXPECT_EQ(calls, 4) << c.what;  // three lines, one of them twice
+        // Three lines, one of them twice; a torn line took two writes.
+        const auto torn = std::count(c.plan.begin(), c.plan.end(), Write::half_then_disk_full);
+        EXPECT_EQ(calls, 4 + torn) << c.what;
         EXPECT_EQ(r.s.tk.menu_note, " Saved 3 lines to poem0.txt") << c.what;
         EXPECT_EQ(r.s.p.keys.size(), 2u) << c.what;  // Down and its scan code were left
     }
