@@ -620,6 +620,19 @@ TEST(ReviewSaving, MessagesNameTheFileCutToTheRow) {
     EXPECT_EQ(read_file_bytes(dir.path / "a_long_file_name.tx"), "line 11\n");
 }
 
+// A control byte of a word (ESC, BEL, SO, SI, 0x01, DEL) is saved as the
+// glyph the review shows for it, so that what is saved is what was seen and
+// `cat` of the file cannot clear the screen, set the title or switch the
+// terminal's character set.
+TEST(ReviewSaving, ControlBytesOfWordsAreSavedAsTheGlyphsShown) {
+    Review r({"E\x1b[2JE O\x1b]0;t\x07O \x0e\x0f\x01\x7f "});
+    r.type("<enter><esc>");
+    r.go();
+    const std::string shown = "E\u2190[2JE O\u2190]0;t\u2022O \u266B\u263C\u263A\u2302";
+    EXPECT_EQ(r.rows_at(0)[0], "  " + shown);
+    EXPECT_EQ(r.file(), shown + " \n");
+}
+
 // Saved lines are UTF-8: a cell byte above 127 goes out as its glyph's UTF-8
 // form, printable ASCII as it is; the file is named by its UTF-8 path and
 // shown in code page 437.
