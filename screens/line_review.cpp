@@ -7,6 +7,7 @@
 #include "base/counted.h"
 #include "base/cp437.h"
 #include "base/decimal.h"
+#include "base/echoed_text.h"
 #include "toolkit/cell_access.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen_output.h"
@@ -434,6 +435,11 @@ void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run) {
     const bool opened = poem_file_open(file, vocab.output_file_name);
     if (!opened) show_in_help_row(tk, cant_open_message(name, help_row_width(tk)));
     const ReviewEnd end = review_lines(tk, opened ? &file : nullptr, run.layout, name, run.unfitted);
+    if (!file.problem.empty()) {
+        std::string problem = "cannot save to " + echoed_name(vocab.output_file_name) + ": " + file.problem;
+        if (std::find(run.save_problems.begin(), run.save_problems.end(), problem) == run.save_problems.end())
+            run.save_problems.push_back(std::move(problem));
+    }
     win_close(tk, id);
     const auto menu_width = static_cast<std::size_t>(std::max(cfg.view_right - cfg.view_left + 1, 1));
     if (end == ReviewEnd::saved_all) tk.menu_note = saved_lines_message(lines_in(run.layout), name, menu_width);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generator/line_layout.h"
 #include "generator/line_patterns.h"
@@ -37,6 +38,9 @@ struct PoemRun {
     std::unique_ptr<Pronouncer> pronouncer;
     // What the last run said of the lines it could not fit ("" when all did).
     std::string unfitted;
+    // Each output file a run could not open or save to, with why, once:
+    // "cannot save to NAME: REASON", for standard error after the run.
+    std::vector<std::string> save_problems;
 };
 
 // Seeds the generator from the clock at the start of a run, unless the clock
@@ -56,9 +60,10 @@ int32_t read_number(Toolkit& tk, bool* escaped = nullptr);
 
 // Opens the review window, checks that the output file can take saves (each
 // save opens it by its name: only a save creates it), runs the review and
-// closes the window. After A has saved every line, the main menu's help line says so. Lines that
-// could not be fitted (run.unfitted) are told in the help row until the first
-// key.
+// closes the window. After A has saved every line, the main menu's help line
+// says so. Lines that could not be fitted (run.unfitted) are told in the help
+// row until the first key. A file that could not be opened, or whose last save
+// failed (a save that works clears it), is added to run.save_problems.
 void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run);
 
 // The Poem run's second help line, and the texts that stand in its place: a

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include "base/cp437.h"
@@ -126,23 +127,39 @@ SaveResult cut_back(int fd, off_t before, std::size_t added) {
     return result;
 }
 
+// Notes why an open or a save failed; false, for the caller to return.
+bool failed_because(PoemFile& file, std::string reason) {
+    file.problem = std::move(reason);
+    return false;
+}
+
+bool failed_by_errno(PoemFile& file) {
+    return failed_because(file, std::strerror(errno != 0 ? errno : EIO));
+}
+
+constexpr std::string_view kNotRegular = "not a regular file";
+
 }  // namespace
 
 bool poem_file_open(PoemFile& file, std::string_view path) {
     file.path = std::string(path);
-    if (file.path.empty()) return false;
+    file.problem.clear();
+    if (file.path.empty()) return failed_because(file, std::strerror(ENOENT));
     bool readable = false;
     const UniqueFd opened = open_for_appending(file.path, 0, readable);
     if (!opened) {
-        if (errno != ENOENT) return false;
+        if (errno != ENOENT) return failed_by_errno(file);
         // The first save makes the file in its folder.
         const std::string folder = folder_of(file.path);
         struct stat info {};
-        return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-               ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+        if (::stat(folder.c_str(), &info) != 0) return failed_by_errno(file);
+        if (!S_ISDIR(info.st_mode)) return failed_because(file, std::strerror(ENOTDIR));
+        if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return failed_by_errno(file);
+        return true;
     }
     struct stat info {};
-    return ::fstat(opened.fd, &info) == 0 && takes_saved_lines(info);
+    if (::fstat(opened.fd, &info) != 0) return failed_by_errno(file);
+    return takes_saved_lines(info) || failed_because(file, std::string(kNotRegular));
 }
 
 std::string saved_line_text(const LinePieces& pieces, int piece_count) {
@@ -154,23 +171,46 @@ std::string saved_line_text(const LinePieces& pieces, int piece_count) {
     return out;
 }
 
+namespace {
+
+SaveResult save_failed(PoemFile& file, std::string reason) {
+    failed_because(file, std::move(reason));
+    return SaveResult::failed;
+}
+
+SaveResult save_failed_by_errno(PoemFile& file) {
+    failed_by_errno(file);
+    return SaveResult::failed;
+}
+
+}  // namespace
+
 SaveResult poem_file_save(PoemFile& file, const LinePieces& pieces, int piece_count) {
-    if (file.path.empty()) return SaveResult::failed;
+    if (file.path.empty()) return save_failed(file, std::strerror(ENOENT));
     bool readable = false;
     const UniqueFd opened = open_for_appending(file.path, O_CREAT, readable);
     struct stat info {};
-    if (!opened || ::fstat(opened.fd, &info) != 0 || !takes_saved_lines(info)) return SaveResult::failed;
+    if (!opened || ::fstat(opened.fd, &info) != 0) return save_failed_by_errno(file);
+    if (!takes_saved_lines(info)) return save_failed(file, std::string(kNotRegular));
     if (!S_ISREG(info.st_mode)) {  // the null device: nothing to lock, nothing to cut
         const std::string bytes = saved_line_text(pieces, piece_count);
-        return write_whole(opened.fd, bytes, file.write) == bytes.size() ? SaveResult::saved : SaveResult::failed;
+        if (write_whole(opened.fd, bytes, file.write) != bytes.size()) return save_failed_by_errno(file);
+        file.problem.clear();
+        return SaveResult::saved;
     }
     const FileLock lock(opened.fd, file.lock_wait);
-    if (!lock.granted()) return SaveResult::failed;
+    if (!lock.granted()) return save_failed(file, "another program kept it locked");
     const off_t before = length_of(opened.fd);
-    if (before < 0) return SaveResult::failed;
+    if (before < 0) return save_failed_by_errno(file);
     std::string bytes = ends_with_line_end(opened.fd, before, readable) ? "" : "\n";
     bytes += saved_line_text(pieces, piece_count);
     const std::size_t added = write_whole(opened.fd, bytes, file.write);
-    if (added == bytes.size()) return SaveResult::saved;
-    return cut_back(opened.fd, before, added);
+    if (added == bytes.size()) {
+        file.problem.clear();
+        return SaveResult::saved;
+    }
+    const std::string reason = std::strerror(errno != 0 ? errno : EIO);
+    const SaveResult result = cut_back(opened.fd, before, added);
+    failed_because(file, result == SaveResult::partly_written ? reason + "; part of a line may remain" : reason);
+    return result;
 }

@@ -24,6 +24,9 @@ struct PoemFile {
     // How long a save waits for another program's lock on the file before it
     // fails.
     std::chrono::milliseconds lock_wait{250};
+    // Why the last open or save failed ("" when it worked), as strerror
+    // gives it or "not a regular file".
+    std::string problem;
 };
 
 // Whether saves can go to the file of this path, and the record they go

@@ -69,6 +69,7 @@ int report_run_ending(const RunEnding& ending, std::string_view word_folder, std
     if (!write_whole(out, message)) return output_failed(err, "the messages");
     write_whole(err, ending.detail);
     if (ending.cause == ExitCause::word_file_unopened) write_whole(err, word_file_failure_hint(word_folder));
+    for (const std::string& problem : ending.save_problems) write_whole(err, "versifier: " + problem + "\n");
     // An unexpected failure is the program's own complaint, not one of its
     // messages: it goes to standard error.
     write_whole(err, ending.failure);

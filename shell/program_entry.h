@@ -8,6 +8,7 @@
 #include <string>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "base/program_exit.h"
 #include "base/write_whole.h"
@@ -41,11 +42,13 @@ struct RunEnding {
     ExitCause cause = ExitCause::other;
     std::string failure;  // an unexpected failure's own text, if any
     std::string detail = {};  // why, for standard error (a word file that is no regular file)
+    std::vector<std::string> save_problems = {};  // output files the run could not save to (PoemRun)
 };
 
 // Shows what the run said on its way out, once the terminal is given back:
 // the messages on `out`, each ended by a line end; after a word file that
-// failed to open, its detail and the hint naming `word_folder` on `err`; an unexpected
+// failed to open, its detail and the hint naming `word_folder` on `err`; each
+// output file the run could not save to, named whole, on `err`; an unexpected
 // failure on `err`. Returns the run's status, or STATUS_FAILED when the
 // messages could not be written.
 int report_run_ending(const RunEnding& ending, std::string_view word_folder, std::FILE* out, std::FILE* err);

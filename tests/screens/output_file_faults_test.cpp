@@ -317,6 +317,45 @@ TEST(OutputFileFaults, AWorkingFileTakesEverySaveWithoutAMessage) {
     EXPECT_EQ(r.file(), kLine0 + kAllLines);
 }
 
+// What could not be saved is kept for standard error after the run: each
+// file once, named whole (control bytes as escapes), with why; a save that
+// works afterwards takes the failure back.
+TEST(OutputFileFaults, WhatCouldNotBeSavedIsKeptForStandardError) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::vector<Write> plan;
+        const char* keys;
+        std::vector<std::string> problems;
+    };
+    const std::string far = "none/" + std::string(100, 'l') + "\x1b[2J.txt";
+    const Case cases[] = {
+        {"a missing folder", far, {}, "<enter><esc>",
+         {"cannot save to none/" + std::string(100, 'l') + "\\e[2J.txt: No such file or directory"}},
+        {"a directory", "taken", {}, "<esc>", {"cannot save to taken: Is a directory"}},
+        {"a FIFO", "fifo", {}, "<esc>", {"cannot save to fifo: not a regular file"}},
+        {"a full disk", "poem0.txt", {Write::fails}, "<enter><esc>", {"cannot save to poem0.txt: No space left on device"}},
+        {"a full disk, then room", "poem0.txt", {Write::fails}, "<enter><enter><esc>", {}},
+        {"nothing wrong", "poem0.txt", {}, "<enter><esc>", {}},
+    };
+    for (const Case& c : cases) {
+        Review r(c.name);
+        fs::create_directory(r.dir.path / "taken");
+        ASSERT_EQ(::mkfifo((r.dir.path / "fifo").c_str(), 0600), 0);
+        r.run.write = planned_writes(c.plan);
+        r.type(c.keys);
+        r.go();
+        EXPECT_EQ(r.run.save_problems, c.problems) << c.what;
+    }
+    // Twice the same failure is told once.
+    Review r("none/poem.txt");
+    r.type("<esc>");
+    r.go();
+    r.type("<esc>");
+    r.go();
+    EXPECT_EQ(r.run.save_problems, std::vector<std::string>{"cannot save to none/poem.txt: No such file or directory"});
+}
+
 // A write that takes only part of a line and comes back short is followed by
 // one for the rest: the line is saved whole, once.
 TEST(OutputFileFaults, AShortWriteIsFollowedByTheRest) {
