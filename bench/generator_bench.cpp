@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,7 +91,7 @@ BENCHMARK(BM_compose_line);
 
 // Lines of a run under verse conditions, over the bundled words heard by
 // espeak-ng: items are kept lines; "candidates" is the mean number of lines
-// composed for each. The run's start (its rhyme index and sample) is outside
+// composed for each. The run's start (its line-ending forms) is outside
 // the timing.
 void verse_lines(benchmark::State& bench, const char* scheme, const char* syllables) {
     PhonemeLoad load = load_espeak_phonemes();
@@ -119,8 +121,100 @@ void verse_lines(benchmark::State& bench, const char* scheme, const char* syllab
     bench.counters["unfitted"] = static_cast<double>(run.unfitted_lines);
 }
 BENCHMARK_CAPTURE(verse_lines, rhyme_aabb, "aabb", "")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(verse_lines, rhyme_aabb_syllables_7_9, "aabb", "7-9")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(verse_lines, rhyme_abab_syllables_7_9, "abab", "7-9")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(verse_lines, syllables_8_10, "", "8-10")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(verse_lines, rhyme_aabb_syllables_8_10, "aabb", "8-10")->Unit(benchmark::kMicrosecond);
+
+// A kept line's cost in plain lines' time, side by side in one run: each
+// iteration composes PLAIN_PER_KEPT plain lines over the bundled words and
+// one kept line of the scheme and range (by the sampler, or by plain
+// rejection of whole candidates), each timed on its own. Counters:
+// "plain_ns" and "kept_ns" a line, "plain_lines" (kept / plain), the
+// candidates a kept line took, and the largest sound's and the ten most
+// common end words' shares of the kept lines' ends (and of plain lines'),
+// by the program's own rhyme keys.
+constexpr int PLAIN_PER_KEPT = 64;
+
+void verse_cost(benchmark::State& bench, const char* scheme, const char* syllables, bool by_rejection) {
+    PhonemeLoad load = load_espeak_phonemes();
+    if (load.problem != PhonemeLoadProblem::NONE) {
+        bench.SkipWithError(load.message.empty() ? "no espeak-ng" : load.message.c_str());
+        return;
+    }
+    Pronouncer pronouncer(std::move(load.source));
+    Vocabulary vocab;
+    load_from(word_directory(), vocab);
+    VerseConditions conditions;
+    std::string problem;
+    conditions.scheme = parse_rhyme_scheme(scheme, problem);
+    conditions.syllables = parse_syllable_range(syllables, problem);
+    auto verse = std::make_unique<CompositionState>();
+    auto plain = std::make_unique<CompositionState>();
+    random_seed(verse->rng, 1);
+    random_seed(plain->rng, 1);
+    composition_start_run(*verse, 0);
+    composition_start_run(*plain, 0);
+    VerseRun run = start_verse_run(conditions, vocab, pronouncer);
+    run.by_rejection = by_rejection;
+    PoemLine line;
+    int64_t i = 0;
+    int64_t p = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration plain_time{};
+    Clock::duration kept_time{};
+    // The line ends, counted outside the timing: every kept line's, and the
+    // last plain line's of each iteration.
+    std::map<std::string, int> kept_sounds, kept_words, plain_sounds, plain_words;
+    const auto count_end = [&](std::string_view text, std::map<std::string, int>& sounds, std::map<std::string, int>& words) {
+        const LineSound sound = line_sound(text, pronouncer);
+        ++sounds[sound.rhyme_key];
+        ++words[std::string(sound.last_word)];
+    };
+    for (auto _ : bench) {
+        const auto start = Clock::now();
+        for (int k = 0; k < PLAIN_PER_KEPT; ++k) {
+            compose_line_into(*plain, vocab, line, p++);
+            benchmark::DoNotOptimize(line.text.data());
+        }
+        const auto middle = Clock::now();
+        const std::string last_plain(line.view());
+        compose_verse_line(run, *verse, vocab, pronouncer, line, i++);
+        benchmark::DoNotOptimize(line.text.data());
+        const auto end = Clock::now();
+        plain_time += middle - start;
+        kept_time += end - middle;
+        count_end(line.view(), kept_sounds, kept_words);
+        count_end(last_plain, plain_sounds, plain_words);
+    }
+    // The largest share of one entry, and of the ten largest, in percent.
+    const auto shares = [](const std::map<std::string, int>& counts, std::size_t top) {
+        std::vector<int> n;
+        int total = 0;
+        for (const auto& [key, count] : counts) {
+            n.push_back(count);
+            total += count;
+        }
+        std::sort(n.rbegin(), n.rend());
+        int sum = 0;
+        for (std::size_t k = 0; k < n.size() && k < top; ++k) sum += n[k];
+        return total == 0 ? 0.0 : 100.0 * sum / total;
+    };
+    bench.counters["largest_sound_pct"] = shares(kept_sounds, 1);
+    bench.counters["ten_end_words_pct"] = shares(kept_words, 10);
+    bench.counters["plain_largest_sound_pct"] = shares(plain_sounds, 1);
+    bench.counters["plain_ten_end_words_pct"] = shares(plain_words, 10);
+    const double plain_ns = std::chrono::duration<double, std::nano>(plain_time).count() / static_cast<double>(std::max<int64_t>(p, 1));
+    const double kept_ns = std::chrono::duration<double, std::nano>(kept_time).count() / static_cast<double>(std::max<int64_t>(i, 1));
+    bench.counters["plain_ns"] = plain_ns;
+    bench.counters["kept_ns"] = kept_ns;
+    bench.counters["plain_lines"] = kept_ns / plain_ns;
+    bench.counters["candidates"] = static_cast<double>(run.candidates) / static_cast<double>(std::max<int64_t>(run.lines, 1));
+    bench.counters["unfitted"] = static_cast<double>(run.unfitted_lines);
+}
+BENCHMARK_CAPTURE(verse_cost, aabb_7_9_sampler, "aabb", "7-9", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(verse_cost, aabb_7_9_rejection, "aabb", "7-9", true)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK_CAPTURE(verse_cost, abab_7_9_sampler, "abab", "7-9", false)->Unit(benchmark::kMicrosecond);
 
 // The draws alone: those a run makes over the bundled vocabulary (their
 // ranges recorded from real lines, then replayed through random_between, one

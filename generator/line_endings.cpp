@@ -6,52 +6,11 @@
 #include <array>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "generator/inflection.h"
 
 namespace {
-
-enum class EndForm { BARE, S, ED, ING, POSSESSIVE };
-
-// The categories whose words can be a line's last word, and with which
-// endings. A line ends with the last slot the pattern places:
-// - the verb (an active verb or a prep-verb; an obj-verb always has its object
-//   after it): bare in an exclamation or after a plural subject, with "s",
-//   "ed" or, progressive, "ing";
-// - the adverb, after the verb or at the end;
-// - the noun of a phrase after the verb, or the object noun: bare or with "s";
-// - an object pronoun, as object or in the second phrase;
-// - in a line cut short after its auxiliary, the object's modifier: an active
-//   verb with "ing" or "ed", a noun, bare or with "'s", or an adjective.
-// (With an empty category a line may end earlier; then nothing rhymes with
-// that line's last word here, which only makes a rhyme group's first line
-// harder to keep.)
-struct CategoryEndings {
-    CategoryId category;
-    std::array<bool, 5> endings;  // by EndForm
-};
-constexpr std::array<CategoryEndings, 6> ENDING_TABLE = {{
-    {CategoryId::ACTIVE_VERBS, {true, true, true, true, false}},
-    {CategoryId::PREP_VERBS, {true, true, true, true, false}},
-    {CategoryId::ADJECTIVES, {true, false, false, false, false}},
-    {CategoryId::ADVERBS, {true, false, false, false, false}},
-    {CategoryId::NOUNS, {true, true, false, false, true}},
-    {CategoryId::OBJECT_PRONOUNS, {true, false, false, false, false}},
-}};
-
-// The word with its ending, made by the generator's own routines.
-std::string inflected(std::string_view word, EndForm ending) {
-    PhraseSlot slot;
-    slot.assign(word);
-    switch (ending) {
-        case EndForm::BARE: break;
-        case EndForm::S: add_s(slot); break;
-        case EndForm::ED: add_ed(slot); break;
-        case EndForm::ING: add_ing(slot); break;
-        case EndForm::POSSESSIVE: add_possessive(slot); break;
-    }
-    return slot.text();
-}
 
 // The last word of a form that may be a phrase, as the line's last word is
 // looked up.
@@ -80,6 +39,19 @@ std::string lower_ascii(std::string_view word) {
 
 }  // namespace
 
+std::string inflected(std::string_view word, EndingAsked ending) {
+    PhraseSlot slot;
+    slot.assign(word);
+    switch (ending) {
+        case EndingAsked::BARE: break;
+        case EndingAsked::S: add_s(slot); break;
+        case EndingAsked::ED: add_ed(slot); break;
+        case EndingAsked::ING: add_ing(slot); break;
+        case EndingAsked::POSSESSIVE: add_possessive(slot); break;
+    }
+    return slot.text();
+}
+
 std::string_view word_core(std::string_view token) {
     constexpr std::string_view MARKS = " \",?!";
     const std::size_t first = token.find_first_not_of(MARKS);
@@ -96,13 +68,13 @@ bool same_word(std::string_view a, std::string_view b) {
 std::vector<LineEnding> line_endings(const Vocabulary& vocab) {
     std::vector<LineEnding> out;
     std::set<std::tuple<CategoryId, std::string_view, std::string>> seen;
-    for (const CategoryEndings& entry : ENDING_TABLE) {
+    for (const CategoryEndings& entry : LINE_ENDING_CATEGORIES) {
         const Category& cat = category(vocab, entry.category);
         for (const std::string_view word : category_words(cat)) {
             if (word.empty()) continue;
             for (std::size_t e = 0; e < entry.endings.size(); ++e) {
                 if (!entry.endings[e]) continue;
-                const std::string form(last_word(inflected(word, static_cast<EndForm>(e))));
+                const std::string form(last_word(inflected(word, static_cast<EndingAsked>(e))));
                 if (form.empty() || !seen.emplace(entry.category, word, form).second) continue;
                 out.push_back({entry.category, std::string(word), form});
             }
@@ -167,4 +139,54 @@ std::vector<LineEnding> unrhymed_line_endings(const Vocabulary& vocab, Pronounce
         }
     }
     return out;
+}
+
+RhymeCheck check_rhymes(const Vocabulary& vocab, Pronouncer& pronouncer) {
+    struct Sounding {
+        std::string word;
+        std::string onset;
+    };
+    const std::vector<LineEnding> endings = line_endings(vocab);
+    std::unordered_map<std::string, std::vector<Sounding>> by_key;
+    std::vector<std::string> keys;  // in the order first met
+    for (const LineEnding& ending : endings) {
+        const Pronunciation& p = pronouncer.word(ending.form);
+        if (p.rhyme_key.empty()) continue;
+        auto [at, added] = by_key.try_emplace(p.rhyme_key);
+        if (added) keys.push_back(p.rhyme_key);
+        at->second.push_back({lower_ascii(ending.word), p.onset});
+    }
+    // A word rhymes when one of its forms has another word of its key, with
+    // another onset, beside it.
+    std::set<std::string> rhymed;
+    RhymeCheck check;
+    for (const std::string& key : keys) {
+        const std::vector<Sounding>& words = by_key[key];
+        bool any_true = false;
+        std::set<std::string> distinct;
+        for (const Sounding& a : words) {
+            distinct.insert(a.word);
+            for (const Sounding& b : words) {
+                if (a.word == b.word || a.onset == b.onset) continue;
+                rhymed.insert(a.word);
+                any_true = true;
+            }
+        }
+        std::vector<std::string> set(distinct.begin(), distinct.end());
+        if (!any_true && set.size() >= 2 &&
+            std::find(check.identical_only.begin(), check.identical_only.end(), set) == check.identical_only.end())
+            check.identical_only.push_back(std::move(set));  // once for the forms of the same words
+    }
+    for (const CategoryEndings& entry : LINE_ENDING_CATEGORIES) {
+        RhymeCheck::CategoryCount count;
+        count.category = entry.category;
+        std::set<std::string> seen;
+        for (const LineEnding& ending : endings) {
+            if (ending.category != entry.category || !seen.insert(lower_ascii(ending.word)).second) continue;
+            ++count.words;
+            if (rhymed.count(lower_ascii(ending.word)) == 0) count.unrhymed.push_back(ending.word);
+        }
+        check.categories.push_back(std::move(count));
+    }
+    return check;
 }

@@ -2,6 +2,8 @@
 // line-ending words share a rhyme key, and which rhyme with no other.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +18,39 @@ std::string_view word_core(std::string_view token);
 
 // Whether two words are the same word (ASCII letters compared without case).
 bool same_word(std::string_view a, std::string_view b);
+
+// The endings a line's last word can be asked for.
+enum class EndingAsked : uint8_t { BARE, S, ED, ING, POSSESSIVE };
+inline constexpr std::size_t ENDINGS_ASKED = 5;
+
+// The word with its ending, made by the generator's own routines.
+std::string inflected(std::string_view word, EndingAsked ending);
+
+// The categories whose words can be a line's last word, and with which
+// endings. A line ends with the last slot the pattern places:
+// - the verb (an active verb or a prep-verb; an obj-verb always has its object
+//   after it): bare in an exclamation or after a plural subject, with "s",
+//   "ed" or, progressive, "ing";
+// - the adverb, after the verb or at the end;
+// - the noun of a phrase after the verb, or the object noun: bare or with "s";
+// - an object pronoun, as object or in the second phrase;
+// - in a line cut short after its auxiliary, the object's modifier: an active
+//   verb with "ing" or "ed", a noun, bare or with "'s", or an adjective.
+// (With an empty category a line may end earlier; then nothing rhymes with
+// that line's last word here, which only makes a rhyme group's first line
+// harder to keep.)
+struct CategoryEndings {
+    CategoryId category;
+    std::array<bool, ENDINGS_ASKED> endings;  // by EndingAsked
+};
+inline constexpr std::array<CategoryEndings, 6> LINE_ENDING_CATEGORIES = {{
+    {CategoryId::ACTIVE_VERBS, {true, true, true, true, false}},
+    {CategoryId::PREP_VERBS, {true, true, true, true, false}},
+    {CategoryId::ADJECTIVES, {true, false, false, false, false}},
+    {CategoryId::ADVERBS, {true, false, false, false, false}},
+    {CategoryId::NOUNS, {true, true, false, false, true}},
+    {CategoryId::OBJECT_PRONOUNS, {true, false, false, false, false}},
+}};
 
 // One way a vocabulary word can end a line.
 struct LineEnding {
@@ -57,3 +92,19 @@ bool same_word(const RhymeIndex& index, std::string_view a, std::string_view b);
 // The line endings whose form rhymes with no other line-ending form (or has no
 // rhyme key at all), in the order of line_endings.
 std::vector<LineEnding> unrhymed_line_endings(const Vocabulary& vocab, Pronouncer& pronouncer);
+
+// What --check-words --rhyme tells: by line-ending category, the words none
+// of whose line-ending forms rhymes (true_rhyme) with another word's; and the
+// sounds that two or more words end in but only as identical rhymes (each
+// with its words, in lower case).
+struct RhymeCheck {
+    struct CategoryCount {
+        CategoryId category = CategoryId::NOUNS;
+        int words = 0;                          // words with a line-ending form
+        std::vector<std::string> unrhymed;      // in the category's order
+    };
+    std::vector<CategoryCount> categories;      // in LINE_ENDING_CATEGORIES order
+    std::vector<std::vector<std::string>> identical_only;
+};
+
+RhymeCheck check_rhymes(const Vocabulary& vocab, Pronouncer& pronouncer);

@@ -93,6 +93,11 @@ int draw(Composing<P>& c, int low, int high) {
     return c.picks.draw(low, high);
 }
 
+// Picks that tell where the line ends (see compose_traced_line); the
+// composer's own picks do not, and pay nothing for it.
+template <class P>
+constexpr bool TRACES_END = requires(P& p) { p.trace; };
+
 template <class P>
 PhraseSlot& slot(Composing<P>& c, Slot s) {
     return c.state.slots[static_cast<std::size_t>(s)];
@@ -113,6 +118,12 @@ void add_s(Composing<P>& c, Slot s) {
 template <class P>
 void place(Composing<P>& c, Slot s) {
     place_slot(slot(c, s), c.line);
+    if constexpr (TRACES_END<P>) {
+        if (!slot(c, s).empty()) {
+            c.picks.trace.last_slot = static_cast<int>(s);
+            c.picks.trace.placed |= 1u << static_cast<unsigned>(s);
+        }
+    }
 }
 
 // --- Line start ---------------------------------------------------------------
@@ -142,13 +153,13 @@ void draw_line_start(Composing<P>& c) {
 template <class P>
 void start_line(Composing<P>& c) {
     CompositionState& s = c.state;
-    const bool was_quoted = s.quoted;
+    const bool was_quoted = s.carried.quoted;
     c.decided = LineState{};
     c.decided.was_quoted = was_quoted;
-    s.quoted = s.quoted && s.carry != 0;
-    c.decided.exclamation = c.rolls.exclaim_roll == 1 && s.carry != 1;
-    c.decided.question = c.rolls.question_roll == 1 && s.carry != 1 && !was_quoted;
-    if (c.rolls.quote_roll == 1 && s.carry == 0) s.quoted = true;
+    s.carried.quoted = s.carried.quoted && s.carried.carry != 0;
+    c.decided.exclamation = c.rolls.exclaim_roll == 1 && s.carried.carry != 1;
+    c.decided.question = c.rolls.question_roll == 1 && s.carried.carry != 1 && !was_quoted;
+    if (c.rolls.quote_roll == 1 && s.carried.carry == 0) s.carried.quoted = true;
     for (PhraseSlot& word : s.slots) word.clear();
     c.line.length = 0;
 }
@@ -303,11 +314,11 @@ void place_second_phrase(Composing<P>& c) {
 template <class P>
 void place_opening(Composing<P>& c, bool first_line) {
     CompositionState& s = c.state;
-    if (s.quoted && s.carry == 0) c.line.push_back('"');
-    if (c.decided.question && s.carry == 0) {
+    if (s.carried.quoted && s.carried.carry == 0) c.line.push_back('"');
+    if (c.decided.question && s.carried.carry == 0) {
         c.line.append(c.picks.question(s.question_words).view());
     } else if (!c.decided.exclamation) {
-        if (!first_line && s.carry != 2 && (c.rolls.conj_roll == 0 || s.carry == 1)) {
+        if (!first_line && s.carried.carry != 2 && (c.rolls.conj_roll == 0 || s.carried.carry == 1)) {
             place(c, Slot::CONJUNCTION);
             c.decided.opened_with_conjunction = true;
         }
@@ -318,7 +329,7 @@ void place_opening(Composing<P>& c, bool first_line) {
         }
         place(c, Slot::SUBJECT);
     }
-    s.carry = 0;
+    s.carried.carry = 0;
 }
 
 // The first phrase before the verb (pp_place_roll 0-1), never in an
@@ -353,7 +364,7 @@ void place_verb_phrase(Composing<P>& c) {
     if (c.rolls.adverb_place_roll == 0) place(c, Slot::ADVERB);
     if (c.rolls.aux_place_roll == 0) place(c, Slot::AUXILIARY);
     place(c, Slot::VERB);
-    c.state.verb_end = c.line.length;
+    c.state.carried.verb_end = c.line.length;
     if (c.rolls.adverb_place_roll == 1 && !c.decided.object_pronoun) place(c, Slot::ADVERB);
     if (c.rolls.verb_kind_roll <= 2 && c.rolls.pp_place_roll >= 2) {
         place_first_phrase(c, c.rolls.pp_adj_roll < 7);
@@ -410,10 +421,17 @@ void place_end_adverb(Composing<P>& c) {
 // with its conjunction) or 2 (this line gets its conjunction in front).
 template <class P>
 void end_with_comma(Composing<P>& c) {
+    if constexpr (TRACES_END<P>) c.picks.trace.length_at_comma = c.line.length;
     if (c.decided.question || c.decided.exclamation) return;
-    if (c.decided.complements != 0 && c.line.length != c.state.verb_end) return;
+    if (c.decided.complements != 0 && c.line.length != c.state.carried.verb_end) return;
     if (c.line.length > 0) c.line.text[static_cast<std::size_t>(c.line.length - 1)] = ',';
-    c.state.carry = static_cast<int16_t>(draw(c, 1, 2));
+    if constexpr (TRACES_END<P>) {
+        if (c.picks.forced.carry != 0) {  // no draw: the carry was chosen with the last word
+            c.state.carried.carry = c.picks.forced.carry;
+            return;
+        }
+    }
+    c.state.carried.carry = static_cast<int16_t>(draw(c, 1, 2));
 }
 
 // "?" for a question, "!" for an exclamation, then the closing quote of a
@@ -422,7 +440,7 @@ template <class P>
 void add_closing_marks(Composing<P>& c) {
     if (c.decided.question) c.line.push_back('?');
     if (c.decided.exclamation) c.line.push_back('!');
-    if (c.state.quoted && c.state.carry == 0) c.line.push_back('"');
+    if (c.state.carried.quoted && c.state.carried.carry == 0) c.line.push_back('"');
 }
 
 // A line that runs on with carry 2 and did not open with its conjunction gets
@@ -430,7 +448,8 @@ void add_closing_marks(Composing<P>& c) {
 // moves before the conjunction and leaves a blank in its place.
 template <class P>
 void put_conjunction_in_front(Composing<P>& c) {
-    if (c.state.carry != 2 || c.decided.opened_with_conjunction) return;
+    if (c.state.carried.carry != 2 || c.decided.opened_with_conjunction) return;
+    if constexpr (TRACES_END<P>) c.picks.trace.conjunction_in_front = true;
     PoemLine& work = c.state.work;
     work.clear();
     if (c.line.length > 0 && c.line.text[0] == '"') {
@@ -474,6 +493,26 @@ void compose(Composing<P>& c, bool first_line) {
     put_conjunction_in_front(c);
 }
 
+// The plain picks, telling where the line ends, and giving the forced slot
+// its forced word after the draws of its pick.
+struct TracedPicks : PlainPicks {
+    LineEndTrace& trace;
+    const ForcedEnd& forced;
+    const PhraseSlot* forced_slot;
+    const PhraseSlot* slots;  // the state's, where the slot's number is counted from
+
+    void fill(PhraseSlot& slot, CategoryId id) {
+        PlainPicks::fill(slot, id);
+        trace.category[static_cast<std::size_t>(&slot - slots)] = id;
+        if (&slot == forced_slot) slot.word = forced.word;
+    }
+    const Word& question(const Category& question_words) {
+        const Word& word = PlainPicks::question(question_words);
+        trace.question = &word;
+        return word;
+    }
+};
+
 }  // namespace
 
 void append_word(const PhraseSlot& slot, PoemLine& line) {
@@ -484,12 +523,12 @@ void append_word(const PhraseSlot& slot, PoemLine& line) {
 }
 
 void composition_start_run(CompositionState& state, int n) {
-    state.carry = 0;
-    state.quoted = false;
-    state.verb_end.reset();
+    state.carried.carry = 0;
+    state.carried.quoted = false;
+    state.carried.verb_end.reset();
     state.question_words = make_question_words();
-    state.line = LineState{};
-    state.picks = PickPlan{};
+    state.carried.line = LineState{};
+    state.carried.picks = PickPlan{};
     for (int j = 0; j < n && j < MAX_POEM_LINES; ++j) state.poem_lines[static_cast<std::size_t>(j)].clear();
 }
 
@@ -505,20 +544,40 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
 
 int16_t compose_line_text(CompositionState& state, Vocabulary& vocab, std::span<char, LINE_SIZE> out, int64_t i) {
     // Settled once a run, not tested at every pick.
-    if (i == 0) state.picks = plan_picks(vocab, state.question_words);
+    if (i == 0) state.carried.picks = plan_picks(vocab, state.question_words);
     LineText line{out, 0};
     // The source is chosen once a line, not tested at every draw.
-    if (state.picks.plain && !state.rng.scripted && !state.rng.record) {
+    if (state.carried.picks.plain && !state.rng.scripted && !state.rng.record) {
         RandomState& generator = state.rng.generator;
         random_reserve(generator, MAX_LINE_DRAWS);
-        PlainPicks picks{generator.words.data() + generator.next, vocab, state.picks};
-        Composing<PlainPicks> c{state, picks, line, state.line, {}};
+        PlainPicks picks{generator.words.data() + generator.next, vocab, state.carried.picks};
+        Composing<PlainPicks> c{state, picks, line, state.carried.line, {}};
         compose(c, i == 0);
         generator.next = static_cast<std::size_t>(picks.values - generator.words.data());
     } else {
         CheckedPicks picks{state.rng, vocab};
-        Composing<CheckedPicks> c{state, picks, line, state.line, {}};
+        Composing<CheckedPicks> c{state, picks, line, state.carried.line, {}};
         compose(c, i == 0);
     }
     return line.length;
+}
+
+bool compose_traced_line(CompositionState& state, Vocabulary& vocab, PoemLine& line, int64_t i, LineEndTrace& trace,
+                         const ForcedEnd& forced) {
+    if (i == 0) state.carried.picks = plan_picks(vocab, state.question_words);
+    if (!state.carried.picks.plain || state.rng.scripted || state.rng.record) return false;
+    trace = LineEndTrace{};
+    LineText text{line.text, 0};
+    RandomState& generator = state.rng.generator;
+    random_reserve(generator, MAX_LINE_DRAWS);
+    const PhraseSlot* forced_slot =
+        forced.word != nullptr && forced.slot >= 0 && forced.slot < SLOT_COUNT ? &state.slots[static_cast<std::size_t>(forced.slot)] : nullptr;
+    TracedPicks picks{
+        {generator.words.data() + generator.next, vocab, state.carried.picks}, trace, forced, forced_slot, state.slots.data()};
+    Composing<TracedPicks> c{state, picks, text, state.carried.line, {}};
+    compose(c, i == 0);
+    generator.next = static_cast<std::size_t>(picks.values - generator.words.data());
+    line.length = text.length;
+    line.text[static_cast<std::size_t>(line.length)] = '\0';
+    return true;
 }

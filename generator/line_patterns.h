@@ -90,13 +90,11 @@ struct LineState {
     int complements = 0;
 };
 
-// The whole state of one run of composition, a plain record: a copy taken
-// between two lines composes the same next lines as the original. `rng`,
-// `carry`, `quoted`, `verb_end` and `picks` pass from line to line; the rest
-// is per line or scratch (the slots refer to the vocabulary's words only
-// while their line is built).
-struct CompositionState {
-    RandomSource rng;
+// What a line leaves in the composition state for the lines after it, the
+// random stream apart: how the run picks its words, and how the last line
+// ended. A line composed and then undone leaves no trace once this is put
+// back as it was before the line.
+struct CarriedState {
     // How this run picks its words, settled at its first line (line 0): the
     // run's vocabulary must not change its words between its lines.
     PickPlan picks;
@@ -107,8 +105,17 @@ struct CompositionState {
     // The line's length right after its verb; nothing before any line of the
     // run placed a verb (and nothing compares equal to it then).
     std::optional<int16_t> verb_end;
-    Category question_words;
     LineState line;
+};
+
+// The whole state of one run of composition, a plain record: a copy taken
+// between two lines composes the same next lines as the original. `rng` and
+// `carried` pass from line to line; the rest is per line or scratch (the
+// slots refer to the vocabulary's words only while their line is built).
+struct CompositionState {
+    RandomSource rng;
+    CarriedState carried;
+    Category question_words;
     // The words of the line being composed, by Slot; emptied at the start of
     // every line.
     std::array<PhraseSlot, SLOT_COUNT> slots{};
@@ -132,6 +139,36 @@ void compose_line_into(CompositionState& state, Vocabulary& vocab, PoemLine& lin
 // The same, into `out`, not terminated; returns the line's length. Bytes of
 // `out` past the line may be overwritten.
 int16_t compose_line_text(CompositionState& state, Vocabulary& vocab, std::span<char, LINE_SIZE> out, int64_t i);
+
+// Where a line composed by compose_traced_line ends.
+struct LineEndTrace {
+    int last_slot = -1;           // the Slot placed last with a word in it; -1: none
+    int16_t length_at_comma = 0;  // the line's length when its comma was decided
+    uint32_t placed = 0;          // bit s: Slot s was placed with a word in it
+    std::array<CategoryId, SLOT_COUNT> category{};  // what each filled slot was picked from
+    const Word* question = nullptr;                 // the question word placed, if any
+    bool conjunction_in_front = false;              // the conjunction was put in front
+};
+
+// What compose_traced_line forces: the pick of slot `slot` makes its draws as
+// always and then holds `word` (none when `word` is null); a comma of the line
+// takes `carry` (1 or 2) without its draw (0: drawn as always).
+struct ForcedEnd {
+    int slot = -1;
+    const Word* word = nullptr;
+    int16_t carry = 0;
+};
+
+// compose_line_into, telling where the line ends, and with a forced last
+// word and carry when asked: the same line from the same stream as
+// compose_line_into when nothing is forced. Only for a plain plan and a
+// source neither scripted nor recording; false (and nothing composed)
+// otherwise. The line's draws are taken from the generator's words made
+// ahead, which stay in place after the line: a caller that noted the
+// generator's position before (after random_reserve of MAX_LINE_DRAWS) can
+// compose the same line again from there.
+bool compose_traced_line(CompositionState& state, Vocabulary& vocab, PoemLine& line, int64_t i, LineEndTrace& trace,
+                         const ForcedEnd& forced = {});
 
 // Appends the slot's text and one blank (as much of them as fits); an empty
 // slot adds nothing.

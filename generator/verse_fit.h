@@ -1,22 +1,38 @@
-// Lines that rhyme and scan, from the same grammar: candidate lines are
-// composed as always, and the first that fits what its place in the rhyme
-// scheme and the syllable range ask is kept. The composer itself is not
-// changed: before each candidate, what passes from line to line in the
-// composition state is put back as the last kept line left it, so that only
-// the kept line's composition stays in the state.
+// Lines that rhyme and scan, from the same grammar: a kept line is
+// distributed as the composer's lines are, given that they fit what the
+// line's place in the rhyme scheme, the syllable range and the poem ask
+// (which plain rejection of whole candidates gives), and it is found cheaply.
 //
-// The random stream goes on through every candidate: a rejected candidate
-// consumes its draws, and the next candidate starts where it stopped. All
-// else that passes from line to line (the run-on, the quote, the verb's end,
-// the line state) is the kept line's, as if the rejected candidates had never
-// been composed. (Picking a temporary word may rescale its category's chances
-// in place; the rescaled chances draw exactly as the old ones do, and a second
-// rescale changes nothing, so a rejected candidate leaves no trace there
-// either.)
+// The method. A candidate line is composed with the stream as always, and
+// it is told where the line ends: in which slot, with a word of which
+// category and which ending. All the line's draws but the pick of that last
+// word (call them D) decide the rest of the line; the last word is one of
+// the category's n words, each equally likely. Of those, k(D) make the line
+// fit (its form's rhyme, and its syllables with the rest's). Plain rejection
+// keeps (D, w) with probability p(D) / n for each fitting w, so the kept D is
+// distributed as p(D) k(D), and w, given D, uniformly over the k(D). Here D
+// is kept with probability S k(D) / n, for one S a line (the largest whole
+// number with S k <= n for every category and ending that can end a line),
+// and then w is drawn among the k(D) and the line composed again from the
+// same draws with w in its slot. That is the same distribution, at S times
+// fewer candidates; the words' forms are worked out once a run, so a
+// candidate costs a composed line and a few look-ups. One line's comma can
+// depend on the last word's length (a line cut short, compared with the last
+// verb's end): there the carry the comma draws is chosen with the word.
+// Runs whose picks are not plain (temporary words, scripted sources) keep
+// whole candidates by plain rejection.
+//
+// Before each candidate, what passes from line to line in the composition
+// state (CarriedState) is put back as the last kept line left it, so only the
+// kept line's composition stays in the state. (Picking a temporary word may
+// rescale its category's chances in place; the rescaled chances draw exactly
+// as the old ones do, and a second rescale changes nothing, so a rejected
+// candidate leaves no trace there either.)
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +44,8 @@
 #include "vocab/pronunciation.h"
 #include "vocab/vocabulary.h"
 
-// How many candidates a line may take before the last one is kept unfitted.
+// How many candidates a line may take before the best one seen is kept
+// unfitted.
 inline constexpr int MAX_CANDIDATES = 20000;
 
 // The letter of a line that rhymes with no other.
@@ -73,28 +90,6 @@ enum class RhymeRule {
     RHYMES_WITH_NONE,  // an "x" line
 };
 
-// What a line must be to be kept.
-struct LineDemand {
-    RhymeRule rule = RhymeRule::ANY;
-    // CONTINUES_GROUP: the group's rhyme key, which the last word must have,
-    // and the group's last words so far, which it must not be (nor another
-    // form of the same vocabulary word).
-    std::string key;
-    std::vector<std::string> words_taken;
-    // OPENS_GROUP and RHYMES_WITH_NONE: the rhyme keys of the lines of the
-    // repetition so far, which the last word must not have.
-    std::vector<std::string> keys_taken;
-    // OPENS_GROUP: how many other vocabulary words must have a line-ending
-    // form with the last word's rhyme key (the group's other lines).
-    int partners = 0;
-    // OPENS_GROUP: the sample's lines of that key, with another last word and
-    // within the syllable range, that each of the group's other lines needs
-    // (none when the run took no sample). Points into the VerseRun, valid
-    // while it lives.
-    const std::unordered_map<std::string, std::vector<std::string>>* sampled = nullptr;
-    std::optional<SyllableRange> syllables;
-};
-
 // What rhyme and metre see of a line: its last word, that word's rhyme key,
 // and the syllables of all its words (nothing when a word is not known).
 struct LineSound {
@@ -105,68 +100,168 @@ struct LineSound {
 
 LineSound line_sound(std::string_view line, Pronouncer& pronouncer);
 
-// Whether a line with this sound meets the demand.
-bool sound_fits(const LineSound& sound, const LineDemand& demand, const RhymeIndex& endings);
+// What a line must be to be kept.
+struct LineDemand {
+    RhymeRule rule = RhymeRule::ANY;
+    // CONTINUES_GROUP: the group's rhyme key, which the last word must have,
+    // and the onsets of the group's words, none of which it may have (it
+    // must rhyme with each of them, see true_rhyme).
+    std::string key;
+    std::vector<std::string> onsets_taken;
+    // With a scheme: last words the line must not end in (nor another form of
+    // the same vocabulary word): the group's, and the poem's.
+    std::vector<std::string> words_taken;
+    // OPENS_GROUP and RHYMES_WITH_NONE: rhyme keys the last word must not
+    // have: those of the repetition's lines so far and, opening a group,
+    // the sounds the poem's groups opened on.
+    std::vector<std::string> keys_taken;
+    // OPENS_GROUP: how many other vocabulary words, each with another onset,
+    // must have a line-ending form of the last word's rhyme key that fits the
+    // syllable range (the group's other lines).
+    int partners = 0;
+    std::optional<SyllableRange> syllables;
+    // Any further condition on the whole line, tried on a line that meets the
+    // rest (a kept line then is distributed as the composer's lines given all
+    // of the demand); none when empty.
+    std::function<bool(std::string_view line, const LineSound& sound)> also;
+};
 
 struct FitOutcome {
-    bool fitted = false;  // false: the bound was reached and the last candidate kept
+    bool fitted = false;  // false: nothing fitted within the bound, and the best candidate was kept
     int candidates = 0;   // candidates composed, the kept one included
 };
 
-// Composes the line of index `i` (as compose_line_into) into `line`: the first
-// of at most `max_candidates` candidates that meets the demand, or else the
-// last one.
-FitOutcome compose_fitting_line(CompositionState& state, Vocabulary& vocab, PoemLine& line, int64_t i,
-                                const LineDemand& demand, Pronouncer& pronouncer, const RhymeIndex& endings,
-                                int max_candidates = MAX_CANDIDATES);
+struct VerseRun;
 
-// The lines of the sample taken at the start of a run, and how many of them
-// a key must have, with another last word, for each of a group's later
-// lines: about one line in 2,000, so that a group is only opened on a rhyme
-// that its later lines find well within MAX_CANDIDATES.
-inline constexpr int SAMPLE_LINES = 8000;
-inline constexpr int SAMPLED_LINES_PER_PARTNER = 4;
-inline constexpr uint32_t SAMPLE_SEED = 1;
+// Composes the line of index `i` (as compose_line_into) into `line`: a line
+// that meets the demand, distributed as the composer's lines that meet it,
+// from at most `max_candidates` candidates; or else the best candidate seen
+// (one that rhymes if any did, else the nearest in syllables).
+FitOutcome compose_fitting_line(VerseRun& run, CompositionState& state, Vocabulary& vocab, PoemLine& line, int64_t i,
+                                const LineDemand& demand, Pronouncer& pronouncer, int max_candidates = MAX_CANDIDATES);
+
+// The same by plain rejection of whole candidates: the first candidate that
+// meets the demand. The measure the sampler above is held to.
+FitOutcome compose_fitting_line_by_rejection(VerseRun& run, CompositionState& state, Vocabulary& vocab, PoemLine& line,
+                                             int64_t i, const LineDemand& demand, Pronouncer& pronouncer,
+                                             int max_candidates = MAX_CANDIDATES);
 
 // What a run is asked to keep; neither set means every line as it comes.
 struct VerseConditions {
     std::optional<RhymeScheme> scheme;
     std::optional<SyllableRange> syllables;
+    // How many lines make one poem, within which a sound opens at most one
+    // group and no word ends two lines: 0 for a run of any length, where the
+    // poem is the current repetition of the scheme when it has
+    // POEM_GROUPS groups or more, else the last POEM_GROUPS groups.
+    int64_t poem_lines = 0;
+    // The run's seed, for the sample of lines that tells which words end
+    // lines often enough to be a group's partners.
+    uint32_t seed = 1;
 };
 
 inline constexpr std::size_t LETTER_COUNT = 26;
+inline constexpr std::size_t POEM_GROUPS = 8;
+// The fewest syllables the rest of a line has (a subject and a verb): a
+// word longer than the range less these ends no line of the range.
+inline constexpr int MIN_REST_SYLLABLES = 2;
+// The sample of lines taken at a run's start, and how many lines at most a
+// partner word may take, on average, to end one of them.
+inline constexpr int SAMPLE_LINES = 4000;
+inline constexpr double FORM_REACH = 20000;
 
-// The conditioning of one run of lines: the conditions, the rhyme index of
-// the run's vocabulary, the groups of the scheme's current repetition, and
-// what the run took so far.
+// One way a loaded word ends a line: the last word a line has when the word
+// is picked for its last slot with one ending, and how that sounds.
+struct EndForm {
+    std::string last_word;  // lower case
+    int syllables = -1;     // of the whole form; -1: not known
+    int length = 0;         // of the whole form's text
+    int key = -1;           // the rhyme key, as an index into EndForms::keys; -1: none
+    int onset = -1;         // the onset, as an index into EndForms::onsets
+    int word = -1;          // the vocabulary word (lower case), as an index into EndForms::words
+    // Vocabulary words other than its own, each with an onset of its own
+    // other than this form's, with a form of this key that fits the range
+    // and ends lines often enough (`reachable`).
+    int partners = 0;
+    bool reachable = true;
+    int table = 0;  // the index of its table in EndForms::tables
+};
+
+// The forms of one category's loaded words with one ending, by word index.
+struct EndTable {
+    CategoryId category = CategoryId::NOUNS;
+    int request = 0;  // the ending asked for: bare, "s", "ed", "ing", "'s"
+    std::size_t first = 0;  // index of word 0's form in EndForms::forms
+    int count = 0;
+};
+
+// The line-ending forms of a run's vocabulary, worked out once a run.
+struct EndForms {
+    std::vector<EndForm> forms;
+    std::vector<EndTable> tables;
+    std::vector<std::string> keys, onsets, words;
+    std::unordered_map<std::string, int> key_ids, onset_ids, word_ids;
+    std::unordered_map<std::string, std::vector<std::size_t>> forms_of_text;  // by last word
+    std::vector<std::vector<std::size_t>> forms_of_key;                       // by key
+    std::vector<std::vector<std::size_t>> forms_of_word;                      // by word
+    // By category, word and ending code, the syllables of each word as the
+    // composer places it, worked out when first asked for (-2 before; -1:
+    // not known).
+    std::array<std::vector<std::array<int8_t, 9>>, CATEGORY_COUNT> word_syllables;
+    // By base and table, the counts of the table's forms by syllables (the
+    // last entry: not known): base 0 holds every form, base p + 1 the forms
+    // that can open a group with p partners.
+    std::vector<std::vector<std::vector<int>>> base_counts;
+};
+
+// The conditioning of one run of lines: the conditions, the line-ending
+// forms of the run's vocabulary, the groups of the scheme's current
+// repetition and of the poem, and what the run took so far.
 struct VerseRun {
     VerseConditions conditions;
-    RhymeIndex endings;
-    // By rhyme key, the last word of every sampled line of that key within
-    // the syllable range (a line per entry), as the line spells it.
-    std::unordered_map<std::string, std::vector<std::string>> sampled;
+    EndForms ends;
     int max_candidates = MAX_CANDIDATES;
+    // Keep whole candidates by plain rejection (compose_fitting_line_by_rejection):
+    // the measure the sampler is compared with, in the tests and the benchmark.
+    bool by_rejection = false;
 
     // The current repetition of the scheme (its number, from 0): each
-    // letter's rhyme key and last words, and the keys of all its lines. A
-    // letter whose key is empty (no line yet, or a first line kept unfitted
-    // without a key) opens its group with its next line.
+    // letter's rhyme key, onsets and last words, and the keys of all its
+    // lines. A letter whose key is empty (no line yet, or a first line kept
+    // unfitted without a key) opens its group with its next line.
     int64_t repetition = -1;
     std::array<std::string, LETTER_COUNT> group_keys{};
+    std::array<std::vector<std::string>, LETTER_COUNT> group_onsets{};
     std::array<std::vector<std::string>, LETTER_COUNT> group_words{};
     std::vector<std::string> keys_taken;
+    // The poem's groups so far, oldest first: the key each opened on, and the
+    // last words of all its lines.
+    struct Group {
+        std::string key;
+        std::vector<std::string> words;
+    };
+    std::vector<Group> poem;
+    int64_t poem_number = -1;
 
-    int64_t lines = 0;          // lines composed
-    int64_t unfitted_lines = 0; // lines kept after the bound was reached
-    int64_t candidates = 0;     // candidates composed for all lines
+    int64_t lines = 0;           // lines composed
+    int64_t unfitted_lines = 0;  // lines kept unfitted
+    int64_t candidates = 0;      // candidates composed for all lines
+    int64_t given_up_sounds = 0; // groups that gave up their sound for a new one
+    int64_t off_table_ends = 0;  // candidates ending in a form of no table (none expected)
 };
 
 // A run under these conditions over the vocabulary as it is now (its words
-// and temporary words). With a scheme, the rhyme index is made here, and
-// SAMPLE_LINES lines are composed from a stream of their own (seeded with
-// SAMPLE_SEED; the run's stream is not touched) to see how often each rhyme
-// ends a line: a group is only opened on a rhyme that ends enough of them.
+// and temporary words): with a scheme or a range, the line-ending forms of
+// its loaded words are worked out here.
 VerseRun start_verse_run(const VerseConditions& conditions, Vocabulary& vocab, Pronouncer& pronouncer);
+
+// The form of a line's last word as the run knows it (lower case), or one
+// made for it from the pronouncer when no loaded word ends in it.
+EndForm end_form_of_text(VerseRun& run, std::string_view last_word, Pronouncer& pronouncer);
+
+// Whether a line whose last word has this form and whose words have these
+// syllables meets the demand (`also` apart).
+bool form_fits(VerseRun& run, const EndForm& form, std::optional<int> syllables, const LineDemand& demand);
 
 // What line `i` of the run must be, from its place in the scheme.
 LineDemand line_demand(const VerseRun& run, int64_t i);
@@ -178,6 +273,10 @@ FitOutcome compose_verse_line(VerseRun& run, CompositionState& state, Vocabulary
 
 // Whether the conditions ask anything of a line (a scheme or a range).
 bool asks_anything(const VerseConditions& conditions);
+
+// What the conditions are, in words for a window's border: "abab, 8-10
+// syllables", "aabb", "8 syllables"; "" when they ask nothing.
+std::string conditions_title(const VerseConditions& conditions);
 
 // What the run says when some lines could not be fitted: "3 of 400 lines
 // could not be made to rhyme" (to scan, with a syllable range only; to rhyme

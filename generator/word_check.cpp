@@ -145,6 +145,22 @@ std::optional<std::string> suggestion(Cp437Dictionary& dictionary, std::string_v
     return std::nullopt;
 }
 
+// The bytes a terminal takes as commands (0x01 to 0x1F and 0x7F): in a word
+// they are no letters, and a message shows each as an escape.
+bool is_control_byte(unsigned char byte) {
+    return (byte >= 0x01 && byte < 0x20) || byte == 0x7f;
+}
+
+constexpr unsigned char ESCAPE_BYTE = 0x1b;
+
+// "\e" for the escape byte, "\x07" for the others.
+std::string escaped_byte(unsigned char byte) {
+    if (byte == ESCAPE_BYTE) return "\\e";
+    std::array<char, 5> hex{};
+    std::snprintf(hex.data(), hex.size(), "\\x%02x", byte);
+    return hex.data();
+}
+
 std::string count_of(std::size_t n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
@@ -269,10 +285,44 @@ void check_unshowable(const Category& cat, std::span<const StoredWordPlace> plac
     }
 }
 
-// A file that is not UTF-8 and holds bytes above 127 is read as code page 437.
-void check_coding(const WordStream& stream, FileReport& out) {
+// Each control byte of a word, once a word, with the glyph the screen shows
+// for it.
+void check_control_bytes(const Category& cat, std::span<const StoredWordPlace> places, FileReport& out) {
+    const std::size_t n = words_with_places(cat, places);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string_view word = word_at(cat, k);
+        std::string named;
+        for (const char c : word) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (!is_control_byte(byte) || named.find(c) != std::string::npos) continue;
+            named.push_back(c);
+            out.finding(places[k].line, quoted_word(word) + " holds the control byte " + escaped_byte(byte) +
+                                            ", shown as " + quoted_text(cp437_to_utf8(std::string_view(&c, 1))));
+        }
+    }
+}
+
+// The first stored word that holds a byte above 127, if any.
+std::optional<std::string_view> word_with_high_byte(const Category& cat, std::span<const StoredWordPlace> places) {
+    const std::size_t n = words_with_places(cat, places);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string_view word = word_at(cat, k);
+        if (std::any_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            return word;
+    }
+    return std::nullopt;
+}
+
+// A file that is not UTF-8 and holds bytes above 127 is read as code page 437:
+// a file written in another code page (Latin-1 shows "crème" as "crΦme")
+// reads wrong, so it is a finding, with a word as the screen shows it.
+void check_coding(const WordStream& stream, const Category& cat, std::span<const StoredWordPlace> places,
+                  FileReport& out) {
     if (stream.coding != WordFileCoding::bytes || !stream.high_bytes) return;
-    out.note(stream.not_utf8_line, "not UTF-8 from this line on: the file is read as code page 437");
+    std::string text = "not UTF-8 from this line on: the file is read as code page 437";
+    if (const std::optional<std::string_view> example = word_with_high_byte(cat, places))
+        text += ", so a word shows as " + quoted_word(*example) + "; save the file as UTF-8 if that is not the word";
+    out.finding(stream.not_utf8_line, std::move(text));
 }
 
 void check_articles(const Category& cat, std::span<const StoredWordPlace> places, FileReport& out) {
@@ -365,10 +415,8 @@ std::string quoted_text(std::string_view utf8) {
         if (c == '"' || c == '\\') {
             text += '\\';
             text += c;
-        } else if (byte < 0x20 || byte == 0x7f) {
-            std::array<char, 5> hex{};
-            std::snprintf(hex.data(), hex.size(), "\\x%02x", byte);
-            text += hex.data();
+        } else if (byte == 0 || is_control_byte(byte)) {
+            text += escaped_byte(byte);
         } else {
             text += c;
         }
@@ -397,7 +445,8 @@ WordCheckReport check_word_files(const WordCheckOptions& options) {
             const RestOfFile rest = read_rest(stream);
             check_runs(cat, places, rest.run_goes_on, file);
             check_unshowable(cat, places, file);
-            check_coding(stream, file);
+            check_control_bytes(cat, places, file);
+            check_coding(stream, cat, places, file);
             check_rest(stream, rest, file);
             if (is_article_file(id)) check_articles(cat, places, file);
             const std::span<const WordEnding> endings = category_endings(id);

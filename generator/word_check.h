@@ -4,8 +4,10 @@
 //   - what the reader did to the file: a file that cannot be opened, a file
 //     without words, a run cut into pieces, words past the 500th, bytes after
 //     a byte 26, a carriage return that joined the halves of a run, each
-//     character that code page 437 lacks (read as '?'), and, as a note, a
-//     file that is not UTF-8 and so is read as code page 437;
+//     character that code page 437 lacks (read as '?'), each control byte
+//     of a word (shown as an escape, with its glyph), and a file that is not
+//     UTF-8 and holds bytes above 127, so is read as code page 437 (with a
+//     word as the screen shows it);
 //   - with a dictionary (asked in UTF-8), every ending the generator can put on a word of that
 //     category that gives a form the dictionary does not know as that word's;
 //   - "a" or "an" among the articles, which stand before words of either sound.
@@ -53,7 +55,7 @@ std::string word_check_summary(const WordCheckReport& report);
 
 // The text of a word (code page 437) in a message: in UTF-8, in double
 // quotes, with a double quote, a backslash and every control byte written as
-// an escape.
+// an escape (\e for the escape byte, \x07 for the others).
 std::string quoted_word(std::string_view word);
 // The same for a text that is UTF-8 already.
 std::string quoted_text(std::string_view utf8);

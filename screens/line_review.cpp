@@ -310,7 +310,12 @@ void compose_poem_lines(PoemRun& run, Vocabulary& vocab, int n) {
         for (int i = 0; i < n; ++i) compose_line(run.composition, vocab, i);
         return;
     }
-    VerseRun verse = start_verse_run(run.verse, vocab, *run.pronouncer);
+    // The Poem run's lines are one poem; the sample of lines that tells which
+    // words end lines often comes from the run's own seed.
+    VerseConditions conditions = run.verse;
+    conditions.poem_lines = n;
+    conditions.seed = static_cast<uint32_t>(run.seed_second.value_or(1));
+    VerseRun verse = start_verse_run(conditions, vocab, *run.pronouncer);
     for (int i = 0; i < n; ++i)
         compose_verse_line(verse, run.composition, vocab, *run.pronouncer, run.composition.poem_lines[at(i)], i);
     if (verse.unfitted_lines > 0) run.unfitted = std::string(" ").append(unfitted_lines_message(verse));
@@ -425,8 +430,11 @@ void move_or_save(Toolkit& tk, ReviewSaving& saving, ReviewPage& page, ReviewAct
 
 void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run) {
     ScreenConfig& cfg = tk.cfg;
+    // With a scheme or a range the top border names them, cut to its width.
+    std::string title;
+    if (run.pronouncer && asks_anything(run.verse)) title = conditions_title(run.verse).substr(0, REVIEW_WIDTH - 2);
     const int16_t id =
-        win_open(tk, 1, 7, REVIEW_WIDTH, REVIEW_HEIGHT, BORDER_SINGLE, "", cfg.normal_attr, cfg.normal_attr);
+        win_open(tk, 1, 7, REVIEW_WIDTH, REVIEW_HEIGHT, BORDER_SINGLE, title, cfg.normal_attr, cfg.normal_attr);
     // The file is named by its path; the screen shows the path's characters
     // in code page 437.
     const std::string name = cp437_text_shown(vocab.output_file_name);

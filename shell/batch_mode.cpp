@@ -140,7 +140,8 @@ void put_verse_line(BatchOutput& out, VerseBatch& verse, CompositionState& state
 // lines it could not fit ("" when all fitted).
 bool write_lines(const BatchOptions& options, Vocabulary& vocab, std::FILE* stream, std::string& unfitted) {
     auto state = std::make_unique<CompositionState>();
-    random_seed(state->rng, options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr)));
+    const uint32_t seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
+    random_seed(state->rng, seed);
     composition_start_run(*state, 0);
     auto out = std::make_unique<BatchOutput>(BatchOutput{stream, -1, {}});
     if (std::fflush(stream) == 0) out->fd = ::fileno(stream);
@@ -150,8 +151,10 @@ bool write_lines(const BatchOptions& options, Vocabulary& vocab, std::FILE* stre
     // exactly as always.
     std::unique_ptr<VerseBatch> verse;
     if (options.pronouncer != nullptr && asks_anything(options.verse)) {
+        VerseConditions conditions = options.verse;
+        conditions.seed = seed;  // the run's sample of lines comes from its own seed
         verse = std::make_unique<VerseBatch>(
-            VerseBatch{start_verse_run(options.verse, vocab, *options.pronouncer), *options.pronouncer, {}});
+            VerseBatch{start_verse_run(conditions, vocab, *options.pronouncer), *options.pronouncer, {}});
     }
     errno = 0;
     for (int64_t i = 0; i < options.lines; ++i) {

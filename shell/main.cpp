@@ -94,6 +94,7 @@ int run_mode(const CommandLine& line) {
         case ProgramMode::check_words:
             return check_words_main({.words_dir = *line.word_folder,
                                      .dictionary = line.dictionary,
+                                     .dictionary_named = line.dictionary_named,
                                      .verbose = line.verbose,
                                      .pronouncer = pronouncer.get()});
         default:

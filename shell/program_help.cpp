@@ -125,9 +125,9 @@ are used from each file)
 Batch mode
 )" + option_lines(HelpSection::batch, 16) + R"(
 Verse (interactive and --print; needs espeak-ng in the build)
-)" + option_lines(HelpSection::verse, 25) + R"(                         Each line is the first of up to 20000 the grammar
-                         makes that fits; when none fits, the last is kept
-                         and the run says how many lines were not fitted
+)" + option_lines(HelpSection::verse, 25) + R"(                         Each line is one the grammar makes that fits, as
+                         likely as the grammar makes it; when none fits, the
+                         best seen is kept and the run says how many
 
 Word check
 )" + option_lines(HelpSection::check, 25) + R"(

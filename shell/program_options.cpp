@@ -66,6 +66,7 @@ std::string take_output_file(CommandLine& line, std::string_view value) {
 std::string take_dictionary(CommandLine& line, std::string_view value) {
     if (value.empty()) return "--dictionary needs a path";
     line.dictionary = std::string(value);
+    line.dictionary_named = true;
     return {};
 }
 
@@ -145,8 +146,9 @@ constexpr std::array OPTIONS = {
                       "abab, abba, aaxa): lines of one letter end in\n"
                       "different words that rhyme; x rhymes with nothing"},
     OptionRow{.name = "--rhyme", .modes = CHECK, .handle = take_unrhymed, .section = HelpSection::check,
-              .help = "also notes each word that ends lines in a form that\n"
-                      "rhymes with no other line-ending word"},
+              .help = "also notes, a word file a line, how many line-ending\n"
+                      "words rhyme with no other, and the sounds with only\n"
+                      "identical rhymes (with --verbose: the words)"},
     OptionRow{.name = "--syllables", .value_name = "a syllable range", .value_shown = "RANGE",
               .modes = INTERACTIVE | PRINT, .handle = take_syllables, .section = HelpSection::verse,
               .help = "8 or 7-9: the syllables every line has"},
@@ -309,7 +311,7 @@ std::vector<std::string> mode_usage_words(ProgramMode mode, bool short_names) {
         if (row.selects == mode) words.push_back(shown_option(row));
     }
     for (const OptionRow& row : OPTIONS) {
-        if (!row.selects && valid_in(row, mode)) words.push_back("[" + shown_option(row) + "]");
+        if (!row.selects && valid_in(row, mode)) words.push_back(std::string("[").append(shown_option(row)).append("]"));
     }
     if (mode == ProgramMode::interactive) {
         std::string letters;

@@ -28,6 +28,7 @@ struct CommandLine {
     std::optional<unsigned> seed;                  // --seed S; none: seeded from the clock
     BatchFormat format = BatchFormat::whole_lines;  // --as-saved
     std::string dictionary;                        // --dictionary PATH (the default one unless given)
+    bool dictionary_named = false;                 // --dictionary was given
     bool verbose = false;                          // --verbose
     // What the lines must be (--rhyme SCHEME, --syllables RANGE; interactive
     // and --print): nothing asked when neither is given.

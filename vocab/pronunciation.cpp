@@ -66,6 +66,63 @@ std::vector<std::string_view> form_words(std::string_view form) {
     return words;
 }
 
+// --- Syllables as a reader counts them ------------------------------------------
+//
+// espeak-ng's phonemes are made for speech, and a few of its names and
+// sequences count otherwise than a reader hears the word. Each correction
+// below names the words it is for.
+
+bool is_name(const std::vector<Phoneme>& names, std::size_t k, std::string_view name) {
+    return k < names.size() && names[k].name == name;
+}
+
+bool is_sibilant(std::string_view name) {
+    return name == "s" || name == "z" || name == "S" || name == "Z" || name == "tS" || name == "dZ";
+}
+
+// "cage's", "village's": the library joins the "'s" of a possessive to a
+// final sibilant without the vowel between ("dZ z"); a reader says it
+// ("dZ I2 z"), so it is put in, for the count and the rhyme key alike.
+void separate_final_sibilants(std::vector<Phoneme>& names) {
+    const std::size_t n = names.size();
+    if (n >= 2 && is_sibilant(names[n - 1].name) && is_sibilant(names[n - 2].name)) {
+        names.insert(names.end() - 1, Phoneme{"I2", false});
+    }
+}
+
+// How many syllables a reader hears in the vowel names[k].
+int syllables_heard(const std::vector<Phoneme>& names, std::size_t k) {
+    const std::string_view name = names[k].name;
+    // A diphthong and a schwa in one name: "fire" (aI3), "lion", "quiet"
+    // (aI@), "hour" (aU@) are two syllables.
+    if (name == "aI@" || name == "aI3" || name == "aU@") return 2;
+    // A syllabic l before "-ing" joins it: "whistling" (s @L I2 N),
+    // "tangling" (g @- l I2 N) are two syllables, as "sparkling" is.
+    const bool ing_follows = [&] {
+        const std::size_t at = name == "@-" && is_name(names, k + 1, "l") ? k + 2 : k + 1;
+        return (is_name(names, at, "I2") || is_name(names, at, "I")) && is_name(names, at + 1, "N");
+    }();
+    if ((name == "@L" || (name == "@-" && is_name(names, k + 1, "l"))) && ing_follows) return 0;
+    // "radiant", "furious", "champion" (d i@ n t): an unstressed i@ after a
+    // consonant is two syllables, and so is a final one ("idea"); after n or
+    // l it is the glide of "onion" and "million".
+    if (name == "i@") {
+        const bool last = k + 1 == names.size();
+        const bool glide = k > 0 && (names[k - 1].name == "n" || names[k - 1].name == "l");
+        const bool after_consonant = k > 0 && !is_vowel_phoneme(names[k - 1].name);
+        if (last || (!names[k].stressed && after_consonant && !glide)) return 2;
+    }
+    // "canyon" (n I ; @ n): the I before the palatal mark is the glide y.
+    if (name == "I" && is_name(names, k + 1, ";")) return 0;
+    // "cruelly" (u: @ l i): the schwa between the long u and "-ly" is not
+    // heard; "cruel" keeps it.
+    if (name == "@" && k > 0 && names[k - 1].name == "u:" && is_name(names, k + 1, "l") && is_name(names, k + 2, "i") &&
+        k + 3 == names.size()) {
+        return 0;
+    }
+    return 1;
+}
+
 class TablePhonemes final : public PhonemeSource {
   public:
     explicit TablePhonemes(std::span<const PhonemeEntry> table) {
@@ -92,21 +149,29 @@ bool is_vowel_phoneme(std::string_view name) {
 }
 
 Pronunciation pronunciation_from_phonemes(std::string_view phonemes) {
-    const std::vector<Phoneme> names = split_phonemes(phonemes);
+    std::vector<Phoneme> names = split_phonemes(phonemes);
+    separate_final_sibilants(names);
     Pronunciation p;
     p.known = true;
     std::optional<std::size_t> last_vowel;
     std::optional<std::size_t> last_stressed;
     for (std::size_t k = 0; k < names.size(); ++k) {
         if (!is_vowel_phoneme(names[k].name)) continue;
-        ++p.syllables;
+        p.syllables += syllables_heard(names, k);
         last_vowel = k;
         if (names[k].stressed) last_stressed = k;
     }
     // An unstressed word ("it", "her") rhymes from its last vowel.
     const std::optional<std::size_t> from = last_stressed ? last_stressed : last_vowel;
-    if (from) p.rhyme_key = join_names(names, *from);
+    if (from) {
+        p.rhyme_key = join_names(names, *from);
+        if (*from > 0) p.onset = std::string(names[*from - 1].name);
+    }
     return p;
+}
+
+bool true_rhyme(const Pronunciation& a, const Pronunciation& b) {
+    return !a.rhyme_key.empty() && a.rhyme_key == b.rhyme_key && a.onset != b.onset;
 }
 
 std::unique_ptr<PhonemeSource> make_table_phonemes(std::span<const PhonemeEntry> table) {
@@ -139,6 +204,7 @@ const Pronunciation& Pronouncer::form(std::string_view form) {
     }
     if (p.known) {
         p.rhyme_key = word(words.back()).rhyme_key;
+        p.onset = word(words.back()).onset;
     } else {
         p = Pronunciation{};
     }

@@ -27,7 +27,14 @@ struct Pronunciation {
     // form has no vowel. Two forms rhyme when their keys are equal and not
     // empty.
     std::string rhyme_key;
-    // The vowels of the phonemes (syllabic consonants included).
+    // The phoneme name just before that vowel ("" when the vowel opens the
+    // form): "d" for "day" and "today", "l" for "play". Forms whose keys are
+    // equal and whose onsets are equal are one sound twice (an identical
+    // rhyme), not a rhyme.
+    std::string onset;
+    // The syllables as a reader counts them: the vowels of the phonemes
+    // (syllabic consonants included), with the corrections of
+    // reader_syllables.
     int syllables = 0;
 
     friend bool operator==(const Pronunciation&, const Pronunciation&) = default;
@@ -45,8 +52,13 @@ class PhonemeSource {
     virtual std::optional<std::string> phonemes(std::string_view word) = 0;
 };
 
-// The rhyme key and syllable count of a word whose phonemes these are.
+// The rhyme key, onset and syllable count of a word whose phonemes these are.
 Pronunciation pronunciation_from_phonemes(std::string_view phonemes);
+
+// Whether two forms rhyme: the same sounds from the last stressed vowel on,
+// and a different sound just before it. "day" and "play" rhyme; "day" and
+// "today", "sun" and "son", "one" and "everyone" are one sound twice.
+bool true_rhyme(const Pronunciation& a, const Pronunciation& b);
 
 // Whether one phoneme name (its stress mark taken off) is a vowel: a vowel or
 // diphthong of espeak-ng's English ("a", "aI3", "@L", "3:"), or a syllabic

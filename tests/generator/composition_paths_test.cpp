@@ -168,9 +168,9 @@ TEST(CompositionPaths, ACopyOfTheStateTriesTheNextLine) {
         compose_line_into(*state, vocab, line, i);
         ASSERT_EQ(tried.view(), line.view()) << i;
         ASSERT_TRUE(trial->rng.generator == state->rng.generator) << i;
-        ASSERT_EQ(trial->carry, state->carry) << i;
-        ASSERT_EQ(trial->quoted, state->quoted) << i;
-        ASSERT_EQ(trial->verb_end, state->verb_end) << i;
+        ASSERT_EQ(trial->carried.carry, state->carried.carry) << i;
+        ASSERT_EQ(trial->carried.quoted, state->carried.quoted) << i;
+        ASSERT_EQ(trial->carried.verb_end, state->carried.verb_end) << i;
     }
 }
 

@@ -53,8 +53,8 @@ TEST(LineProperties, SeededRuns) {
         composition_start_run(state, MAX_POEM_LINES);
         bool in_quote = false;
         for (int i = 0; i < MAX_POEM_LINES; ++i) {
-            const int carry_before = state.carry;
-            const bool quoted_before = state.quoted;
+            const int carry_before = state.carried.carry;
+            const bool quoted_before = state.carried.quoted;
             compose_line(state, vocab, i);
             const std::string line(state.poem_lines[static_cast<std::size_t>(i)].view());
             const auto words = words_of(line);
@@ -65,20 +65,20 @@ TEST(LineProperties, SeededRuns) {
             ASSERT_NE(std::string_view(" ,?!\"").find(last), std::string_view::npos);
 
             // A comma and only a comma passes the sentence on.
-            EXPECT_EQ(last == ',', state.carry != 0);
-            if (state.carry == 1) ++carry1;
-            if (state.carry == 2) ++carry2;
+            EXPECT_EQ(last == ',', state.carried.carry != 0);
+            if (state.carried.carry == 1) ++carry1;
+            if (state.carried.carry == 2) ++carry2;
 
             // The first line never opens with a conjunction of its own; one in
             // front comes from a comma with carry 2.
             if (i == 0 && first == "CONJ") {
-                EXPECT_EQ(state.carry, 2);
+                EXPECT_EQ(state.carried.carry, 2);
             }
             if (carry_before == 1) {
                 EXPECT_EQ(line.rfind("CONJ", 0), 0u);
                 EXPECT_EQ(line.find_first_of("?!"), std::string::npos);
             }
-            if (carry_before == 2 && state.carry != 2) {
+            if (carry_before == 2 && state.carried.carry != 2) {
                 EXPECT_NE(first, "CONJ");
             }
 
@@ -95,13 +95,13 @@ TEST(LineProperties, SeededRuns) {
                 ++questions;
                 EXPECT_FALSE(quoted_before);
                 EXPECT_NE(line.find(" ?"), std::string::npos);
-                EXPECT_EQ(state.carry, 0);
+                EXPECT_EQ(state.carried.carry, 0);
                 if (carry_before == 0) {
                     const std::string_view rest = std::string_view(line).substr(line[0] == '"' ? 1 : 0);
                     EXPECT_TRUE(rest.starts_with("what ") || rest.starts_with("who "));
                 }
             }
-            if (state.line.cut_short) {
+            if (state.carried.line.cut_short) {
                 ++cut_short;
                 // Auxiliary, then at most an article and a modifier, or the pronoun.
                 EXPECT_FALSE(has_tag(words, "PREPV") || has_tag(words, "OBJV"));

@@ -56,7 +56,7 @@ TEST(LineTrace, StatementWithNounSubjectAndNounObject) {
     tr.d(0, 10, 6);                                         // object_roll
     const auto lines = compose_traced(t.vocab, tr, 1, t.state);
     EXPECT_EQ(lines[0], "a slowly red dog under a red dog walks a dog's dog slowly ");
-    EXPECT_EQ(t.state.carry, 0);
+    EXPECT_EQ(t.state.carried.carry, 0);
 }
 
 TEST(LineTrace, QuestionWithObjectPronoun) {
@@ -75,7 +75,7 @@ TEST(LineTrace, QuestionWithObjectPronoun) {
     const auto lines = compose_traced(t.vocab, tr, 1, t.state);
     // The adverb right after the verb is left out before a pronoun object.
     EXPECT_EQ(lines[0], "who walks him ?");
-    EXPECT_TRUE(t.state.line.question);
+    EXPECT_TRUE(t.state.carried.line.question);
 }
 
 TEST(LineTrace, ExclamationWithPrepVerb) {
@@ -93,7 +93,7 @@ TEST(LineTrace, ExclamationWithPrepVerb) {
     tr.d(0, 10, 0);                                         // object_roll
     const auto lines = compose_traced(t.vocab, tr, 1, t.state);
     EXPECT_EQ(lines[0], "slowly look under the dogs under him !");
-    EXPECT_EQ(t.state.carry, 0);
+    EXPECT_EQ(t.state.carried.carry, 0);
 }
 
 TEST(LineTrace, QuotedQuestionAndExclamation) {
@@ -127,8 +127,8 @@ TEST(LineTrace, ProgressiveLineCutShortAfterTheEarlyAuxiliary) {
     const auto lines = compose_traced(t.vocab, tr, 1, t.state);
     // No verb, no adverb, no object noun; no comma, as no verb end is known yet.
     EXPECT_EQ(lines[0], "she under a red dog is the dog's ");
-    EXPECT_TRUE(t.state.line.cut_short);
-    EXPECT_FALSE(t.state.verb_end.has_value());
+    EXPECT_TRUE(t.state.carried.line.cut_short);
+    EXPECT_FALSE(t.state.carried.verb_end.has_value());
 }
 
 // A line without complements: comma and carry 1; the next line opens with its
@@ -154,7 +154,7 @@ TEST(LineTrace, CommaWithCarryOne) {
     const auto lines = compose_traced(t.vocab, tr, 2, t.state);
     EXPECT_EQ(lines[0], "we walk,");
     EXPECT_EQ(lines[1], "and we walk him ");
-    EXPECT_EQ(t.state.carry, 0);
+    EXPECT_EQ(t.state.carried.carry, 0);
 }
 
 // A quoted sentence over three lines, twice with carry 2: the conjunction goes
@@ -182,8 +182,8 @@ TEST(LineTrace, QuotedSentenceWithCarryTwo) {
     EXPECT_EQ(lines[0], "\"and  we walk,");
     EXPECT_EQ(lines[1], "and we walk,");
     EXPECT_EQ(lines[2], "slowly walk !\"");
-    EXPECT_FALSE(t.state.line.question);
-    EXPECT_TRUE(t.state.line.was_quoted);
+    EXPECT_FALSE(t.state.carried.line.question);
+    EXPECT_TRUE(t.state.carried.line.was_quoted);
 }
 
 TEST(LineTrace, ObjVerbTakesObjectThenSecondPhrase) {
@@ -201,7 +201,7 @@ TEST(LineTrace, ObjVerbTakesObjectThenSecondPhrase) {
     tr.d(0, 10, 3).d(0, 10, 7).d(0, 10, 9);                 // cut_roll, pp2_place_roll, object_roll
     const auto lines = compose_traced(t.vocab, tr, 1, t.state);
     EXPECT_EQ(lines[0], "a dog holded the walked dogs under red dogs ");
-    EXPECT_TRUE(t.state.line.object_verb);
+    EXPECT_TRUE(t.state.carried.line.object_verb);
 }
 
 TEST(LineTrace, EmptyCategoriesLeaveEndingsAndMarks) {
@@ -228,7 +228,7 @@ TEST(LineTrace, EmptyCategoriesLeaveEndingsAndMarks) {
         tr.d(0, 10, 6).d(0, 4, 3).e(2).d(0, 3, 0).d(0, 10, 0).d(0, 10, 0).e();
         tr.d(0, 10, 8).d(0, 10, 8).d(1, 2, 2);
         EXPECT_EQ(compose_traced(vocab, tr, 1, state)[0], " ,");
-        EXPECT_EQ(state.carry, 2);
+        EXPECT_EQ(state.carried.carry, 2);
     }
 }
 

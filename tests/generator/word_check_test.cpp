@@ -238,10 +238,11 @@ TEST(WordCheck, TheEndingsOfKnownWordsAreCheckedWithTheDictionary) {
         d + "verbs.dat:6: \"go\" + ed gives \"goed\", which the dictionary does not know\n" +
         d + "nouns.dat:1: \"paper city\" + s gives \"paper citys\"; the dictionary suggests \"paper cities\"\n" +
         d + "nouns.dat:2: \"box\" + s gives \"boxs\"; the dictionary suggests \"boxes\"\n" +
-        d + "nouns.dat:3: note: not UTF-8 from this line on: the file is read as code page 437\n";
+        d + "nouns.dat:3: not UTF-8 from this line on: the file is read as code page 437, so a word shows as "
+              "\"caf\xC3\xA9\"; save the file as UTF-8 if that is not the word\n";
     WordCheckReport report = check_word_files(options);
     EXPECT_EQ(joined(report.lines), findings);
-    EXPECT_EQ(report.findings, 8);
+    EXPECT_EQ(report.findings, 9);
 
     // Only single words are asked about, in UTF-8, and only the words of
     // inflected categories; a phrase on its last word.
@@ -266,9 +267,10 @@ TEST(WordCheck, TheEndingsOfKnownWordsAreCheckedWithTheDictionary) {
               d + "overbs.dat:1: note: \"zzx\" is not in the dictionary; its endings are not checked\n" +
               d + "nouns.dat:1: \"paper city\" + s gives \"paper citys\"; the dictionary suggests \"paper cities\"\n" +
               d + "nouns.dat:2: \"box\" + s gives \"boxs\"; the dictionary suggests \"boxes\"\n" +
-              d + "nouns.dat:3: note: not UTF-8 from this line on: the file is read as code page 437\n" +
+              d + "nouns.dat:3: not UTF-8 from this line on: the file is read as code page 437, so a word shows as "
+              "\"caf\xC3\xA9\"; save the file as UTF-8 if that is not the word\n" +
               d + "nouns.dat:3: note: \"caf\xC3\xA9\" is not in the dictionary; its endings are not checked\n");
-    EXPECT_EQ(report.findings, 8);
+    EXPECT_EQ(report.findings, 9);
 }
 
 // Word files in UTF-8: each character the code page lacks is a finding, in its
@@ -298,10 +300,11 @@ TEST(WordCheck, CharactersTheScreenCannotShowAndTheDictionaryInUtf8) {
                   "which the screen cannot show; it reads as \"?\"\n" +
               d + "adj.dat:3: \"\xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x81\xC3\xB3" "d\xC5\xBA\" holds \"\xC5\xBA\", "
                   "which the screen cannot show; it reads as \"?\"\n" +
-              d + "conj.dat:3: note: not UTF-8 from this line on: the file is read as code page 437\n" +
+              d + "conj.dat:3: not UTF-8 from this line on: the file is read as code page 437, so a word shows as "
+                  "\"\xC3\xA1" "but\"; save the file as UTF-8 if that is not the word\n" +
               d + "nouns.dat:2: \"fa\xC3\xA7" "ade\" + s gives \"fa\xC3\xA7" "ades\"; the dictionary suggests "
                   "\"fa\xC3\xA7" "adees\"\n");
-    EXPECT_EQ(report.findings, 3);
+    EXPECT_EQ(report.findings, 4);
     EXPECT_EQ(category_word_count_in(dict.asked, "caf\xC3\xA9"), 1);
 }
 
@@ -309,7 +312,7 @@ TEST(WordCheck, WordsInMessagesAreQuotedWithEscapes) {
     EXPECT_EQ(quoted_word("ice cream"), "\"ice cream\"");
     EXPECT_EQ(quoted_word("say \"hi\"\\"), "\"say \\\"hi\\\"\\\\\"");
     // Control bytes escaped; the code page's letters written as UTF-8.
-    EXPECT_EQ(quoted_word("\x1b[2J\x82\x7f\t"), "\"\\x1b[2J\xC3\xA9\\x7f\\x09\"");
+    EXPECT_EQ(quoted_word("\x1b[2J\x82\x7f\t"), "\"\\e[2J\xC3\xA9\\x7f\\x09\"");
     EXPECT_EQ(quoted_text("\xC5\x81\"\x01"), "\"\xC5\x81\\\"\\x01\"");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -63,11 +64,10 @@ std::map<std::string, std::string> trap_files() {
     return files;
 }
 
-TEST(CheckWords, ReportsEveryTrapAndEveryReaderFinding) {
-    TempDir dir;
-    write_word_files(dir, "words", trap_files());
-    const ProgramRun run = run_program(dir.path, "--check-words --words words --verbose");
-    const std::string reader_and_articles[] = {
+// What the reader and the articles' check find in the trap files: every
+// finding of them that needs no dictionary.
+std::vector<std::string> reader_and_article_findings() {
+    return {
         "words/art.dat:2: \"a\" suits only some words; the next word may begin with either sound\n",
         "words/adj.dat:2: run of 38 characters cut into \"silver and golden and shimmer\", \"ing light\"\n",
         "words/spron.dat: no words\n",
@@ -76,6 +76,13 @@ TEST(CheckWords, ReportsEveryTrapAndEveryReaderFinding) {
         "words/conj.dat:3: 4 bytes after the end-of-file mark (byte 26) are ignored\n",
         "words/sing_art.dat:2: \"an\" suits only some words; the next word may begin with either sound\n",
     };
+}
+
+TEST(CheckWords, ReportsEveryTrapAndEveryReaderFinding) {
+    TempDir dir;
+    write_word_files(dir, "words", trap_files());
+    const ProgramRun run = run_program(dir.path, "--check-words --words words --verbose");
+    const std::vector<std::string> reader_and_articles = reader_and_article_findings();
     std::string expected;
     if (spell_dictionary_built_in()) {
         expected = reader_and_articles[0] + reader_and_articles[1] +
@@ -157,6 +164,112 @@ TEST(CheckWords, ADictionaryThatCannotBeLoaded) {
     EXPECT_EQ(named.status, STATUS_OK) << named.err;
 }
 
+// The whole of a stream written from its start.
+std::string stream_text(std::FILE* stream) {
+    std::rewind(stream);
+    std::string text;
+    for (int c; (c = std::fgetc(stream)) != EOF;) text.push_back(static_cast<char>(c));
+    return text;
+}
+
+// Runs the word check in this process, its report and its errors captured.
+ProgramRun run_check(const CheckWordsOptions& options) {
+    const CFile out(std::tmpfile());
+    const CFile err(std::tmpfile());
+    ProgramRun run;
+    if (out == nullptr || err == nullptr) return run;
+    run.status = check_words_main(options, out.get(), err.get());
+    run.out = stream_text(out.get());
+    run.err = stream_text(err.get());
+    return run;
+}
+
+// The first line of the report when the default dictionary at `path` is missing.
+std::string no_dictionary_line(const std::string& path) {
+    return "no dictionary, so the endings are not checked: cannot load the dictionary: " + path +
+           ": No such file or directory (the package hunspell-en-us gives it; --dictionary PATH names another)\n";
+}
+
+// Without the default dictionary the check says so once and makes every other
+// check, with the status those give. The default is looked for in an empty
+// folder here, through the options the command line fills; the same
+// dictionary named on the command line stays an error.
+TEST(CheckWords, WithoutTheDefaultDictionaryTheOtherChecksRun) {
+    if (!spell_dictionary_built_in()) GTEST_SKIP() << "built without the dictionary check";
+    TempDir dir;
+    write_word_files(dir, "words", trap_files());
+    write_word_files(dir, "clean", clean_files);
+    fs::create_directory(dir.path / "no-dictionaries");
+    const std::string missing = (dir.path / "no-dictionaries" / "en_US.dic").string();
+    {
+        ScopedCurrentDir cwd(dir.path);
+        const ProgramRun traps = run_check({.words_dir = "words", .dictionary = missing});
+        std::string expected = no_dictionary_line(missing);
+        for (const std::string& line : reader_and_article_findings()) expected += line;
+        EXPECT_EQ(traps.out, expected + "14 files, 525 words, 7 findings\n");
+        EXPECT_EQ(traps.err, "");
+        EXPECT_EQ(traps.status, STATUS_FINDINGS);
+
+        const ProgramRun clean = run_check({.words_dir = "clean", .dictionary = missing});
+        EXPECT_EQ(clean.out, no_dictionary_line(missing) + "14 files, 14 words, 0 findings\n");
+        EXPECT_EQ(clean.err, "");
+        EXPECT_EQ(clean.status, STATUS_OK);
+
+        // A default that loads but knows none of the common words is no
+        // dictionary either.
+        dir.write("no-dictionaries/empty.dic", "");
+        dir.write("no-dictionaries/empty.aff", "");
+        const std::string empty = (dir.path / "no-dictionaries" / "empty.dic").string();
+        const ProgramRun unusable = run_check({.words_dir = "clean", .dictionary = empty});
+        EXPECT_EQ(unusable.out, "no dictionary, so the endings are not checked: cannot use the dictionary: " + empty +
+                                    " knows none of the words \"the\", \"and\", \"house\", \"water\", \"go\", "
+                                    "\"good\" (the package hunspell-en-us gives it; --dictionary PATH names another)\n"
+                                    "14 files, 14 words, 0 findings\n");
+        EXPECT_EQ(unusable.status, STATUS_OK);
+
+        const ProgramRun named = run_check({.words_dir = "clean", .dictionary = missing, .dictionary_named = true});
+        EXPECT_EQ(named.out, "");
+        EXPECT_EQ(named.err, "versifier: cannot load the dictionary: " + missing + ": No such file or directory\n");
+        EXPECT_EQ(named.status, STATUS_USAGE);
+    }
+}
+
+// The same through the program on a machine without any Hunspell dictionary:
+// the folder of the default one is hidden behind an empty folder in a mount
+// namespace of the test's own (when the machine lets a test make one).
+TEST(CheckWords, OnAMachineWithoutDictionariesTheOtherChecksRun) {
+    if (!spell_dictionary_built_in()) GTEST_SKIP() << "built without the dictionary check";
+    TempDir dir;
+    write_word_files(dir, "words", trap_files());
+    fs::create_directory(dir.path / "empty");
+    const fs::path system_folder = fs::path(DEFAULT_DICTIONARY).parent_path();
+    const std::string hide = "mount --bind '" + (dir.path / "empty").string() + "' '" + system_folder.string() + "'";
+    if (fs::exists(system_folder) && std::system(("unshare -rm sh -c \"" + hide + "\" 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no mount namespace for the test: the in-process test covers it";
+    const auto run_without_dictionaries = [&](const std::string& args) {
+        const std::string command = "cd '" + dir.path.string() + "' && '" + VERSIFIER_BINARY + "' " + args +
+                                    " > out.txt 2> err.txt";
+        const std::string hidden = fs::exists(system_folder) ? "unshare -rm sh -c \"" + hide + " && " + command + "\""
+                                                             : command;
+        const int raw = std::system(hidden.c_str());
+        ProgramRun run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = read_file_bytes(dir.path / "out.txt");
+        run.err = read_file_bytes(dir.path / "err.txt");
+        return run;
+    };
+    const ProgramRun run = run_without_dictionaries("--check-words --words words");
+    std::string expected = no_dictionary_line(std::string(DEFAULT_DICTIONARY));
+    for (const std::string& line : reader_and_article_findings()) expected += line;
+    EXPECT_EQ(run.out, expected + "14 files, 525 words, 7 findings\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, STATUS_FINDINGS);
+    const ProgramRun named = run_without_dictionaries("--check-words --words words --dictionary " +
+                                                      std::string(DEFAULT_DICTIONARY));
+    EXPECT_EQ(named.status, STATUS_USAGE);
+    EXPECT_EQ(named.out, "");
+}
+
 // A dictionary that knows none of a few common words would pass every word:
 // an empty pair of files, or random bytes, is refused before the check.
 TEST(CheckWords, ADictionaryThatKnowsNoCommonWordIsRefused) {
@@ -208,9 +321,10 @@ TEST(CheckWords, AccentedWordsAreReportedAndCheckedInUtf8) {
     const std::string adj =
         "words/adj.dat:2: \"\xC5\x81\xC3\xB3" "d\xC5\xBA\" holds \"\xC5\x81\", which the screen cannot show; it reads as \"?\"\n"
         "words/adj.dat:2: \"\xC5\x81\xC3\xB3" "d\xC5\xBA\" holds \"\xC5\xBA\", which the screen cannot show; it reads as \"?\"\n";
-    const std::string conj = "words/conj.dat:2: note: not UTF-8 from this line on: the file is read as code page 437\n";
+    const std::string conj = "words/conj.dat:2: not UTF-8 from this line on: the file is read as code page 437, so a "
+                             "word shows as \"\xC3\xA9t\xC3\xA9\"; save the file as UTF-8 if that is not the word\n";
     if (!spell_dictionary_built_in()) {
-        EXPECT_EQ(run.out, NOT_BUILT_IN + adj + conj + "14 files, 17 words, 2 findings\n");
+        EXPECT_EQ(run.out, NOT_BUILT_IN + adj + conj + "14 files, 17 words, 3 findings\n");
         return;
     }
     // In load order. Of the nouns only "façade" is unknown: "café" and "cafés"
@@ -218,8 +332,62 @@ TEST(CheckWords, AccentedWordsAreReportedAndCheckedInUtf8) {
     const std::string unknown = "\" is not in the dictionary; its endings are not checked\n";
     EXPECT_EQ(run.out, adj + "words/verbs.dat:1: note: \"walk" + unknown + "words/overbs.dat:1: note: \"paint" + unknown +
                            conj + "words/prepverb.dat:1: note: \"wander" + unknown + "words/nouns.dat:2: note: \"fa\xC3\xA7" "ade" +
-                           unknown + "14 files, 17 words, 2 findings\n");
+                           unknown + "14 files, 17 words, 3 findings\n");
     EXPECT_EQ(run.status, 1);
+}
+
+// What a word file holds that the screen shows other than written: the file
+// and its line, the word as shown, and what is wrong with it; each a finding.
+TEST(CheckWords, WordsThatDoNotShowAsWrittenAreFindings) {
+    const std::string arrow = "\xE2\x86\x90";  // the glyph of ESC
+    const struct {
+        std::string what;
+        std::string file;
+        std::string bytes;
+        std::string findings;
+    } cases[] = {
+        {"a Latin-1 file, read as code page 437", "nouns.dat", "river\ncr\xE8me\nna\xEFve\n",
+         "words/nouns.dat:2: not UTF-8 from this line on: the file is read as code page 437, so a word shows as "
+         "\"cr\xCE\xA6me\"; save the file as UTF-8 if that is not the word\n"},
+        {"bytes above 127 only past the 500th word: no word to show", "adj.dat",
+         [] {
+             std::string words;
+             for (int i = 0; i < 500; ++i) words += "green\n";
+             return words + "na\xEFve\n";
+         }(),
+         "words/adj.dat:501: not UTF-8 from this line on: the file is read as code page 437\n"
+         "words/adj.dat:501: 1 word past the 500th is ignored\n"},
+        {"terminal commands in words: each control byte once a word, as an escape", "conj.dat",
+         "and\nx\x1B]0;title\x07\n\x1B[2J\x1B[H\nin\x0Eout\x0F\nrub\x7F\n",
+         "words/conj.dat:2: \"x\\e]0;title\\x07\" holds the control byte \\e, shown as \"" + arrow + "\"\n"
+         "words/conj.dat:2: \"x\\e]0;title\\x07\" holds the control byte \\x07, shown as \"\xE2\x80\xA2\"\n"
+         "words/conj.dat:3: \"\\e[2J\\e[H\" holds the control byte \\e, shown as \"" + arrow + "\"\n"
+         "words/conj.dat:4: \"in\\x0eout\\x0f\" holds the control byte \\x0e, shown as \"\xE2\x99\xAB\"\n"
+         "words/conj.dat:4: \"in\\x0eout\\x0f\" holds the control byte \\x0f, shown as \"\xE2\x98\xBC\"\n"
+         "words/conj.dat:5: \"rub\\x7f\" holds the control byte \\x7f, shown as \"\xE2\x8C\x82\"\n"},
+        {"a clipboard command in a file that is not UTF-8", "prep.dat", "under\n\x1B]52;c;aGk=\x07\xE8\n",
+         "words/prep.dat:2: \"\\e]52;c;aGk=\\x07\xCE\xA6\" holds the control byte \\e, shown as \"" + arrow + "\"\n"
+         "words/prep.dat:2: \"\\e]52;c;aGk=\\x07\xCE\xA6\" holds the control byte \\x07, shown as \"\xE2\x80\xA2\"\n"
+         "words/prep.dat:2: not UTF-8 from this line on: the file is read as code page 437, so a word shows as "
+         "\"\\e]52;c;aGk=\\x07\xCE\xA6\"; save the file as UTF-8 if that is not the word\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::map<std::string, std::string> files = clean_files;
+        files[c.file] = c.bytes;
+        write_word_files(dir, "words", files);
+        const ProgramRun run = run_program(dir.path, "--check-words --words words");
+        const std::string report = run.out.substr(run.out.starts_with(NOT_BUILT_IN) ? NOT_BUILT_IN.size() : 0);
+        const std::size_t summary = report.rfind("14 files, ");
+        ASSERT_NE(summary, std::string::npos) << report;
+        EXPECT_EQ(report.substr(0, summary), c.findings);
+        const auto lines = std::count(c.findings.begin(), c.findings.end(), '\n');
+        const std::string counted = ", " + std::to_string(lines) + (lines == 1 ? " finding\n" : " findings\n");
+        EXPECT_TRUE(report.substr(summary).ends_with(counted)) << report;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, STATUS_FINDINGS);
+    }
 }
 
 TEST(CheckWords, UsageErrors) {

@@ -23,7 +23,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // The part of the help from the line `heading` up to the next empty line.
 std::string help_section(const std::string& help, std::string_view heading) {
-    const std::size_t begin = help.find("\n" + std::string(heading) + "\n");
+    const std::size_t begin = help.find(std::string("\n").append(heading).append("\n"));
     if (begin == std::string::npos) return {};
     const std::size_t end = help.find("\n\n", begin + 1);
     return help.substr(begin + 1, end == std::string::npos ? std::string::npos : end - begin);
@@ -63,7 +63,7 @@ TEST(ProgramOptions, EachRowAppearsInTheUsageOfItsModesAndInTheHelp) {
         for (const ProgramMode mode :
              {ProgramMode::interactive, ProgramMode::print, ProgramMode::check_words}) {
             if ((row.modes & mode_bit(mode)) == 0) continue;
-            const std::string shown = row.selects ? shown_option(row) : "[" + shown_option(row) + "]";
+            const std::string shown = row.selects ? shown_option(row) : std::string("[").append(shown_option(row)).append("]");
             EXPECT_NE(usage_line(mode).find(" " + shown), std::string::npos) << usage_line(mode);
         }
         EXPECT_NE(help.find(shown_option(row)), std::string::npos);
@@ -115,8 +115,9 @@ TEST(ProgramOptions, HelpLaysOutTheOptionsInColumns) {
               "  --dictionary PATH      a Hunspell .dic file (its .aff beside it) in place of\n"
               "                         /usr/share/hunspell/en_US.dic\n"
               "  --verbose              also names the words the dictionary does not know\n"
-              "  --rhyme                also notes each word that ends lines in a form that\n"
-              "                         rhymes with no other line-ending word\n");
+              "  --rhyme                also notes, a word file a line, how many line-ending\n"
+              "                         words rhyme with no other, and the sounds with only\n"
+              "                         identical rhymes (with --verbose: the words)\n");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Lines that rhyme and scan from the shell: the options as the command line
 // reads them, --print with them (heard again here by the program's own keys,
-// and replayed from the stream against the plain composer), the refusal in a
+// and composed again in process by the verse run), the refusal in a
 // build without espeak-ng, --check-words --rhyme and the Poem run.
 #include <gtest/gtest.h>
 
@@ -60,6 +60,8 @@ void expect_couplets(const std::vector<std::string>& lines, Pronouncer& pronounc
         const LineSound first = line_sound(lines[k - 1], pronouncer);
         EXPECT_FALSE(sound.rhyme_key.empty()) << lines[k];
         EXPECT_EQ(sound.rhyme_key, first.rhyme_key) << lines[k - 1] << " / " << lines[k];
+        EXPECT_TRUE(true_rhyme(pronouncer.form(sound.last_word), pronouncer.form(first.last_word)))
+            << lines[k - 1] << " / " << lines[k];
         EXPECT_FALSE(same_word(sound.last_word, first.last_word)) << lines[k - 1] << " / " << lines[k];
         if (k % 4 == 3) {
             EXPECT_NE(sound.rhyme_key, line_sound(lines[k - 3], pronouncer).rhyme_key) << lines[k];
@@ -67,31 +69,24 @@ void expect_couplets(const std::vector<std::string>& lines, Pronouncer& pronounc
     }
 }
 
-// Each printed line is a line the plain composer makes from the same stream:
-// from the state of the line kept before it, candidates are composed one
-// after another on copies, the stream going on through each, until one is
-// the printed line, whose state is then carried on.
-void expect_replayed_from_stream(const std::vector<std::string>& lines, Vocabulary& vocab, unsigned seed) {
+// The printed lines are the verse run's own: composed here with the same
+// conditions from the same seed, line for line.
+void expect_same_as_verse_run(const std::vector<std::string>& lines, Vocabulary& vocab, Pronouncer& pronouncer,
+                              unsigned seed, std::string_view scheme, SyllableRange range) {
     auto state = std::make_unique<CompositionState>();
-    auto trial = std::make_unique<CompositionState>();
     random_seed(state->rng, seed);
     composition_start_run(*state, 0);
-    PoemLine candidate;
+    VerseConditions conditions;
+    std::string problem;
+    conditions.scheme = parse_rhyme_scheme(scheme, problem);
+    conditions.syllables = range;
+    VerseRun run = start_verse_run(conditions, vocab, pronouncer);
+    PoemLine line;
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        bool found = false;
-        for (int n = 0; n < MAX_CANDIDATES && !found; ++n) {
-            *trial = *state;
-            compose_line_into(*trial, vocab, candidate, static_cast<int64_t>(k));
-            std::string_view text = candidate.view();
-            if (text.ends_with(' ')) text.remove_suffix(1);
-            found = text == lines[k];
-            if (found) {
-                *state = *trial;
-            } else {
-                state->rng = trial->rng;
-            }
-        }
-        ASSERT_TRUE(found) << "line " << k << " is no candidate of the stream: " << lines[k];
+        compose_verse_line(run, *state, vocab, pronouncer, line, static_cast<int64_t>(k));
+        std::string_view text = line.view();
+        if (text.ends_with(' ')) text.remove_suffix(1);
+        ASSERT_EQ(text, lines[k]) << "line " << k;
     }
 }
 
@@ -183,7 +178,7 @@ TEST(VersePrint, FourRhymingCoupletsOfSevenToNineSyllables) {
     ASSERT_TRUE(pronouncer);
     expect_couplets(lines, *pronouncer, {7, 9});
     auto vocab = bundled_vocabulary();
-    expect_replayed_from_stream(lines, *vocab, 1);
+    expect_same_as_verse_run(lines, *vocab, *pronouncer, 1, "aabb", {7, 9});
 
     // The same seed gives the same lines, another seed others.
     EXPECT_EQ(run_program_binary(dir.path, args, dir.path).out, run.out);
@@ -193,7 +188,7 @@ TEST(VersePrint, FourRhymingCoupletsOfSevenToNineSyllables) {
 }
 
 // Longer runs, as saved too: every stanza keeps the scheme, and the lines are
-// still the plain composer's from the stream.
+// the verse run's.
 TEST(VersePrint, LongerRunsKeepTheSchemeWholeAndAsSaved) {
     if (!espeak_built_in()) GTEST_SKIP() << "no espeak-ng in this build";
     TempDir dir;
@@ -206,7 +201,7 @@ TEST(VersePrint, LongerRunsKeepTheSchemeWholeAndAsSaved) {
     ASSERT_TRUE(pronouncer);
     expect_couplets(lines, *pronouncer, {8, 10});
     auto vocab = bundled_vocabulary();
-    expect_replayed_from_stream(lines, *vocab, 9);
+    expect_same_as_verse_run(lines, *vocab, *pronouncer, 9, "aabb", {8, 10});
     // As saved: the same lines, long ones in pieces.
     const ProgramRun saved = run_program_binary(dir.path, args + " --as-saved", dir.path);
     const auto without_blanks = [](std::string text) {
@@ -239,30 +234,53 @@ TEST(VersePrint, LinesThatCannotBeFittedAreToldAtTheEnd) {
     }
 }
 
-TEST(VerseCheckWords, NotesTheWordsThatRhymeWithNothing) {
+TEST(VerseCheckWords, ALineACategoryAndTheWordsWithVerbose) {
     if (!espeak_built_in()) GTEST_SKIP() << "no espeak-ng in this build";
     TempDir dir;
     const ProgramRun plain = run_program_binary(dir.path, "--check-words --words " + BUNDLED_WORDS, dir.path);
     const ProgramRun run = run_program_binary(dir.path, "--check-words --rhyme --words " + BUNDLED_WORDS, dir.path);
+    const ProgramRun verbose =
+        run_program_binary(dir.path, "--check-words --rhyme --verbose --words " + BUNDLED_WORDS, dir.path);
+    const ProgramRun plain_verbose =
+        run_program_binary(dir.path, "--check-words --verbose --words " + BUNDLED_WORDS, dir.path);
     EXPECT_EQ(run.status, plain.status);
     auto pronouncer = espeak_pronouncer();
     ASSERT_TRUE(pronouncer);
     auto vocab = bundled_vocabulary();
-    const std::vector<LineEnding> unrhymed = unrhymed_line_endings(*vocab, *pronouncer);
-    ASSERT_FALSE(unrhymed.empty());
-    std::size_t notes = 0;
-    for (const std::string& line : text_lines(run.out))
-        if (line.ends_with("rhymes with no other word that ends a line")) ++notes;
-    EXPECT_EQ(notes, unrhymed.size());
-    // The report is the plain one with the notes before its summary.
+    const RhymeCheck check = check_rhymes(*vocab, *pronouncer);
+    ASSERT_EQ(check.categories.size(), LINE_ENDING_CATEGORIES.size());
+    // By default: a line a category with its count, then one of the sounds.
     const std::vector<std::string> plain_lines = text_lines(plain.out);
     const std::vector<std::string> lines = text_lines(run.out);
-    EXPECT_EQ(lines.size(), plain_lines.size() + notes);
+    ASSERT_EQ(lines.size(), plain_lines.size() + check.categories.size() + 1);
     EXPECT_EQ(lines.back(), plain_lines.back());
-    const LineEnding& first = unrhymed.front();
-    EXPECT_NE(run.out.find(BUNDLED_WORDS + "/" + std::string(category_default_file(first.category)) +
-                           ": note: \"" + first.word),
-              std::string::npos);
+    std::size_t unrhymed = 0;
+    for (std::size_t k = 0; k < check.categories.size(); ++k) {
+        const auto& count = check.categories[k];
+        unrhymed += count.unrhymed.size();
+        EXPECT_GT(count.words, 0);
+        EXPECT_EQ(lines[plain_lines.size() - 1 + k],
+                  BUNDLED_WORDS + "/" + std::string(category_default_file(count.category)) + ": note: " +
+                      std::to_string(count.unrhymed.size()) + " of " + std::to_string(count.words) +
+                      " line-ending words rhyme with no other");
+    }
+    ASSERT_FALSE(check.identical_only.empty());
+    EXPECT_TRUE(lines[lines.size() - 2].starts_with("note: " + std::to_string(check.identical_only.size()) +
+                                                    " sounds have only identical rhymes: "))
+        << lines[lines.size() - 2];
+    // One sound with only identical rhymes: "wander" and "wandering", whose
+    // tails are one sound after the same onset.
+    EXPECT_NE(run.out.find("wander / wandering"), std::string::npos);
+    // With --verbose: the words themselves, and each sound on a line.
+    std::size_t words = 0, sounds = 0;
+    for (const std::string& line : text_lines(verbose.out)) {
+        words += line.ends_with("rhymes with no other word that ends a line");
+        sounds += line.starts_with("note: only identical rhymes: ");
+    }
+    EXPECT_EQ(words, unrhymed);
+    EXPECT_EQ(sounds, check.identical_only.size());
+    EXPECT_EQ(text_lines(verbose.out).size(),
+              text_lines(plain_verbose.out).size() + check.categories.size() + 1 + unrhymed + sounds);
 }
 
 // The Poem run with --rhyme aabb: the review shows lines in couplets, the
@@ -289,6 +307,10 @@ TEST(VersePoemRun, ThePoemRunRhymesInCouplets) {
     // The screen: the help rows unchanged, the first line of the poem in the review.
     EXPECT_EQ(r.text_at(review, 2, 2, 48), " Use arrows then <Enter> to select and save line");
     EXPECT_EQ(r.text_at(review, 2, 3, static_cast<int>(SAVE_HELP.size())), std::string(SAVE_HELP));
+    // The review's top border names the scheme, the border going on after it.
+    EXPECT_EQ(r.text_at(review, 2, 4, 4), "aabb");
+    EXPECT_EQ(r.text_at(review, 6, 4, 1), r.text_at(review, 20, 4, 1));
+    EXPECT_NE(r.text_at(review, 6, 4, 1), " ");
     const std::vector<std::string> screen = r.screen_at(review);
     std::string all;
     for (const std::string& row : screen) all += row + "\n";
@@ -323,6 +345,8 @@ TEST(VersePoemRun, UnfittedLinesAreToldUntilTheNextKey) {
     EXPECT_EQ(r.session->poem.unfitted, told);
     EXPECT_EQ(r.text_at(review, 2, 3, static_cast<int>(told.size())), told);
     EXPECT_EQ(r.text_at(after, 2, 3, static_cast<int>(SAVE_HELP.size())), std::string(SAVE_HELP));
+    // The review's top border names the range.
+    EXPECT_EQ(r.text_at(review, 2, 4, 12), "99 syllables");
 }
 
 }  // namespace

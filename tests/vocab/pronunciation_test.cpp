@@ -32,7 +32,7 @@ TEST(PronunciationFromPhonemes, KeyFromLastStressedVowelAndOneSyllablePerVowel) 
         {"b 'V ? n-", "V ? n-", 2, "a syllabic n is a syllable"},
         {"'a N k 3 r- I N", "a N k 3 r- I N", 3, "the linking r is none"},
         {"l 'I t# @L", "I t# @L", 2, "a syllabic l (@L) is one"},
-        {"f 'aI3", "aI3", 1, "aI3 is one phoneme, one syllable"},
+        {"f 'aI3", "aI3", 2, "aI3 is one phoneme and two syllables"},
         {"k r i: ; 'eI t", "eI t", 2, "';' is no vowel"},
         {"h m", "", 0, "no vowel: no key"},
         {"", "", 0, "nothing"},
@@ -56,18 +56,112 @@ TEST(PronunciationFromPhonemes, VowelNames) {
     }
 }
 
+// Words whose phonemes (as espeak-ng 1.51 gives them) count otherwise than a
+// reader counts, and neighbours the corrections must leave alone.
+struct ReaderCount {
+    std::string_view word;
+    std::string_view phonemes;
+    int syllables;
+};
+
+TEST(PronunciationFromPhonemes, SyllablesAsAReaderCountsThem) {
+    const ReaderCount cases[] = {
+        // A diphthong and a schwa in one name are two syllables.
+        {"fire", "f 'aI3", 2},
+        {"iron", "'aI3 n", 2},
+        {"lion", "l 'aI@ n", 2},
+        {"quiet", "k w 'aI@ t", 2},
+        {"quietly", "k w 'aI@ t l i", 3},
+        {"tired", "t 'aI3 d", 2},
+        {"violin", "v aI@ l 'I n", 3},
+        {"desire", "d I2 z 'aI3", 3},
+        {"fiery", "f 'aI3 r i", 3},
+        {"bonfire", "b '0 n f aI3", 3},
+        {"hour", "'aU@", 2},
+        {"flower", "f l 'aU 3", 2},
+        {"giant", "dZ 'aI @ n t", 2},
+        {"onion", "'V n i@ n", 2},
+        {"million", "m 'I l i@ n", 2},
+        {"radiant", "r 'eI d i@ n t", 3},
+        {"champion", "tS 'a m p i@ n", 3},
+        {"idea", "aI d 'i@", 3},
+        {"period", "p 'i@ r I2 ; @ d", 3},
+        // A possessive after a sibilant has its own vowel.
+        {"cage's", "k 'eI dZ z", 2},
+        {"page's", "p 'eI dZ z", 2},
+        {"village's", "v 'I l I2 dZ z", 3},
+        {"horse's", "h 'O@ s I# z", 2},
+        {"cat's", "k 'a t s", 1},
+        // A syllabic l before -ing joins it.
+        {"whistling", "w 'I s @L I2 N", 2},
+        {"rustling", "r 'V s @L I2 N", 2},
+        {"nestling", "n 'E s @L I2 N", 2},
+        {"tangling", "t 'a N g @- l I2 N", 2},
+        {"sparkling", "s p 'A@ k l I2 N", 2},
+        {"whistle", "w 'I s @L", 2},
+        {"travelling", "t r 'a v @ l I2 N", 3},
+        // The glide of "canyon", and the schwa of "cruelly".
+        {"canyon", "k 'a n I ; @ n", 2},
+        {"genial", "dZ 'i: n I2 ; @ l", 3},
+        {"cruelly", "k r 'u: @ l i", 2},
+        {"cruel", "k r 'u: @ l", 2},
+    };
+    for (const ReaderCount& c : cases) {
+        EXPECT_EQ(pronunciation_from_phonemes(c.phonemes).syllables, c.syllables) << c.word << ": " << c.phonemes;
+    }
+    EXPECT_EQ(pronunciation_from_phonemes("k 'eI dZ z").rhyme_key, "eI dZ I2 z");
+}
+
+// Pairs a scheme may and may not rhyme, with espeak-ng 1.51's phonemes: the
+// same sound twice (the same onset before the same tail) is no rhyme.
+TEST(TrueRhyme, DifferentSoundBeforeTheSameTail) {
+    const auto words = std::to_array<PhonemeEntry>({
+        {"one", "w 'V n"},        {"everyone", "'E v r I w ,V n"}, {"anyone", "'E n I w ,V n"},
+        {"sun", "s 'V n"},        {"son", "s 'V n"},               {"fun", "f 'V n"},
+        {"him", "h ,I m"},        {"hymn", "h 'I m"},              {"dim", "d 'I m"},
+        {"night", "n 'aI t"},     {"knight", "n 'aI t"},           {"tonight", "t @ n 'aI t"},
+        {"light", "l 'aI t"},     {"day", "d 'eI"},                {"today", "t @ d 'eI"},
+        {"play", "p l 'eI"},      {"more", "m 'o@"},               {"evermore", ",E v 3 m 'o@"},
+        {"shore", "S 'o@"},       {"eye", "'aI"},                  {"I", "'aI"},
+        {"sky", "s k 'aI"},       {"cat", "k 'a t"},               {"cut", "k 'V t"},
+        {"no", "n 'oU"},
+    });
+    Pronouncer pronouncer(make_table_phonemes(words));
+    const std::pair<std::string_view, std::string_view> rhyme[] = {
+        {"one", "sun"}, {"everyone", "fun"}, {"no_one", "son"}, {"him", "dim"}, {"night", "light"},
+        {"tonight", "light"}, {"day", "play"}, {"today", "play"}, {"more", "shore"}, {"evermore", "shore"},
+        {"eye", "sky"},
+    };
+    const std::pair<std::string_view, std::string_view> identical[] = {
+        {"one", "everyone"}, {"everyone", "anyone"}, {"no_one", "one"}, {"no_one", "everyone"},
+        {"sun", "son"}, {"him", "hymn"}, {"night", "knight"}, {"night", "tonight"}, {"knight", "tonight"},
+        {"day", "today"}, {"more", "evermore"}, {"eye", "I"}, {"sun", "sun"},
+    };
+    const std::pair<std::string_view, std::string_view> other_sounds[] = {
+        {"cat", "cut"}, {"day", "sky"}, {"one", "him"},
+    };
+    for (const auto& [a, b] : rhyme) EXPECT_TRUE(true_rhyme(pronouncer.form(a), pronouncer.form(b))) << a << " / " << b;
+    for (const auto& [a, b] : identical) {
+        EXPECT_EQ(pronouncer.form(a).rhyme_key, pronouncer.form(b).rhyme_key) << a << " / " << b;
+        EXPECT_FALSE(true_rhyme(pronouncer.form(a), pronouncer.form(b))) << a << " / " << b;
+    }
+    for (const auto& [a, b] : other_sounds) EXPECT_FALSE(true_rhyme(pronouncer.form(a), pronouncer.form(b))) << a << " / " << b;
+}
+
 // The known words: pairs that rhyme, pairs that do not, and syllable counts
 // no dictionary disputes.
 const std::pair<std::string_view, std::string_view> RHYMING[] = {
-    {"cat", "hat"},       {"love", "glove"}, {"willow", "pillow"}, {"fire", "desire"},
-    {"nightingale", "gale"}, {"stoped", "hoped"}, {"at_last", "past"}, {"fire", "admire"},
+    {"cat", "hat"},       {"willow", "pillow"}, {"fire", "desire"},
+    {"stoped", "hoped"}, {"at_last", "past"}, {"fire", "admire"},
 };
+// "glove" and "nightingale" have the l of "love" and the g of "gale" just
+// before the same tail: one sound twice, by the rule of true_rhyme.
 const std::pair<std::string_view, std::string_view> NOT_RHYMING[] = {
-    {"love", "move"}, {"stoped", "stopped"}, {"cat", "cats"}, {"fire", "fires"}, {"willow", "hat"},
+    {"love", "glove"}, {"nightingale", "gale"}, {"love", "move"}, {"stoped", "stopped"}, {"cat", "cats"}, {"fire", "fires"}, {"willow", "hat"},
 };
 const std::pair<std::string_view, int> SYLLABLES[] = {
     {"cat", 1},    {"hat", 1},         {"love", 1},    {"glove", 1},   {"move", 1},      {"willow", 2},
-    {"pillow", 2}, {"nightingale", 3}, {"desire", 2},  {"stoped", 1},  {"at_last", 2},   {"at last", 2},
+    {"pillow", 2}, {"nightingale", 3}, {"desire", 3},  {"stoped", 1},  {"at_last", 2},   {"at last", 2},
 };
 
 void expect_known_words(Pronouncer& pronouncer) {
@@ -75,28 +169,26 @@ void expect_known_words(Pronouncer& pronouncer) {
         const Pronunciation& pa = pronouncer.form(a);
         const Pronunciation& pb = pronouncer.form(b);
         EXPECT_FALSE(pa.rhyme_key.empty()) << a;
-        EXPECT_EQ(pa.rhyme_key, pb.rhyme_key) << a << " / " << b;
+        EXPECT_TRUE(true_rhyme(pa, pb)) << a << " / " << b;
     }
     for (const auto& [a, b] : NOT_RHYMING) {
-        EXPECT_NE(pronouncer.form(a).rhyme_key, pronouncer.form(b).rhyme_key) << a << " / " << b;
+        EXPECT_FALSE(true_rhyme(pronouncer.form(a), pronouncer.form(b))) << a << " / " << b;
     }
     for (const auto& [word, n] : SYLLABLES) {
         EXPECT_TRUE(pronouncer.form(word).known) << word;
         EXPECT_EQ(pronouncer.form(word).syllables, n) << word;
     }
     // "nightingale" rhymes on its last stressed vowel, the secondary stress
-    // of "-gale", so it rhymes with "gale" and not with "night".
+    // of "-gale", not on "night".
     EXPECT_EQ(pronouncer.form("nightingale").rhyme_key, "eI l");
-    // "fire" is one syllable or two by dictionary; espeak-ng 1.51 makes it
-    // one phoneme (aI3) and so one syllable. Either way it is not three.
-    EXPECT_GE(pronouncer.form("fire").syllables, 1);
-    EXPECT_LE(pronouncer.form("fire").syllables, 2);
+    // "fire" is one phoneme of espeak-ng (aI3) and two syllables to a reader.
+    EXPECT_EQ(pronouncer.form("fire").syllables, 2);
 }
 
 TEST(Pronouncer, KnownWordsFromTheFixedTable) {
     Pronouncer pronouncer(test_phonemes());
     expect_known_words(pronouncer);
-    EXPECT_EQ(pronouncer.word("fire").syllables, 1);
+    EXPECT_EQ(pronouncer.word("fire").syllables, 2);
     EXPECT_EQ(pronouncer.word("cat").rhyme_key, "a t");
     EXPECT_EQ(pronouncer.word("love").rhyme_key, "V v");
     EXPECT_EQ(pronouncer.word("willow").rhyme_key, "I l oU");
