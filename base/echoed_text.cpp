@@ -21,7 +21,9 @@ void append_escape(std::string& out, uint8_t byte) {
     out.push_back(digits[byte & 0x0F]);
 }
 
-bool is_control(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+bool is_control(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
 
 // The text escaped, its first `most` characters only; whether some were left.
 bool escape_into(std::string& out, std::string_view text, std::size_t most) {
@@ -53,7 +55,9 @@ std::string echoed_value(std::string_view value, bool utf8) {
     return out;
 }
 
-std::string echoed_value(std::string_view value) { return echoed_value(value, user_locale_is_utf8()); }
+std::string echoed_value(std::string_view value) {
+    return echoed_value(value, user_locale_is_utf8());
+}
 
 bool user_locale_is_utf8() {
     const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));

@@ -101,8 +101,9 @@ void check_batch_output(std::string_view bytes) {
 void check_messages(const std::string& word) {
     const std::string as_option = "--" + word;
     const std::vector<std::vector<std::string_view>> lines = {
-        {"--print", word},        {"--print", "1", "--seed", word}, {"--rhyme", word},
-        {"--syllables", word},    {"--words", word},                {as_option},
+        {"--print", word},      {"--print", "1", "--seed", word},
+        {"--rhyme", word},      {"--syllables", word},
+        {"--words", word},      {as_option},
         {"--print", "1", word},
     };
     for (const std::vector<std::string_view>& args : lines) {
@@ -117,7 +118,8 @@ void check_terminal_output(const std::vector<std::string>& words) {
     static const TerminalCaps caps = [] {
         TerminalCaps xterm;
         int colours = 0;
-        check(terminal_caps_lookup("xterm-256color", xterm, colours), "no xterm-256color in the terminal database");
+        check(terminal_caps_lookup("xterm-256color", xterm, colours),
+              "no xterm-256color in the terminal database");
         terminal_caps_detect_ecma48(xterm, std::min(colours, 16));
         return xterm;
     }();

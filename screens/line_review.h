@@ -94,7 +94,8 @@ std::string cant_write_message(std::string_view file_name, std::size_t width = S
 // A save that failed after part of the line reached a file that then changed
 // in a way the save did not make: the part was left there.
 std::string partly_written_message(std::string_view file_name, std::size_t width = SIZE_MAX);
-std::string saved_line_message(int line, std::string_view file_name, std::size_t width = SIZE_MAX);  // line from 0
+std::string saved_line_message(int line, std::string_view file_name,
+                               std::size_t width = SIZE_MAX);  // line from 0
 std::string saved_lines_message(int count, std::string_view file_name, std::size_t width = SIZE_MAX);
 
 // How a review ended.

@@ -211,6 +211,7 @@ SaveResult poem_file_save(PoemFile& file, const LinePieces& pieces, int piece_co
     }
     const std::string reason = std::strerror(errno != 0 ? errno : EIO);
     const SaveResult result = cut_back(opened.fd, before, added);
-    failed_because(file, result == SaveResult::partly_written ? reason + "; part of a line may remain" : reason);
+    failed_because(file,
+                   result == SaveResult::partly_written ? reason + "; part of a line may remain" : reason);
     return result;
 }

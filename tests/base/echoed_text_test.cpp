@@ -23,7 +23,10 @@ TEST(EchoedText, ControlBytesBecomeEscapes) {
         {"ESC as \\e, BEL as \\x07", "x\x1b]0;t\x07", "x\\e]0;t\\x07"},
         {"a clear-screen sequence", "\x1b[2J", "\\e[2J"},
         {"SO, SI, DEL and a line end", "a\x0e\x0f\x7f\n", "a\\x0e\\x0f\\x7f\\x0a"},
-        {"a C1 control (CSI) in UTF-8", "\xc2\x9b" "31m", "\\xc2\\x9b31m"},
+        {"a C1 control (CSI) in UTF-8",
+         "\xc2\x9b"
+         "31m",
+         "\\xc2\\x9b31m"},
         {"a byte that is no UTF-8", "caf\x82", "caf\\x82"},
         {"UTF-8 letters stay", "caf\xc3\xa9 \xe2\x80\x94", "caf\xc3\xa9 \xe2\x80\x94"},
     };

@@ -330,11 +330,18 @@ TEST(OutputFileFaults, WhatCouldNotBeSavedIsKeptForStandardError) {
     };
     const std::string far = "none/" + std::string(100, 'l') + "\x1b[2J.txt";
     const Case cases[] = {
-        {"a missing folder", far, {}, "<enter><esc>",
+        {"a missing folder",
+         far,
+         {},
+         "<enter><esc>",
          {"cannot save to none/" + std::string(100, 'l') + "\\e[2J.txt: No such file or directory"}},
         {"a directory", "taken", {}, "<esc>", {"cannot save to taken: Is a directory"}},
         {"a FIFO", "fifo", {}, "<esc>", {"cannot save to fifo: not a regular file"}},
-        {"a full disk", "poem0.txt", {Write::fails}, "<enter><esc>", {"cannot save to poem0.txt: No space left on device"}},
+        {"a full disk",
+         "poem0.txt",
+         {Write::fails},
+         "<enter><esc>",
+         {"cannot save to poem0.txt: No space left on device"}},
         {"a full disk, then room", "poem0.txt", {Write::fails}, "<enter><enter><esc>", {}},
         {"nothing wrong", "poem0.txt", {}, "<enter><esc>", {}},
     };
@@ -353,7 +360,8 @@ TEST(OutputFileFaults, WhatCouldNotBeSavedIsKeptForStandardError) {
     r.go();
     r.type("<esc>");
     r.go();
-    EXPECT_EQ(r.run.save_problems, std::vector<std::string>{"cannot save to none/poem.txt: No such file or directory"});
+    EXPECT_EQ(r.run.save_problems,
+              std::vector<std::string>{"cannot save to none/poem.txt: No such file or directory"});
 }
 
 // A write that takes only part of a line and comes back short is followed by
@@ -476,7 +484,9 @@ TEST(OutputFileFaults, AFailedSaveNeverCutsAnotherProgramsLine) {
     const std::size_t failed = r.type("<enter>");
     r.type("<esc>");
     r.go();
-    EXPECT_EQ(r.file(), "kept\nthe dog" "other\n");  // half of "the dog runs \n", then the other line
+    EXPECT_EQ(r.file(),
+              "kept\nthe dog"
+              "other\n");  // half of "the dog runs \n", then the other line
     EXPECT_EQ(r.help_row_at(failed + 1), help_row(" Can't write poem0.txt; part of a line may remain"));
 }
 
@@ -542,7 +552,8 @@ TEST(OutputFileFaults, TwoProgramsSavingIntoOneFileInterleaveWholeLines) {
 
 // One line saved through the saving code, in a child: its exit status is the
 // SaveResult. `write` is the child's write wrapper.
-pid_t save_line_in_child(const fs::path& file, const std::string& text, WriteBytes write = write_to_descriptor) {
+pid_t save_line_in_child(const fs::path& file, const std::string& text,
+                         WriteBytes write = write_to_descriptor) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     PoemFile out;
@@ -588,10 +599,12 @@ TEST(OutputFileFaults, TwoCopiesOnAFullDiskNeverInterleaveWithACutBack) {
     const int first_result = exit_status_of(first);
     for (int fd : {half_written[0], half_written[1], go_on[0], go_on[1]}) ::close(fd);
     EXPECT_EQ(first_result, static_cast<int>(SaveResult::failed));
-    EXPECT_EQ(second_result, static_cast<int>(SaveResult::failed)) << "the second saved while the first held the file";
+    EXPECT_EQ(second_result, static_cast<int>(SaveResult::failed))
+        << "the second saved while the first held the file";
     EXPECT_EQ(read_file_bytes(file), "kept\n");
     // With the first gone, the second copy's save goes through.
-    EXPECT_EQ(exit_status_of(save_line_in_child(file, numbered_line(1, 0))), static_cast<int>(SaveResult::saved));
+    EXPECT_EQ(exit_status_of(save_line_in_child(file, numbered_line(1, 0))),
+              static_cast<int>(SaveResult::saved));
     EXPECT_EQ(read_file_bytes(file), "kept\n" + numbered_line(1, 0) + "\n");
 }
 

@@ -380,7 +380,8 @@ TEST(ShellRun, OutFileNamesTheFileTheNextSavesGoTo) {
 // name replaces it.
 TEST(ShellRun, OutOptionNamesTheOutputFile) {
     ShellRun r(true, 99);
-    const std::string name = "poems/my-autumn-sonnets-of-the-year-2026-" + std::string(40, 'x') + "-caf\u00e9.txt";
+    const std::string name =
+        "poems/my-autumn-sonnets-of-the-year-2026-" + std::string(40, 'x') + "-caf\u00e9.txt";
     fs::create_directory(r.dir.path / "poems");
     r.type("<enter>");
     r.type("O");
@@ -395,10 +396,12 @@ TEST(ShellRun, OutOptionNamesTheOutputFile) {
     const std::vector<std::string_view> args = {"--out", name};
     r.run(args);
     ASSERT_EQ(r.status, 1);
-    EXPECT_EQ(r.text_at(prompt, 2, 2, 78), blanks(9) + "Enter filename [poems/my-autumn-so\u25BA]    " + blanks(29));
+    EXPECT_EQ(r.text_at(prompt, 2, 2, 78),
+              blanks(9) + "Enter filename [poems/my-autumn-so\u25BA]    " + blanks(29));
     // Row 3 of the screen: the menu window's help row, 78 cells.
     const std::string saved_note = " Saved line 1 to ";
-    EXPECT_EQ(r.text_at(saved + 1, 2, 3, 78), saved_note + name.substr(0, 78 - saved_note.size() - 1) + "\u25BA");
+    EXPECT_EQ(r.text_at(saved + 1, 2, 3, 78),
+              saved_note + name.substr(0, 78 - saved_note.size() - 1) + "\u25BA");
     EXPECT_EQ(r.text_at(noted + 1, 2, 3, 78).substr(0, 19), " Saved 1 line to po");
     EXPECT_EQ(r.text_at(typed_prompt, 2, 2, 45), blanks(9) + "Enter filename [poems/my-autumn-so\u25BA]");
     const auto poem = expected_poems_in_one_second(r.dir, 99, {1, 1});

@@ -336,8 +336,9 @@ TEST(TerminalSignals, ASizeTheProgramCannotUseIsToldAsSuch) {
         int cols;
         const char* told;
     };
-    for (const Case& c : {Case{40000, 80, "40000 rows by 80 columns"}, Case{1, 40000, "1 row by 40000 columns"},
-                          Case{40000, 1, "40000 rows by 1 column"}}) {
+    for (const Case& c :
+         {Case{40000, 80, "40000 rows by 80 columns"}, Case{1, 40000, "1 row by 40000 columns"},
+          Case{40000, 1, "40000 rows by 1 column"}}) {
         PtyOptions options;
         options.rows = c.rows;
         options.cols = c.cols;
@@ -346,7 +347,8 @@ TEST(TerminalSignals, ASizeTheProgramCannotUseIsToldAsSuch) {
             std::string error;
             const bool opened = terminal_platform_open(&error) != nullptr;
             pty_report(results, opened ? 1 : 0);
-            pty_report(results, error.find("the terminal's size, " + told + ",") != std::string::npos ? 1 : 0);
+            pty_report(results,
+                       error.find("the terminal's size, " + told + ",") != std::string::npos ? 1 : 0);
             pty_report(results, error.find("more than the program can use") != std::string::npos ? 1 : 0);
             return 0;
         });
