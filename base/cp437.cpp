@@ -137,15 +137,6 @@ Utf8Char utf8_decode(std::string_view text, std::size_t at) {
     return {code, length, true};
 }
 
-bool utf8_valid(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const Utf8Char c = utf8_decode(text, at);
-        if (!c.valid) return false;
-        at += c.length;
-    }
-    return true;
-}
-
 void utf8_append(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
@@ -172,9 +163,9 @@ bool to_cp437(std::string_view utf8, std::string& out, char missing) {
     bool whole = true;
     out.reserve(utf8.size());
     for (std::size_t at = 0; at < utf8.size();) {
-        const Utf8Char c = utf8_decode(utf8, at);
-        at += c.length;
-        const std::optional<uint8_t> byte = c.valid ? cp437_byte(c.code) : std::nullopt;
+        const Utf8Char character = utf8_decode(utf8, at);
+        at += character.length;
+        const std::optional<uint8_t> byte = character.valid ? cp437_byte(character.code) : std::nullopt;
         if (!byte) whole = false;
         out.push_back(byte ? static_cast<char>(*byte) : missing);
     }

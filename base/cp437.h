@@ -56,8 +56,6 @@ Utf8Char utf8_decode(std::string_view text, std::size_t at);
 // How many bytes a character that begins with `lead` takes: 1 to 4, or 0 when
 // no well-formed character begins with it.
 std::size_t utf8_length(uint8_t lead);
-// Whether the text is well-formed UTF-8.
-bool utf8_valid(std::string_view text);
 // The character c as UTF-8.
 void utf8_append(std::string& out, char32_t c);
 

@@ -1,8 +1,20 @@
 #!/usr/bin/env python3
-"""Judges the program's rhymed and counted lines with a pronunciation
-dictionary independent of espeak-ng: the CMU Pronouncing Dictionary as
-Debian's festlex-cmu package installs it for Festival
-(/usr/share/festival/dicts/cmu/cmudict-0.4.out, syllabified, with stress).
+"""Judges the program's rhymed and counted lines with pronunciation
+dictionaries independent of espeak-ng, two releases of the CMU Pronouncing
+Dictionary:
+
+- cmudict 0.4 as Debian's festlex-cmu package installs it for Festival
+  (/usr/share/festival/dicts/cmu/cmudict-0.4.out, syllabified, with stress),
+  one reading a word: it gives the first reading of each word it holds, and
+  alone the figures "festlex alone" that compare with earlier measurements;
+- cmudict 0.7b as the npm package cmu-pronouncing-dictionary ships it
+  (its index.js, or a plain cmudict-0.7b text file), whose variant readings
+  ("every(2)" EH1 V R IY0, "fire(2)" F AY1 R) are further readings of the
+  word, and whose words fill in those festlex lacks. The package is kept in a
+  cache outside the repository; --fetch fetches it there with npm:
+
+    mkdir -p ~/.cache/versifier-judge && cd ~/.cache/versifier-judge
+    npm pack cmu-pronouncing-dictionary && tar xzf cmu-pronouncing-dictionary-*.tgz
 
 For each scheme it runs `versifier --print N --seed S --rhyme SCHEME
 --syllables RANGE` over several seeds and reports:
@@ -22,16 +34,20 @@ For each scheme it runs `versifier --print N --seed S --rhyme SCHEME
 Words the dictionary lacks (and whose possessive or plural it cannot make)
 leave their line or pair out; the share judged is reported.
 
-    python3 bench/judge_verse.py --binary build/versifier --words words
+    python3 bench/judge_verse.py --binary build/versifier --words words [--fetch]
 """
 
 import argparse
 import collections
+import glob
+import os
 import re
 import subprocess
 import sys
 
 DICTIONARY = "/usr/share/festival/dicts/cmu/cmudict-0.4.out"
+VARIANTS_CACHE = os.path.expanduser("~/.cache/versifier-judge")
+VARIANTS = os.path.join(VARIANTS_CACHE, "package", "index.js")
 VOWELS = {"aa", "ae", "ah", "ao", "aw", "ax", "axr", "ay", "eh", "er", "ey", "ih", "ix", "iy", "ow", "oy", "uh", "uw"}
 ENTRY = re.compile(r'^\("((?:[^"\\]|\\.)*)" \S+ \((.*)\)\)$')
 SYLLABLE = re.compile(r"\(\(([^()]*)\) (\d)\)")
@@ -49,6 +65,79 @@ def load_dictionary(path):
             if reading and reading not in words[m.group(1)]:
                 words[m.group(1)].append(reading)
     return words
+
+
+VARIANT_ENTRY = re.compile(r'^\s*"((?:[^"\\]|\\.)*)": "([^"]*)",?$|^([^;\s]\S*)  (.*)$')
+VARIANT_NUMBER = re.compile(r"\(\d+\)$")
+
+
+def reading_of_arpabet(phones):
+    """A cmudict 0.7b reading ("EH1 V R IY0") in the form festlex's readings
+    have: lower-case phones in syllables, each a vowel with the consonants
+    before it (the last also with those after), secondary stress as stressed
+    (festlex marks stress 0 or 1) and the unstressed AH as festlex's ax.
+    Where the syllables divide does not matter to the judge: only the vowels
+    are counted and only their stresses are read."""
+    reading, onset = [], []
+    for phone in phones.split():
+        name, stress = phone.rstrip("012").lower(), phone[-1]
+        if not stress.isdigit():
+            onset.append(name)
+            continue
+        if name == "ah" and stress == "0":
+            name = "ax"
+        reading.append((tuple(onset + [name]), 0 if stress == "0" else 1))
+        onset = []
+    if onset and reading:
+        phones_, stress_ = reading[-1]
+        reading[-1] = (phones_ + tuple(onset), stress_)
+    return reading
+
+
+def load_variants(path):
+    """word -> list of readings of cmudict 0.7b, from the npm package's
+    index.js ("every(2)": "EH1 V R IY0",) or the plain text file
+    (EVERY(2)  EH1 V R IY0); comments after "#" left out."""
+    words = collections.defaultdict(list)
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            m = VARIANT_ENTRY.match(line.rstrip("\n"))
+            if not m:
+                continue
+            word, phones = (m.group(1), m.group(2)) if m.group(1) is not None else (m.group(3), m.group(4))
+            reading = reading_of_arpabet(phones.split("#")[0])
+            word = VARIANT_NUMBER.sub("", word.lower())
+            if reading and reading not in words[word]:
+                words[word].append(reading)
+    return words
+
+
+def fetch_variants(cache):
+    """Fetches the npm package cmu-pronouncing-dictionary into the cache
+    folder and unpacks it; returns its index.js."""
+    os.makedirs(cache, exist_ok=True)
+    subprocess.run(["npm", "pack", "--silent", "cmu-pronouncing-dictionary"], cwd=cache, check=True,
+                   stdout=subprocess.DEVNULL)
+    archive = sorted(glob.glob(os.path.join(cache, "cmu-pronouncing-dictionary-*.tgz")))[-1]
+    subprocess.run(["tar", "xzf", archive], cwd=cache, check=True)
+    return os.path.join(cache, "package", "index.js")
+
+
+def flat_key(reading):
+    return tuple((p, stress) for phones, stress in reading for p in phones)
+
+
+def with_variants(dictionary, variants):
+    """The dictionary with each word's further readings from variants after
+    its own (its first reading stays first), and the words it lacks."""
+    merged = collections.defaultdict(list, {w: list(r) for w, r in dictionary.items()})
+    for word, readings in variants.items():
+        known = {flat_key(r) for r in merged[word]}
+        for reading in readings:
+            if flat_key(reading) not in known:
+                known.add(flat_key(reading))
+                merged[word].append(reading)
+    return merged
 
 
 SIBILANTS = {"s", "z", "sh", "zh", "ch", "jh"}
@@ -151,15 +240,29 @@ def pair_kind(dictionary, a, b):
     return "identical" if same_sound else "none"
 
 
+def syllable_counts(dictionary, token):
+    """The syllable counts a token's readings give, its first reading's
+    first; a phrase's counts are its words' summed in every way. Empty when
+    a word is not known."""
+    counts = [0]
+    for part in token.split("_"):
+        if not part:
+            continue
+        each = [len(r) for r in readings_of(dictionary, part)]
+        if not each:
+            return []
+        counts = list(dict.fromkeys(c + e for c in counts for e in each))
+    return counts if token.strip("_") else []
+
+
 def syllable_span(dictionary, line):
     """(fewest, most, first reading's) syllables of the line; None when a word
     is not known."""
     low = high = first = 0
     for word in line_words(line):
-        readings = phrase_readings(dictionary, word)
-        if not readings:
+        counts = syllable_counts(dictionary, word)
+        if not counts:
             return None
-        counts = [len(r) for r in readings]
         low += min(counts)
         high += max(counts)
         first += counts[0]
@@ -247,6 +350,21 @@ def judge(dictionary, all_lines, scheme, syllables):
     }
 
 
+def dictionaries(args):
+    """(festlex's dictionary, the one with cmudict 0.7b's readings too or None)."""
+    festlex = load_dictionary(args.dictionary)
+    path = args.variants
+    if args.fetch and path == VARIANTS and not os.path.exists(path):
+        path = fetch_variants(VARIANTS_CACHE)
+    if not path:
+        return festlex, None
+    if not os.path.exists(path):
+        hint = " (--fetch fetches it)" if path == VARIANTS else ""
+        print(f"judge_verse: no {path}{hint}; judging with festlex alone", file=sys.stderr)
+        return festlex, None
+    return festlex, with_variants(festlex, load_variants(path))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--binary", default="build/versifier")
@@ -256,22 +374,31 @@ def main():
     parser.add_argument("--syllables", default="7-9")
     parser.add_argument("--schemes", nargs="*", default=["aabb", "abab"])
     parser.add_argument("--dictionary", default=DICTIONARY)
+    parser.add_argument("--variants", default=VARIANTS, help="cmudict 0.7b (index.js or text); '' for none")
+    parser.add_argument("--fetch", action="store_true", help=f"fetch cmudict 0.7b with npm into {VARIANTS_CACHE}")
     args = parser.parse_args()
-    dictionary = load_dictionary(args.dictionary)
+    festlex, both = dictionaries(args)
     conditions = [(s, args.syllables) for s in args.schemes] + [("", "")]
     for scheme, syllables in conditions:
         runs = [run(args.binary, args.words, seed, args.lines, scheme, syllables) for seed in range(1, args.seeds + 1)]
-        figures = judge(dictionary, runs, scheme, syllables)
+        alone = judge(festlex, runs, scheme, syllables)
+        figures = judge(both, runs, scheme, syllables) if both else alone
         name = f"--rhyme {scheme} --syllables {syllables}" if scheme else "plain lines"
         print(f"{name}  ({figures['lines']} lines, {args.seeds} seeds)")
+        if both:
+            print(f"  {'':26} {'with 0.7b':>9}  festlex alone")
         for key, value in figures.items():
             if key in ("lines",) or (not scheme and key in ("pairs", "pairs judged", "true rhymes", "identical rhymes")):
                 continue
             if not syllables and key.startswith(("in range", "lines counted")):
                 continue
-            print(f"  {key:26} {value:.1f}%" if isinstance(value, float) else f"  {key:26} {value}")
+            if not isinstance(value, float):
+                print(f"  {key:26} {value}")
+            elif both:
+                print(f"  {key:26} {value:8.1f}%  {alone[key]:8.1f}%")
+            else:
+                print(f"  {key:26} {value:.1f}%")
     return 0
-
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "support/utf8_text.h"
 #include "vocab/word_file_reader.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "base/ascii_case.h"
 #include "generator/inflection.h"
 
 namespace {
@@ -27,14 +28,6 @@ std::vector<std::string_view> category_words(const Category& category) {
     const int temp_count = std::clamp<int>(category.temp_count, 0, MAX_TEMP_WORDS);
     for (int i = 0; i < temp_count; ++i) words.push_back(category.temp_words[static_cast<std::size_t>(i)].view());
     return words;
-}
-
-std::string lower_ascii(std::string_view word) {
-    std::string lower(word);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
 }
 
 }  // namespace
@@ -61,8 +54,7 @@ std::string_view word_core(std::string_view token) {
 }
 
 bool same_word(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+    return same_text_nocase(a, b);
 }
 
 std::vector<LineEnding> line_endings(const Vocabulary& vocab) {
@@ -91,8 +83,8 @@ RhymeIndex make_rhyme_index(const Vocabulary& vocab, Pronouncer& pronouncer) {
     for (const LineEnding& ending : line_endings(vocab)) {
         const Pronunciation& p = pronouncer.word(ending.form);
         if (p.rhyme_key.empty()) continue;
-        add_once(index.words_by_key[p.rhyme_key], lower_ascii(ending.word));
-        add_once(index.words_of_form[lower_ascii(ending.form)], lower_ascii(ending.word));
+        add_once(index.words_by_key[p.rhyme_key], ascii_lower_text(ending.word));
+        add_once(index.words_of_form[ascii_lower_text(ending.form)], ascii_lower_text(ending.word));
     }
     return index;
 }
@@ -102,7 +94,7 @@ namespace {
 // The vocabulary words a last word is a form of: from the index, or the word
 // itself when it ends no line of the vocabulary.
 std::vector<std::string> source_words(const RhymeIndex& index, std::string_view form) {
-    std::string lower = lower_ascii(form);
+    std::string lower = ascii_lower_text(form);
     const auto found = index.words_of_form.find(lower);
     if (found != index.words_of_form.end()) return found->second;
     return {std::move(lower)};
@@ -154,7 +146,7 @@ RhymeCheck check_rhymes(const Vocabulary& vocab, Pronouncer& pronouncer) {
         if (p.rhyme_key.empty()) continue;
         auto [at, added] = by_key.try_emplace(p.rhyme_key);
         if (added) keys.push_back(p.rhyme_key);
-        at->second.push_back({lower_ascii(ending.word), p.onset});
+        at->second.push_back({ascii_lower_text(ending.word), p.onset});
     }
     // A word rhymes when one of its forms has another word of its key, with
     // another onset, beside it.
@@ -182,9 +174,10 @@ RhymeCheck check_rhymes(const Vocabulary& vocab, Pronouncer& pronouncer) {
         count.category = entry.category;
         std::set<std::string> seen;
         for (const LineEnding& ending : endings) {
-            if (ending.category != entry.category || !seen.insert(lower_ascii(ending.word)).second) continue;
+            if (ending.category != entry.category || !seen.insert(ascii_lower_text(ending.word)).second)
+                continue;
             ++count.words;
-            if (rhymed.count(lower_ascii(ending.word)) == 0) count.unrhymed.push_back(ending.word);
+            if (rhymed.count(ascii_lower_text(ending.word)) == 0) count.unrhymed.push_back(ending.word);
         }
         check.categories.push_back(std::move(count));
     }

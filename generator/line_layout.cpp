@@ -1,6 +1,6 @@
 #include "generator/line_layout.h"
 
-#include <string>
+#include <cstddef>
 
 namespace {
 
@@ -45,19 +45,4 @@ void layout_lines(PoemLayout& layout, const std::array<PoemLine, MAX_POEM_LINES>
         layout.piece_count[u] = static_cast<int16_t>(cut_line(lines[u].view(), layout.line_pieces[u]));
     }
     layout.line_pieces[static_cast<std::size_t>(n)] = LinePieces{};
-}
-
-void append_line_pieces(std::string& out, const LinePieces& pieces, int piece_count) {
-    for (int p = 0; p < piece_count && p < MAX_PIECES; ++p) {
-        out.append(pieces[static_cast<std::size_t>(p)]);
-        out.push_back('\n');
-    }
-}
-
-void write_line_pieces(std::FILE* file, const LinePieces& pieces, int piece_count) {
-    for (int p = 0; p < piece_count && p < MAX_PIECES; ++p) {
-        const std::string_view piece = pieces[static_cast<std::size_t>(p)];
-        std::fwrite(piece.data(), 1, piece.size(), file);
-        std::fputc('\n', file);
-    }
 }

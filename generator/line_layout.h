@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 #include <string_view>
 
 #include "generator/line_patterns.h"
@@ -31,9 +29,3 @@ int cut_line(std::string_view line, LinePieces& pieces);
 
 // Cuts lines 0 to n - 1 (n at most MAX_POEM_LINES) of `lines`.
 void layout_lines(PoemLayout& layout, const std::array<PoemLine, MAX_POEM_LINES>& lines, int n);
-
-// Appends a line's pieces in the output file's form: each piece, then "\n".
-void append_line_pieces(std::string& out, const LinePieces& pieces, int piece_count);
-
-// Writes a line's pieces to a stream in the output file's form.
-void write_line_pieces(std::FILE* file, const LinePieces& pieces, int piece_count);

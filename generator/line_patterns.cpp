@@ -34,49 +34,6 @@ struct LineDraws {
     int object_roll = 0;
 };
 
-// The line being built, in a buffer of LINE_SIZE characters (a PoemLine's,
-// or the batch mode's output buffer); not terminated while it is built.
-struct LineText {
-    std::span<char, LINE_SIZE> text;
-    int16_t length = 0;
-
-    std::string_view view() const { return {text.data(), static_cast<std::size_t>(length)}; }
-    void push_back(char c) {
-        if (length >= LINE_SIZE - 1) return;
-        text[static_cast<std::size_t>(length++)] = c;
-    }
-    void append(std::string_view more) {
-        for (char c : more) push_back(c);
-    }
-};
-
-// place_slot for text of the slot's own, or a line near its end (never for
-// a line of slots): character by character, as much as fits. Kept out of
-// line so that the common case inlines.
-[[gnu::noinline]] void place_slot_text(const PhraseSlot& slot, LineText& line) {
-    if (slot.empty()) return;
-    line.append(slot.text());
-    line.push_back(' ');
-}
-
-// Appends the slot's text and one blank; an empty slot adds nothing. A word
-// held by reference is placed as its whole record, then its ending with the
-// blank as four bytes: two moves of fixed size whatever the lengths, and no
-// test whether the slot is empty (an empty slot's ending adds nothing).
-inline void place_slot(const PhraseSlot& slot, LineText& line) {
-    const auto at = static_cast<std::size_t>(line.length);
-    const Word* word = slot.word;
-    if (word == nullptr || at + sizeof(Word) + 4 > line.text.size()) [[unlikely]] {
-        place_slot_text(slot, line);
-        return;
-    }
-    const EndingText& ending = ending_text(slot.ending);
-    const std::size_t word_end = at + word->length - ending.drop;
-    std::memcpy(line.text.data() + at, word, sizeof(Word));
-    std::memcpy(line.text.data() + word_end, ending.text.data(), ending.text.size());
-    line.length = static_cast<int16_t>(word_end + ending.length);
-}
-
 // What the steps of one line work on; `picks` draws and picks the words
 // (word_picks.h), chosen once for the line.
 template <class Picks>
@@ -117,7 +74,7 @@ void add_s(Composing<P>& c, Slot s) {
 // Appends the slot's word (if any) and a blank to the line.
 template <class P>
 void place(Composing<P>& c, Slot s) {
-    place_slot(slot(c, s), c.line);
+    append_word(slot(c, s), c.line);
     if constexpr (TRACES_END<P>) {
         if (!slot(c, s).empty()) {
             c.picks.trace.last_slot = static_cast<int>(s);
@@ -515,11 +472,10 @@ struct TracedPicks : PlainPicks {
 
 }  // namespace
 
-void append_word(const PhraseSlot& slot, PoemLine& line) {
-    LineText text{line.text, line.length};
-    place_slot(slot, text);
-    line.length = text.length;
-    line.text[static_cast<std::size_t>(line.length)] = '\0';
+[[gnu::noinline]] void append_slot_text(const PhraseSlot& slot, LineText& line) {
+    if (slot.empty()) return;
+    line.append(slot.text());
+    line.push_back(' ');
 }
 
 void composition_start_run(CompositionState& state, int n) {

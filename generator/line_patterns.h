@@ -170,6 +170,42 @@ struct ForcedEnd {
 bool compose_traced_line(CompositionState& state, Vocabulary& vocab, PoemLine& line, int64_t i, LineEndTrace& trace,
                          const ForcedEnd& forced = {});
 
+// The line being built, in a buffer of LINE_SIZE characters (a PoemLine's,
+// or the batch mode's output buffer); not terminated while it is built.
+struct LineText {
+    std::span<char, LINE_SIZE> text;
+    int16_t length = 0;
+
+    std::string_view view() const { return {text.data(), static_cast<std::size_t>(length)}; }
+    void push_back(char c) {
+        if (length >= LINE_SIZE - 1) return;
+        text[static_cast<std::size_t>(length++)] = c;
+    }
+    void append(std::string_view more) {
+        for (char c : more) push_back(c);
+    }
+};
+
+// append_word for text of the slot's own, or a line near its end (never for
+// a line of slots): character by character, as much as fits. Kept out of
+// line so that the common case inlines.
+void append_slot_text(const PhraseSlot& slot, LineText& line);
+
 // Appends the slot's text and one blank (as much of them as fits); an empty
-// slot adds nothing.
-void append_word(const PhraseSlot& slot, PoemLine& line);
+// slot adds nothing. Bytes of the buffer past the new end may be overwritten.
+// A word held by reference is placed as its whole record, then its ending
+// with the blank as four bytes: two moves of fixed size whatever the lengths,
+// and no test whether the slot is empty (an empty slot's ending adds nothing).
+inline void append_word(const PhraseSlot& slot, LineText& line) {
+    const auto at = static_cast<std::size_t>(line.length);
+    const Word* word = slot.word;
+    if (word == nullptr || at + sizeof(Word) + 4 > line.text.size()) [[unlikely]] {
+        append_slot_text(slot, line);
+        return;
+    }
+    const EndingText& ending = ending_text(slot.ending);
+    const std::size_t word_end = at + word->length - ending.drop;
+    std::memcpy(line.text.data() + at, word, sizeof(Word));
+    std::memcpy(line.text.data() + word_end, ending.text.data(), ending.text.size());
+    line.length = static_cast<int16_t>(word_end + ending.length);
+}

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "base/ascii_case.h"
 #include "base/echoed_text.h"
 
 namespace {
@@ -22,14 +23,6 @@ std::optional<int> syllable_count(std::string_view text) {
     for (char c : text) n = n * 10 + (c - '0');
     if (n < 1 || n > MAX_SYLLABLES) return std::nullopt;
     return n;
-}
-
-std::string lower_ascii(std::string_view word) {
-    std::string lower(word);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
 }
 
 // Calls `each` with the core of every word of the line, in order.
@@ -215,7 +208,7 @@ EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& voc
             for (int j = 0; j < table.count; ++j) {
                 const std::string text = inflected(loaded_word(cat, j), static_cast<EndingAsked>(e));
                 EndForm form;
-                form.last_word = lower_ascii(last_word_of(text));
+                form.last_word = ascii_lower_text(last_word_of(text));
                 form.length = static_cast<int>(text.size());
                 form.syllables = line_syllables(text, pronouncer).value_or(-1);
                 const Pronunciation& sound = pronouncer.form(form.last_word);
@@ -223,7 +216,7 @@ EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& voc
                     form.key = intern(ends.keys, ends.key_ids, sound.rhyme_key);
                     form.onset = intern(ends.onsets, ends.onset_ids, sound.onset);
                 }
-                form.word = intern(ends.words, ends.word_ids, lower_ascii(loaded_word(cat, j)));
+                form.word = intern(ends.words, ends.word_ids, ascii_lower_text(loaded_word(cat, j)));
                 form.table = static_cast<int>(ends.tables.size());
                 const std::size_t f = ends.forms.size();
                 ends.forms_of_text[form.last_word].push_back(f);
@@ -278,7 +271,7 @@ LineRule line_rule(const EndForms& ends, const LineDemand& demand) {
     for (const std::string& taken : demand.words_taken) {
         // A last word the tables know is taken by its vocabulary words (each
         // of its forms has one); another by its text.
-        std::string text = lower_ascii(taken);
+        std::string text = ascii_lower_text(taken);
         if (const auto found = ends.forms_of_text.find(text); found != ends.forms_of_text.end()) {
             for (const std::size_t f : found->second) {
                 if (!contains(rule.words_taken, ends.forms[f].word)) rule.words_taken.push_back(ends.forms[f].word);
@@ -663,7 +656,7 @@ LineSound line_sound(std::string_view line, Pronouncer& pronouncer) {
 
 EndForm end_form_of_text(VerseRun& run, std::string_view last_word, Pronouncer& pronouncer) {
     EndForms& ends = run.ends;
-    const std::string text = lower_ascii(last_word);
+    const std::string text = ascii_lower_text(last_word);
     if (const auto found = ends.forms_of_text.find(text); found != ends.forms_of_text.end()) {
         return ends.forms[found->second.front()];
     }
@@ -904,7 +897,7 @@ VerseRun::Group* current_group(VerseRun& run, char letter) {
 void note_kept_line(VerseRun& run, std::string_view line, Pronouncer& pronouncer, int64_t i) {
     const RhymeScheme& scheme = *run.conditions.scheme;
     const char letter = scheme.letters[place_of(scheme, i)];
-    const std::string word = lower_ascii(last_word_of(line));
+    const std::string word = ascii_lower_text(last_word_of(line));
     const Pronunciation& sound = pronouncer.form(word);
     const std::string& key = sound.rhyme_key;
     if (letter != UNRHYMED_LETTER) {

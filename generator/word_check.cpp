@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "base/cp437.h"
 #include "generator/inflection.h"
 #include "vocab/vocabulary.h"
@@ -58,16 +59,6 @@ std::string_view last_word(std::string_view phrase) {
     return blank == std::string_view::npos ? phrase : phrase.substr(blank + 1);
 }
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool same_letters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lower(x) == lower(y);
-           });
-}
-
 // A word the dictionary is asked about: one word of letters and signs, no
 // blank and no control byte (the code page's letters from 0x80 up count).
 bool plain_text(std::string_view word) {
@@ -106,16 +97,19 @@ class Cp437Dictionary {
 // of a right form (it gives "fad" for "faded"), but they do rank suggestions.
 bool derived_from(Cp437Dictionary& dictionary, std::string_view form, std::string_view word) {
     const std::vector<std::string> stems = dictionary.stems(form);
-    return std::any_of(stems.begin(), stems.end(), [&](const std::string& s) { return same_letters(s, word); });
+    return std::any_of(stems.begin(), stems.end(),
+                       [&](const std::string& stem) { return same_text_nocase(stem, word); });
 }
 bool derived_from_other(Cp437Dictionary& dictionary, std::string_view form, std::string_view word) {
     const std::vector<std::string> stems = dictionary.stems(form);
     return std::any_of(stems.begin(), stems.end(),
-                       [&](const std::string& s) { return !same_letters(s, word) && !same_letters(s, form); });
+                       [&](const std::string& stem) {
+                           return !same_text_nocase(stem, word) && !same_text_nocase(stem, form);
+                       });
 }
 
 bool begins_with_word(std::string_view text, std::string_view word) {
-    return text.size() > word.size() && same_letters(text.substr(0, word.size()), word);
+    return text.size() > word.size() && same_text_nocase(text.substr(0, word.size()), word);
 }
 
 // Of the dictionary's suggestions for `form` (the word with `ending`), those
@@ -131,7 +125,7 @@ std::optional<std::string> suggestion(Cp437Dictionary& dictionary, std::string_v
     const bool possessive = ending.find('\'') != std::string_view::npos;
     std::vector<std::string> candidates;
     for (std::string& s : dictionary.suggestions(form)) {
-        if (s == form || same_letters(s, word) || !plain_text(s) || s.back() != form.back()) continue;
+        if (s == form || same_text_nocase(s, word) || !plain_text(s) || s.back() != form.back()) continue;
         if ((s.find('\'') != std::string::npos) != possessive) continue;
         if (s.find('-') != std::string::npos && form.find('-') == std::string_view::npos) continue;
         candidates.push_back(std::move(s));
@@ -329,7 +323,7 @@ void check_articles(const Category& cat, std::span<const StoredWordPlace> places
     const std::size_t n = words_with_places(cat, places);
     for (std::size_t k = 0; k < n; ++k) {
         const std::string_view last = last_word(word_at(cat, k));
-        if (same_letters(last, "a") || same_letters(last, "an")) {
+        if (same_text_nocase(last, "a") || same_text_nocase(last, "an")) {
             out.finding(places[k].line,
                         quoted_word(last) + " suits only some words; the next word may begin with either sound");
         }

@@ -89,7 +89,8 @@ PickPlan plan_picks(const Vocabulary& vocab, const Category& question_words) {
         plan.counts[which] = static_cast<uint32_t>(count);
         plan.inverses[which] = UINT64_MAX / static_cast<uint32_t>(count) + 1;
     };
-    for (std::size_t c = 0; c < vocab.categories.size(); ++c) plan_one(vocab.categories[c], c);
+    for (std::size_t which = 0; which < vocab.categories.size(); ++which)
+        plan_one(vocab.categories[which], which);
     plan_one(question_words, QUESTION_PLAN);
     return plan;
 }

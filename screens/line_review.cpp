@@ -22,18 +22,19 @@ constexpr int16_t FIRST_PIECE_COLUMN = 3;
 constexpr int16_t LATER_PIECE_COLUMN = 5;
 constexpr int16_t HELP_ROW = 2;
 
-std::size_t at(int index) {
+// A line, piece or window number as an index into its array.
+std::size_t as_index(int index) {
     return static_cast<std::size_t>(index);
 }
 
 int lines_in(const PoemLayout& layout) {
     int n = 0;
-    while (n < MAX_POEM_LINES && layout.line_pieces[at(n)][0].data() != nullptr) ++n;
+    while (n < MAX_POEM_LINES && layout.line_pieces[as_index(n)][0].data() != nullptr) ++n;
     return n;
 }
 
 int pieces_of(const PoemLayout& layout, int line) {
-    const int count = layout.piece_count[at(line)];
+    const int count = layout.piece_count[as_index(line)];
     return count < 1 ? 1 : count;
 }
 
@@ -52,9 +53,9 @@ int piece_rows(std::string_view piece, int p, int width) {
 
 // The rows a whole line takes as drawn.
 int rows_of(const PoemLayout& layout, int line, int width) {
-    const LinePieces& pieces = layout.line_pieces[at(line)];
+    const LinePieces& pieces = layout.line_pieces[as_index(line)];
     int rows = 0;
-    for (int p = 0; p < pieces_of(layout, line); ++p) rows += piece_rows(pieces[at(p)], p, width);
+    for (int p = 0; p < pieces_of(layout, line); ++p) rows += piece_rows(pieces[as_index(p)], p, width);
     return rows;
 }
 
@@ -90,10 +91,10 @@ void draw_lines(Toolkit& tk, ReviewPage& page) {
     int16_t row = 1;
     for (int line = page.first; line <= page.last_shown; ++line) {
         cfg.cur_attr = line == page.selected ? cfg.highlight_attr : cfg.normal_attr;
-        const LinePieces& pieces = page.layout->line_pieces[at(line)];
+        const LinePieces& pieces = page.layout->line_pieces[as_index(line)];
         // Each piece on the row after the rows the one before took.
         for (int p = 0; p < pieces_of(*page.layout, line); ++p) {
-            const std::string_view piece = pieces[at(p)];
+            const std::string_view piece = pieces[as_index(p)];
             win_print(tk, piece_column(p), row, piece);
             row = static_cast<int16_t>(row + piece_rows(piece, p, page.width));
         }
@@ -229,7 +230,7 @@ bool refuse_when_disabled(Toolkit& tk, const ReviewSaving& saving) {
 // A failed save stands in the help row until a save works, which puts the
 // help back under its confirmation.
 bool save_one(Toolkit& tk, ReviewSaving& saving, const PoemLayout& layout, int line) {
-    switch (poem_file_save(*saving.file, layout.line_pieces[at(line)], pieces_of(layout, line))) {
+    switch (poem_file_save(*saving.file, layout.line_pieces[as_index(line)], pieces_of(layout, line))) {
         case SaveResult::saved:
             break;
         case SaveResult::failed:
@@ -317,7 +318,8 @@ void compose_poem_lines(PoemRun& run, Vocabulary& vocab, int n) {
     conditions.seed = static_cast<uint32_t>(run.seed_second.value_or(1));
     VerseRun verse = start_verse_run(conditions, vocab, *run.pronouncer);
     for (int i = 0; i < n; ++i)
-        compose_verse_line(verse, run.composition, vocab, *run.pronouncer, run.composition.poem_lines[at(i)], i);
+        compose_verse_line(verse, run.composition, vocab, *run.pronouncer,
+                           run.composition.poem_lines[as_index(i)], i);
     if (verse.unfitted_lines > 0) run.unfitted = std::string(" ").append(unfitted_lines_message(verse));
 }
 
@@ -334,7 +336,7 @@ void poem_run(Toolkit& tk, Vocabulary& vocab, PoemRun& run) {
     if (n < 1 || n > MAX_POEM_LINES) n = MAX_POEM_LINES;
     win_print(tk, 1, 1, SELECT_HELP);
     win_print(tk, 1, 2, SAVE_HELP);
-    for (int i = 0; i < n; ++i) run.composition.poem_lines[at(i)].clear();
+    for (int i = 0; i < n; ++i) run.composition.poem_lines[as_index(i)].clear();
     seed_unless_same_second(run);
     compose_poem_lines(run, vocab, n);
     layout_lines(run.layout, run.composition.poem_lines, n);
@@ -356,9 +358,9 @@ namespace {
 const Window* window_beneath(const Toolkit& tk) {
     const ScreenConfig& cfg = tk.cfg;
     if (cfg.top_index < 1 || cfg.top_index >= WINDOW_SLOTS) return nullptr;
-    const int16_t below = cfg.z_order[at(cfg.top_index - 1)];
+    const int16_t below = cfg.z_order[as_index(cfg.top_index - 1)];
     if (below < 0 || below >= WINDOW_SLOTS) return nullptr;
-    return &tk.windows[at(below)];
+    return &tk.windows[as_index(below)];
 }
 
 }  // namespace
@@ -378,7 +380,7 @@ void show_in_help_row(Toolkit& tk, std::string_view text) {
     if (row > w.bottom || w.right < w.left) return;
     for (int col = w.left; col <= w.right; ++col) {
         if (win_outline_covers(top, col, row)) continue;
-        const auto cell_at = at(col - w.left);
+        const auto cell_at = as_index(col - w.left);
         const std::array<uint8_t, 2> cell = {
             cell_at < text.size() ? static_cast<uint8_t>(text[cell_at]) : uint8_t{' '}, cfg.normal_attr};
         video_copy(tk, cell, screen_cells(cfg, col, row, 1));
@@ -481,7 +483,7 @@ ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, st
             draw_lines(tk, page);
             page.full_redraw = false;
         }
-        const Input input = read_input(tk);
+        const Input input = read_key(tk);
         if (!input.mouse || input.mouse->action != MouseAction::release) end_confirmation(tk, saving);
         const std::optional<Keystroke> stroke =
             input.mouse ? mouse_as_key(tk, page, *input.mouse) : input.key;

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "base/cp437.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/pick_list.h"
@@ -81,10 +82,6 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-char fold_case(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // The end of the run of digits that begins at `at`.
 std::size_t digits_end(std::string_view text, std::size_t at) {
     while (at < text.size() && is_digit(text[at])) ++at;
@@ -114,14 +111,14 @@ int compare_names(std::string_view a, std::string_view b) {
         if (is_digit(a[i]) && is_digit(b[j])) {
             const std::size_t end_a = digits_end(a, i);
             const std::size_t end_b = digits_end(b, j);
-            const int c = compare_numbers(a.substr(i, end_a - i), b.substr(j, end_b - j));
-            if (c != 0) return c;
+            const int order = compare_numbers(a.substr(i, end_a - i), b.substr(j, end_b - j));
+            if (order != 0) return order;
             i = end_a;
             j = end_b;
             continue;
         }
-        const auto x = static_cast<unsigned char>(fold_case(a[i]));
-        const auto y = static_cast<unsigned char>(fold_case(b[j]));
+        const auto x = static_cast<unsigned char>(ascii_lower(a[i]));
+        const auto y = static_cast<unsigned char>(ascii_lower(b[j]));
         if (x != y) return x < y ? -1 : 1;
         ++i;
         ++j;
@@ -226,15 +223,21 @@ std::string folder_shown(std::string_view folder) {
 }  // namespace
 
 std::vector<std::string> listed_files(std::string_view pattern, std::string_view folder) {
+    // Room for the files counted first, all of it taken at once; a file that
+    // turns up after the count is not listed.
+    const auto counted = static_cast<std::size_t>(count_files(pattern, folder));
     std::vector<std::string> names;
-    for_each_listed_file(pattern, folder, [&names](const std::string& name) { names.push_back(name); });
+    names.reserve(counted);
+    for_each_listed_file(pattern, folder, [&names, counted](const std::string& name) {
+        if (names.size() < counted) names.push_back(name);
+    });
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return listed_before(a, b); });
     return names;
 }
 
 bool listed_before(std::string_view a, std::string_view b) {
-    const int c = compare_names(a, b);
-    return c != 0 ? c < 0 : a < b;
+    const int order = compare_names(a, b);
+    return order != 0 ? order < 0 : a < b;
 }
 
 std::string listing_entry(std::string_view name, std::size_t width) {

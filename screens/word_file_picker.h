@@ -28,9 +28,10 @@ int16_t pick_file(Toolkit& tk, std::string_view pattern, std::string& name, std:
 int count_files(std::string_view pattern, std::string_view folder = {});
 
 // The names of the listed files of `folder` matching pattern, in the order
-// the list shows them. Listed are the regular files (a symbolic link to one
-// included) whose name does not begin with "." and is UTF-8 of characters
-// that code page 437 has, control characters excepted.
+// the list shows them, at most as many as count_files gives just before.
+// Listed are the regular files (a symbolic link to one included) whose name
+// does not begin with "." and is UTF-8 of characters that code page 437 has,
+// control characters excepted.
 std::vector<std::string> listed_files(std::string_view pattern, std::string_view folder = {});
 
 // The list's order: by name, runs of digits compared by their value ("gold2"

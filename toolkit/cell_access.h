@@ -1,8 +1,7 @@
 // Bounds-checked access to the cells of the buffer video_buffer names: every
 // read and write of cells goes through these, so no size in ScreenConfig can
-// reach past the end of the cell memory. Also the sizes of cell memory, the
-// current window's record and the toolkit's owned buffers (the windows'
-// pictures, the off-screen copy).
+// reach past the end of the cell memory. Also the sizes of cell memory and
+// the toolkit's owned buffers (the windows' pictures, the off-screen copy).
 #pragma once
 
 #include <cstddef>
@@ -55,12 +54,6 @@ inline void fill_cells(std::span<uint8_t> cells, uint8_t ch, uint8_t attr) {
 // The first count bytes of a buffer, or as many as it holds.
 inline std::span<uint8_t> head(std::span<uint8_t> buffer, std::size_t count) {
     return buffer.first(count < buffer.size() ? count : buffer.size());
-}
-
-// The window record of the current window (id kept within the table).
-inline Window& current_window(Toolkit& tk) {
-    const int16_t id = tk.cfg.cur_window;
-    return window_at(tk, id < 0 || id >= WINDOW_SLOTS ? 0 : id);
 }
 
 // Obtains an owned buffer of bytes zero bytes; false when no

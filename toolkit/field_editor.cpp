@@ -141,17 +141,21 @@ Update apply_action(Toolkit& tk, FieldEdit& f, FieldAction action, uint8_t key) 
     switch (action) {
         case FieldAction::type:
             return type_character(tk, f, key);
-        case FieldAction::backspace:
+        case FieldAction::backspace: {
             if (f.left.empty()) return Update::none;
-            f.left.pop_back();
+            std::string dropped;
+            text_cut_tail(dropped, f.left, 1);
             --f.col;
             return Update::close_gap;
-        case FieldAction::left:
+        }
+        case FieldAction::left: {
             if (f.left.empty()) return Update::none;
-            f.right.insert(f.right.begin(), f.left.back());
-            f.left.pop_back();
+            std::string moved;
+            text_cut_tail(moved, f.left, 1);
+            f.right.insert(0, moved);
             --f.col;
             return Update::move;
+        }
         case FieldAction::home:
             if (f.left.empty()) return Update::none;
             f.right.insert(0, f.left);
@@ -212,9 +216,9 @@ void redraw(Toolkit& tk, FieldEdit& f, Update update) {
         case Update::close_gap: {
             // The tail shifts left by one and its old last cell is blanked.
             win_goto(tk, f.col, f.row);
-            int16_t c = f.col;
-            int16_t r = f.row;
-            win_write(tk, c, r, f.right + ' ');
+            int16_t col = f.col;
+            int16_t row = f.row;
+            win_write(tk, col, row, f.right + ' ');
             break;
         }
         case Update::typed: {
@@ -223,9 +227,9 @@ void redraw(Toolkit& tk, FieldEdit& f, Update update) {
             win_where(tk, f.col, f.row);
             if (f.insert) {
                 // The tail shifts right by one.
-                int16_t c = f.col;
-                int16_t r = f.row;
-                win_write(tk, c, r, f.right);
+                int16_t col = f.col;
+                int16_t row = f.row;
+                win_write(tk, col, row, f.right);
             }
             break;
         }
@@ -255,7 +259,7 @@ uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_
     uint8_t code = keys::ESC;
     for (;;) {
         const bool right_was_empty = f.right.empty();
-        const Input input = read_input(tk);
+        const Input input = read_key(tk);
         if (input.mouse) {
             if (take_click(tk, f, *input.mouse, right_was_empty, leaves_on)) {
                 code = FIELD_CLICKED;

@@ -28,17 +28,10 @@ bool reaches_windows_as_they_stand(Toolkit& tk, const MouseEvent& event) {
 
 }  // namespace
 
-Input read_input(Toolkit& tk) {
+Input read_key(Toolkit& tk) {
     for (;;) {
         const Input in = read_one_input(tk);
         if (!in.mouse || reaches_windows_as_they_stand(tk, *in.mouse)) return in;
-    }
-}
-
-Keystroke read_key(Toolkit& tk) {
-    for (;;) {
-        const Input in = read_input(tk);
-        if (!in.mouse) return in.key;
     }
 }
 

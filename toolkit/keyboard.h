@@ -15,10 +15,6 @@ struct Keystroke {
     friend bool operator==(const Keystroke&, const Keystroke&) = default;
 };
 
-// Reads one keystroke. When input has ended for good, reads as Esc. Mouse
-// events on the way are passed over.
-Keystroke read_key(Toolkit& tk);
-
 // One input as it came: a keystroke, or a mouse event (then `mouse` is set and
 // `key` is empty).
 struct Input {
@@ -31,7 +27,7 @@ struct Input {
 // passed over when a window was opened or closed since its first press was
 // read: it belongs to what the first press acted on, never to a window that
 // press opened or uncovered.
-Input read_input(Toolkit& tk);
+Input read_key(Toolkit& tk);
 
 // A cell of the current window's interior, 1-based as win_print counts.
 struct WindowCell {

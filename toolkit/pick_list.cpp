@@ -11,14 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen_output.h"
+#include "toolkit/text_routines.h"
 
 namespace {
-
-char upper_ascii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 std::size_t leading_blanks(std::string_view item) {
     std::size_t n = 0;
@@ -35,8 +33,8 @@ std::string_view after_blanks(std::string_view item) {
 int compare_nocase(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(upper_ascii(a[i]));
-        const auto y = static_cast<unsigned char>(upper_ascii(b[i]));
+        const auto x = static_cast<unsigned char>(ascii_upper(a[i]));
+        const auto y = static_cast<unsigned char>(ascii_upper(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
@@ -66,25 +64,26 @@ class PrefixIndex {
     // The first item that begins with prefix, or -1.
     int first_with(std::string_view prefix) const {
         const std::size_t n = items_.size();
-        const auto at = [&](std::size_t k) { return text(least_[n + k]); };
+        const auto text_at = [&](std::size_t k) { return text(least_[n + k]); };
         std::size_t lo = 0;
         std::size_t hi = n;
         // The first text not before the prefix ...
         for (std::size_t count = hi - lo; count > 0;) {
             const std::size_t half = count / 2;
-            if (compare_nocase(at(lo + half), prefix) < 0) {
+            if (compare_nocase(text_at(lo + half), prefix) < 0) {
                 lo += half + 1;
                 count -= half + 1;
             } else {
                 count = half;
             }
         }
-        // ... and the first after lo that does not begin with it.
+        // ... and the first after lo that does not begin with it (from lo on,
+        // the texts that begin with the prefix come first).
         std::size_t end = lo;
         for (std::size_t count = hi - lo; count > 0;) {
             const std::size_t half = count / 2;
-            const std::string_view t = at(end + half);
-            if (compare_nocase(t.substr(0, std::min(t.size(), prefix.size())), prefix) <= 0) {
+            const std::string_view t = text_at(end + half);
+            if (text_find_nocase(t.substr(0, std::min(t.size(), prefix.size())), prefix) == 0) {
                 end += half + 1;
                 count -= half + 1;
             } else {
@@ -157,7 +156,7 @@ bool type_ahead(Toolkit& tk, PickState& st, char key) {
         }
     } else {
         const std::string_view item = st.items[static_cast<std::size_t>(st.sel)];
-        if (st.match_pos < item.size() && upper_ascii(item[st.match_pos]) == upper_ascii(key)) {
+        if (st.match_pos < item.size() && ascii_upper(item[st.match_pos]) == ascii_upper(key)) {
             st.prefix.push_back(key);
             ++st.match_pos;
         } else {
@@ -291,7 +290,7 @@ int pick_list(Toolkit& tk, std::span<const std::string_view> items) {
             redraw = false;
         }
 
-        const Input input = read_input(tk);
+        const Input input = read_key(tk);
         auto [key, scan] = input.key;
         if (input.mouse) {
             const std::optional<Keystroke> as_key = mouse_as_key(tk, st, *input.mouse);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/ascii_case.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen_output.h"
 #include "toolkit/window_stack.h"
@@ -93,8 +94,7 @@ void take_key(std::span<const MenuItem> table, int16_t count, Keystroke stroke, 
 
     if (action == MenuAction::choose) bar.chosen = true;
     if (action == MenuAction::hotkey) {
-        uint8_t key = stroke.key;
-        if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+        const auto key = static_cast<uint8_t>(ascii_upper(static_cast<char>(stroke.key)));
         if (const std::optional<int16_t> hit = hotkey_item(table, count, key)) bar = Bar{*hit, true};
     }
 }
@@ -106,7 +106,7 @@ int16_t run_action(Toolkit& tk, const MenuItem& item, int16_t menu_window) {
     win_activate(tk, menu_window);
     win_clear_eol(tk, 1, 1);
     // A key or mouse event that came while the action ran is dropped.
-    if (platform_key_waiting(*tk.platform)) read_input(tk);
+    if (platform_key_waiting(*tk.platform)) read_key(tk);
     return result;
 }
 
@@ -157,7 +157,7 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
             continue;
         }
 
-        const Input input = read_input(tk);
+        const Input input = read_key(tk);
         // A note stays until the next key or click; a release ends nothing.
         if (!input.mouse || input.mouse->action != MouseAction::release) tk.menu_note.clear();
         if (input.mouse) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "toolkit/cell_access.h"
-
 namespace {
 
 constexpr uint16_t kColourSegment = 0xB800;

@@ -83,7 +83,7 @@ struct Toolkit {
     bool simulate_out_of_memory = false;
     // Counts every window opened or closed, and the count when the last mouse
     // press was read: the second press of a double click belongs only to
-    // windows as they stood at the first (read_input).
+    // windows as they stood at the first (read_key).
     uint32_t window_changes = 0;
     std::optional<uint32_t> windows_at_press;
     // A note shown in the menu's help line in place of the current item's help
@@ -105,6 +105,12 @@ inline int16_t& stacked_id(ScreenConfig& cfg, int place) {
 }
 inline int16_t stacked_id(const ScreenConfig& cfg, int place) {
     return cfg.z_order[static_cast<std::size_t>(place)];
+}
+
+// The window record of the current window (id kept within the table).
+inline Window& current_window(Toolkit& tk) {
+    const int16_t id = tk.cfg.cur_window;
+    return window_at(tk, id < 0 || id >= WINDOW_SLOTS ? 0 : id);
 }
 
 // Makes the whole screen the view, so that drawing reaches every cell.

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace {
+#include "base/ascii_case.h"
 
-char lower_ascii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+namespace {
 
 // How many of size characters a cut of n takes: n, at most size, none below 1.
 std::size_t cut_count(int n, std::size_t size) {
@@ -45,7 +43,7 @@ int16_t text_find_nocase(std::string_view text, std::string_view pattern) {
     if (pattern.size() > text.size()) return -1;
     for (std::size_t at = 0; at + pattern.size() <= text.size(); ++at) {
         std::size_t i = 0;
-        while (i < pattern.size() && lower_ascii(text[at + i]) == lower_ascii(pattern[i])) ++i;
+        while (i < pattern.size() && ascii_lower(text[at + i]) == ascii_lower(pattern[i])) ++i;
         if (i == pattern.size()) return static_cast<int16_t>(at);
     }
     return -1;

@@ -166,9 +166,9 @@ void win_draw_frame(Toolkit& tk, int16_t x, int16_t y, int16_t width, int16_t he
         return text;
     };
     auto write_at = [&](int col, int row, std::string_view text) {
-        auto c = static_cast<int16_t>(col);
-        auto r = static_cast<int16_t>(row);
-        win_write(tk, c, r, text);
+        auto at_col = static_cast<int16_t>(col);
+        auto at_row = static_cast<int16_t>(row);
+        win_write(tk, at_col, at_row, text);
     };
     write_at(x, y, line(BorderPiece::top_left, BorderPiece::top_right));
     if (title.size() <= inner) write_at(x + 1, y, title);

@@ -97,17 +97,6 @@ std::optional<CategoryId> pick_index_category(int index) {
     return pick_categories[static_cast<std::size_t>(index)];
 }
 
-std::optional<int> category_pick_index(CategoryId id) {
-    for (std::size_t i = 0; i < pick_categories.size(); ++i) {
-        if (pick_categories[i] == id) return static_cast<int>(i);
-    }
-    return std::nullopt;
-}
-
 std::string_view category_default_file(CategoryId id) {
     return category_defaults.at(index_of(id)).file;
-}
-
-std::string_view category_display_name(CategoryId id) {
-    return category_defaults.at(index_of(id)).name;
 }

@@ -132,9 +132,6 @@ extern const std::array<std::string_view, PICK_LABEL_COUNT> category_pick_labels
 
 // Pick index (0..12) to category; nothing for any other index.
 std::optional<CategoryId> pick_index_category(int index);
-// Category to pick index; nothing for PREP_VERBS.
-std::optional<int> category_pick_index(CategoryId id);
 
-// Default word-file names and display names, by CategoryId.
+// Default word-file name, by CategoryId.
 std::string_view category_default_file(CategoryId id);
-std::string_view category_display_name(CategoryId id);

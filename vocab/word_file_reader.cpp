@@ -357,10 +357,10 @@ const std::array<CategoryId, CATEGORY_COUNT> load_order{
 };
 
 void load_vocabulary(Vocabulary& vocab, const ConsoleWriter& console) {
-    const std::optional<WordFileFailure> failure = try_load_vocabulary(vocab);
-    if (failure) {
-        end_on_open_failure(category(vocab, failure->id), console,
-                            word_file_path(vocab.word_folder, failure->file), failure->error);
+    for (const CategoryId id : load_order) {
+        Category& cat = category(vocab, id);
+        const WordFile file = open_word_file(cat, console, vocab.word_folder);
+        cat.word_count = load_word_file(file.get(), cat);
     }
 }
 

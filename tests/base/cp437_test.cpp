@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/utf8_text.h"
+
 namespace {
 
 TEST(Cp437Text, AsciiBytesAreTheirOwnCharacters) {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
+#include "support/saved_lines.h"
 #include "support/test_support.h"
 
 namespace {
@@ -76,17 +76,6 @@ TEST(LineLayout, LayoutLinesAndOutputForm) {
     const std::string expected = "the dog runs \n" + std::string(50, 'x') + "\n" + std::string(29, 'x') +
                                  "\n" + std::string(65, 'x') + "\n\n";
     EXPECT_EQ(out, expected);
-
-    TempDir dir;
-    const auto path = dir.path / "poem0.txt";
-    std::FILE* file = std::fopen(path.c_str(), "a+");
-    ASSERT_NE(file, nullptr);
-    for (int j = 0; j < 3; ++j) {
-        write_line_pieces(file, layout.line_pieces[static_cast<std::size_t>(j)],
-                          layout.piece_count[static_cast<std::size_t>(j)]);
-    }
-    std::fclose(file);
-    EXPECT_EQ(read_file_bytes(path), expected);
 }
 
 }  // namespace

@@ -245,8 +245,8 @@ TEST(LineProperties, LongestWordsAreNeverCut) {
 }
 
 // append_word writes words of every length, with and without an ending,
-// after text of any length: exactly the text and one blank, terminated,
-// nothing of the text before it touched.
+// after text of any length: exactly the text and one blank, nothing of the
+// text before it touched.
 TEST(LineProperties, AppendWordWritesEveryLengthExactly) {
     std::string word;
     for (std::size_t n = 0; n <= WORD_SIZE - 1; ++n) {
@@ -257,8 +257,8 @@ TEST(LineProperties, AppendWordWritesEveryLengthExactly) {
                 PhraseSlot slot;
                 slot.assign(word);
                 slot.append(ending);
-                PoemLine line;
-                line.clear();
+                PoemLine buffer;
+                LineText line{buffer.text, 0};
                 const std::string prefix(before, '-');
                 line.append(prefix);
                 append_word(slot, line);
@@ -266,7 +266,6 @@ TEST(LineProperties, AppendWordWritesEveryLengthExactly) {
                 const std::string expected =
                     prefix + (word.empty() && ending[0] == '\0' ? "" : word + ending + " ") + "|";
                 ASSERT_EQ(std::string(line.view()), expected) << n << " " << ending << " " << before;
-                ASSERT_EQ(line.text[static_cast<std::size_t>(line.length)], '\0');
             }
         }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "generator/line_patterns.h"
+#include "support/category_names.h"
 #include "support/test_support.h"
 #include "vocab/vocabulary.h"
 #include "vocab/word_file_reader.h"

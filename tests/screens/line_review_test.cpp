@@ -2,6 +2,7 @@
 // every key and mouse event of the review, and the output file.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "screens/line_review.h"
 #include "support/key_script.h"
+#include "support/saved_lines.h"
 #include "support/test_support.h"
 #include "support/toolkit_fixture.h"
 #include "toolkit/screen_output.h"
@@ -17,15 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The output file's bytes for saving these lines in this order.
-std::string saved_bytes(const PoemLayout& layout, std::initializer_list<int> lines) {
-    std::string out;
-    for (int line : lines)
-        append_line_pieces(out, layout.line_pieces[static_cast<std::size_t>(line)],
-                           layout.piece_count[static_cast<std::size_t>(line)]);
-    return out;
-}
 
 std::string two_digits(int n) {
     return std::string(n < 10 ? "0" : "").append(std::to_string(n));
@@ -141,6 +134,22 @@ std::string repeat(std::string_view keys, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += keys;
     return out;
+}
+
+// A saved line is its pieces, each on a text line of its own: a line cut
+// once gives two text lines, a cut at the line's last blank an empty second.
+TEST(SavedLineText, EachPieceOnATextLineOfItsOwn) {
+    std::array<PoemLine, MAX_POEM_LINES> lines{};
+    lines[0].append("the dog runs ");
+    lines[1].append(std::string(50, 'x') + " " + std::string(29, 'x'));
+    lines[2].append(std::string(65, 'x') + " ");
+    PoemLayout layout;
+    layout_lines(layout, lines, 3);
+    std::string out;
+    for (std::size_t j = 0; j < 3; ++j) out += saved_line_text(layout.line_pieces[j], layout.piece_count[j]);
+    const std::string expected = "the dog runs \n" + std::string(50, 'x') + "\n" + std::string(29, 'x') +
+                                 "\n" + std::string(65, 'x') + "\n\n";
+    EXPECT_EQ(out, expected);
 }
 
 TEST(ReviewKeys, TwentyOnePieceLinesFillTheWindowExactly) {

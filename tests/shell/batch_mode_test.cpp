@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "base/c_file.h"
 #include "base/cp437.h"
 #include "generator/line_layout.h"
 #include "generator/line_patterns.h"
 #include "shell/program_options.h"
 #include "support/file_bytes.h"
+#include "support/saved_lines.h"
 #include "support/test_support.h"
 #include "vocab/vocabulary.h"
 #include "vocab/word_file_reader.h"
@@ -86,7 +86,7 @@ TEST(BatchMode, PrintsOneReproducibleRun) {
     EXPECT_NE(run_program(dir, "--print 300 --seed 8").out, whole.out);
 
     // As saved: the pieces that saving the lines appends to the output file,
-    // written here by the saving's own writer, a Poem run's worth at a time.
+    // a Poem run's worth at a time.
     const ProgramRun first = run_program(dir, "--print 300 --seed 7 --as-saved");
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, expected_output(dir, 7, 300));
@@ -100,19 +100,14 @@ TEST(BatchMode, PrintsOneReproducibleRun) {
         random_seed(state->rng, 7);
         composition_start_run(*state, MAX_POEM_LINES);
         auto layout = std::make_unique<PoemLayout>();
-        const std::filesystem::path file = dir.path / "saved.txt";
-        CFile out(std::fopen(file.c_str(), "w"));
-        ASSERT_NE(out, nullptr);
         for (int i = 0; i < 300; ++i) {
             compose_line_into(*state, vocab, state->poem_lines[static_cast<std::size_t>(i % MAX_POEM_LINES)], i);
             if (i % MAX_POEM_LINES != MAX_POEM_LINES - 1) continue;
             layout_lines(*layout, state->poem_lines, MAX_POEM_LINES);
             for (int k = 0; k < MAX_POEM_LINES; ++k)
-                write_line_pieces(out.get(), layout->line_pieces[static_cast<std::size_t>(k)],
-                                  layout->piece_count[static_cast<std::size_t>(k)]);
+                append_line_pieces(saved, layout->line_pieces[static_cast<std::size_t>(k)],
+                                   layout->piece_count[static_cast<std::size_t>(k)]);
         }
-        out.reset();
-        saved = read_file_bytes(file);
     }
     EXPECT_EQ(first.out, saved);
     EXPECT_EQ(run_program(dir, "--as-saved --seed=7 --print=300").out, first.out);

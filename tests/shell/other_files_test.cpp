@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/menu_session.h"
+#include "support/category_names.h"
 
 namespace fs = std::filesystem;
 

@@ -20,6 +20,7 @@
 #include "support/command_line_run.h"
 #include "shell/session.h"
 #include "support/key_script.h"
+#include "support/saved_lines.h"
 #include "support/test_support.h"
 #include "toolkit/keyboard.h"
 #include "platform/memory_platform.h"
@@ -131,11 +132,3 @@ inline std::unique_ptr<ExpectedPoem> expected_poem(const TempDir& dir, std::time
     return std::move(expected_poems_in_one_second(dir, seed, {n}).front());
 }
 
-// The output file's bytes for saving these lines in this order.
-inline std::string saved_bytes(const PoemLayout& layout, std::initializer_list<int> lines) {
-    std::string out;
-    for (int line : lines)
-        append_line_pieces(out, layout.line_pieces[static_cast<std::size_t>(line)],
-                           layout.piece_count[static_cast<std::size_t>(line)]);
-    return out;
-}

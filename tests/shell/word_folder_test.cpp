@@ -13,6 +13,7 @@
 #include "shell/menu_session.h"
 #include "shell/program_options.h"
 #include "shell/word_folder_search.h"
+#include "support/category_names.h"
 #include "vocab/spell_dictionary.h"
 #include "vocab/word_file_reader.h"
 

@@ -28,17 +28,18 @@ struct FieldEditor : ::testing::Test, WidgetScreen {
 TEST(ReadKey, ReadsKeysAndExtendedKeys) {
     WidgetScreen s;
     s.type("a<down><ins>b");
-    EXPECT_EQ(read_key(s.tk), (Keystroke{'a', 0}));
-    EXPECT_EQ(read_key(s.tk), (Keystroke{0, scans::DOWN}));
-    EXPECT_EQ(read_key(s.tk), (Keystroke{0, scans::INSERT}));
-    EXPECT_EQ(read_key(s.tk), (Keystroke{'b', 0}));  // an ordinary key after an extended one has no scan code
+    EXPECT_EQ(read_key(s.tk).key, (Keystroke{'a', 0}));
+    EXPECT_EQ(read_key(s.tk).key, (Keystroke{0, scans::DOWN}));
+    EXPECT_EQ(read_key(s.tk).key, (Keystroke{0, scans::INSERT}));
+    // An ordinary key after an extended one has no scan code.
+    EXPECT_EQ(read_key(s.tk).key, (Keystroke{'b', 0}));
 }
 
 TEST(ReadKey, EndOfInputReadsAsEsc) {
     WidgetScreen s;
     memory_script_keys(s.p(), std::string_view("\0", 1));  // input ends after the 0 of an extended key
-    EXPECT_EQ(read_key(s.tk), (Keystroke{keys::ESC, 0}));
-    EXPECT_EQ(read_key(s.tk), (Keystroke{keys::ESC, 0}));
+    EXPECT_EQ(read_key(s.tk).key, (Keystroke{keys::ESC, 0}));
+    EXPECT_EQ(read_key(s.tk).key, (Keystroke{keys::ESC, 0}));
 }
 
 TEST(ReadKey, BeepIsBelOnTheConsole) {

@@ -13,7 +13,7 @@ MouseEvent at(MouseAction action, int16_t col, int16_t row) {
     return MouseEvent{action, col, row};
 }
 
-TEST(ReadInput, ADoubleClickReachesTheWindowsOfItsFirstPressOnly) {
+TEST(ReadKey, ADoubleClickReachesTheWindowsOfItsFirstPressOnly) {
     struct Case {
         const char* what;
         bool open_between;   // a window opened after the press was read
@@ -28,20 +28,20 @@ TEST(ReadInput, ADoubleClickReachesTheWindowsOfItsFirstPressOnly) {
         const int16_t list = win_open(s.tk, 5, 5, 20, 10, BORDER_SINGLE, "", 0x07, 0x07);
         ASSERT_GT(list, 0);
         s.type("<press 8,8><dbl 8,8>x");
-        ASSERT_TRUE(read_input(s.tk).mouse.has_value());
+        ASSERT_TRUE(read_key(s.tk).mouse.has_value());
         if (c.open_between) win_open(s.tk, 2, 2, 70, 20, BORDER_SINGLE, "", 0x07, 0x07);
         if (c.close_between) win_close(s.tk, list);
-        const Input next = read_input(s.tk);
+        const Input next = read_key(s.tk);
         if (c.delivered) {
             ASSERT_TRUE(next.mouse.has_value());
             EXPECT_EQ(next.mouse->action, MouseAction::double_click);
-            EXPECT_EQ(read_input(s.tk).mouse->action, MouseAction::release);
+            EXPECT_EQ(read_key(s.tk).mouse->action, MouseAction::release);
         } else {
             // Passed over; its release comes, then the key.
             ASSERT_TRUE(next.mouse.has_value());
             EXPECT_EQ(next.mouse->action, MouseAction::release);
         }
-        const Input key = read_input(s.tk);
+        const Input key = read_key(s.tk);
         EXPECT_FALSE(key.mouse.has_value());
         EXPECT_EQ(key.key.key, 'x');
     }
@@ -49,13 +49,13 @@ TEST(ReadInput, ADoubleClickReachesTheWindowsOfItsFirstPressOnly) {
 
 // A double click whose press was never read here (line input passed it over)
 // goes nowhere.
-TEST(ReadInput, ADoubleClickWithoutItsPressGoesNowhere) {
+TEST(ReadKey, ADoubleClickWithoutItsPressGoesNowhere) {
     WidgetScreen s;
     s.type("<dbl 8,8>x");
-    const Input first = read_input(s.tk);
+    const Input first = read_key(s.tk);
     ASSERT_TRUE(first.mouse.has_value());
     EXPECT_EQ(first.mouse->action, MouseAction::release);
-    EXPECT_EQ(read_input(s.tk).key.key, 'x');
+    EXPECT_EQ(read_key(s.tk).key.key, 'x');
 }
 
 // The window's interior is columns 6-25, rows 6-15 (0-based 5-24, 5-14).

@@ -105,6 +105,15 @@ TEST(PronunciationFromPhonemes, SyllablesAsAReaderCountsThem) {
         {"genial", "dZ 'i: n I2 ; @ l", 3},
         {"cruelly", "k r 'u: @ l i", 2},
         {"cruel", "k r 'u: @ l", 2},
+        // Readings a reader gives that the CMU dictionary lacks, kept because
+        // they follow from the counts above: "di-a-mond" beside "lion",
+        // "tire-less-ly" and "ad-mire" with the two syllables of "fire", and
+        // "crump-ling" as "whistling".
+        {"diamond", "d 'aI@ m @ n d", 3},
+        {"tirelessly", "t 'aI3 l @ s l i", 4},
+        {"admire", "a# d m 'aI3", 3},
+        {"admiring", "a# d m 'aI3 r I N", 4},
+        {"crumpling", "k r 'V m p l I2 N", 2},
     };
     for (const ReaderCount& c : cases) {
         EXPECT_EQ(pronunciation_from_phonemes(c.phonemes).syllables, c.syllables) << c.word << ": " << c.phonemes;

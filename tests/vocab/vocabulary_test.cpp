@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,7 +52,6 @@ TEST(Vocabulary, StartsZeroAndInitNamesEveryCategory) {
         const Category& cat = category(vocab, e.id);
         EXPECT_EQ(cat.name, e.name);
         EXPECT_EQ(cat.file, e.file);
-        EXPECT_EQ(category_display_name(e.id), e.name);
         EXPECT_EQ(category_default_file(e.id), e.file);
         EXPECT_TRUE(cat.words.empty());
         EXPECT_EQ(cat.word_count, 0);
@@ -110,9 +110,16 @@ TEST(Vocabulary, LoadedWordsHoldFiveHundredWordsOfTwentyNineCharacters) {
 }
 
 TEST(Vocabulary, PickLabelsAreNineteenCharactersAndMapBothWays) {
+    // The pick index that gives the category, if one does.
+    const auto pick_index_of = [](CategoryId id) -> std::optional<int> {
+        for (int index = 0; index < PICK_LABEL_COUNT; ++index) {
+            if (pick_index_category(index) == id) return index;
+        }
+        return std::nullopt;
+    };
     std::set<CategoryId> labelled;
     for (const Expected& e : table) {
-        EXPECT_EQ(category_pick_index(e.id), e.pick) << e.name;
+        EXPECT_EQ(pick_index_of(e.id), e.pick) << e.name;
         if (!e.pick) continue;
         ASSERT_TRUE(pick_index_category(*e.pick).has_value());
         EXPECT_EQ(*pick_index_category(*e.pick), e.id);
