@@ -25,6 +25,7 @@
 #include "shell/program_options.h"
 #include "support/file_bytes.h"
 #include "support/terminal_model.h"
+#include "support/utf8_text.h"
 #include "vocab/word_file_reader.h"
 
 namespace {
