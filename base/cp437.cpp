@@ -81,6 +81,35 @@ std::string cp437_text_to_utf8(std::string_view bytes) {
     return out;
 }
 
+std::string cp437_text_as_shown(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        if (c == '\n') {
+            out.push_back(c);
+        } else {
+            utf8_append(out, kGlyphs[static_cast<uint8_t>(c)]);
+        }
+    }
+    return out;
+}
+
+bool cp437_needs_glyphs(std::string_view bytes) {
+    for (char c : bytes) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte < 0x20 || byte >= 0x7F) return true;
+    }
+    return false;
+}
+
+std::string cp437_cut_marked(std::string_view text, std::size_t width) {
+    if (text.size() <= width) return std::string(text);
+    if (width == 0) return {};
+    std::string cut(text.substr(0, width - 1));
+    cut.push_back(CP437_CUT_MARK);
+    return cut;
+}
+
 std::size_t utf8_length(uint8_t lead) {
     if (lead < 0x80) return 1;
     if (lead < 0xC2) return 0;  // a continuation byte, or the lead of an overlong pair

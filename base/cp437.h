@@ -27,6 +27,20 @@ std::optional<uint8_t> cp437_byte(char32_t c);
 // Code page 437 text as UTF-8: bytes below 128 as they are, each byte above as
 // its character.
 std::string cp437_text_to_utf8(std::string_view bytes);
+// Code page 437 text as the screen shows it, in UTF-8, for saved lines and
+// printed ones: each byte as its glyph (the control bytes as their pictures,
+// ☺ for 0x01, ← for ESC, ⌂ for DEL), the line ends ("\n") kept. What is
+// written is then what was seen, and no byte of it commands a terminal.
+std::string cp437_text_as_shown(std::string_view bytes);
+// Whether a byte of the text is other than printable ASCII (below 0x20 or
+// from 0x7F up): cp437_text_as_shown gives back the same bytes when none is.
+bool cp437_needs_glyphs(std::string_view bytes);
+
+// What stands in the last cell of a text cut to fit: the glyph ►.
+inline constexpr char CP437_CUT_MARK = '\x10';
+// Code page 437 text cut to `width` cells, with CP437_CUT_MARK in the last
+// cell when it does not fit (the text as it is when it does).
+std::string cp437_cut_marked(std::string_view text, std::size_t width);
 
 // One character decoded from UTF-8: its code point and how many bytes it took;
 // `valid` is false for a byte that begins no well-formed character (a stray

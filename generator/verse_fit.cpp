@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/ascii_case.h"
+#include "base/echoed_text.h"
 
 namespace {
 
@@ -649,7 +650,7 @@ void weigh_by_length(const EndForms& ends, const LineFit& fit, std::size_t t, co
 
 std::optional<RhymeScheme> parse_rhyme_scheme(std::string_view text, std::string& problem) {
     std::string quoted = "'";
-    quoted.append(text).push_back('\'');
+    quoted.append(echoed_value(text)).push_back('\'');
     if (text.empty()) {
         problem = "empty rhyme scheme";
         return std::nullopt;
@@ -670,12 +671,12 @@ std::optional<SyllableRange> parse_syllable_range(std::string_view text, std::st
     const std::optional<int> low = syllable_count(text.substr(0, dash));
     const std::optional<int> high = dash == std::string_view::npos ? low : syllable_count(text.substr(dash + 1));
     if (!low || !high) {
-        problem = "bad syllable range '" + std::string(text) + "': N or LOW-HIGH, from 1 to " +
+        problem = "bad syllable range '" + echoed_value(text) + "': N or LOW-HIGH, from 1 to " +
                   std::to_string(MAX_SYLLABLES);
         return std::nullopt;
     }
     if (*low > *high) {
-        problem = "bad syllable range '" + std::string(text) + "': " + std::to_string(*low) + " is above " +
+        problem = "bad syllable range '" + echoed_value(text) + "': " + std::to_string(*low) + " is above " +
                   std::to_string(*high);
         return std::nullopt;
     }

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/counted.h"
+#include "base/echoed_text.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_charset.h"
 #include "platform/terminal_expand.h"
@@ -51,16 +53,16 @@ std::string open_obstacle(const char* term) {
     winsize size{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
         (size.ws_row > TERMINAL_SIZE_MAX || size.ws_col > TERMINAL_SIZE_MAX))
-        return "the terminal's size, " + std::to_string(size.ws_row) + " rows by " +
-               std::to_string(size.ws_col) + " columns, is more than the program can use (at most " +
+        return "the terminal's size, " + counted(size.ws_row, "row", "rows") + " by " +
+               counted(size.ws_col, "column", "columns") + ", is more than the program can use (at most " +
                std::to_string(TERMINAL_SIZE_MAX) + " of each)";
     switch (terminal_type_lookup(term, STDOUT_FILENO)) {
         case TerminalTypeLookup::usable:
             return "";
         case TerminalTypeLookup::unknown:
-            return "the terminal type \"" + std::string(term) + "\" is not known";
+            return "the terminal type \"" + echoed_value(term) + "\" is not known";
         case TerminalTypeLookup::not_addressable:
-            return "the terminal type \"" + std::string(term) + "\" cannot place the cursor";
+            return "the terminal type \"" + echoed_value(term) + "\" cannot place the cursor";
     }
     return "";
 }

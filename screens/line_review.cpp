@@ -1,9 +1,13 @@
 #include "screens/line_review.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
+#include "base/counted.h"
+#include "base/cp437.h"
 #include "base/decimal.h"
+#include "base/echoed_text.h"
 #include "toolkit/cell_access.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen_output.h"
@@ -196,6 +200,7 @@ std::optional<Keystroke> mouse_as_key(Toolkit& tk, ReviewPage& page, const Mouse
 struct ReviewSaving {
     PoemFile* file = nullptr;  // null: saving disabled
     std::string_view name;
+    std::size_t width = 0;     // the help row's
     int next_in_save_all = 0;  // the first line A has not saved yet
     std::string standing;      // what the help row shows between keys
     bool confirmation_shown = false;
@@ -225,9 +230,15 @@ bool refuse_when_disabled(Toolkit& tk, const ReviewSaving& saving) {
 // A failed save stands in the help row until a save works, which puts the
 // help back under its confirmation.
 bool save_one(Toolkit& tk, ReviewSaving& saving, const PoemLayout& layout, int line) {
-    if (!poem_file_save(*saving.file, layout.line_pieces[as_index(line)], pieces_of(layout, line))) {
-        say_in_help_row(tk, saving, cant_write_message(saving.name), false);
-        return false;
+    switch (poem_file_save(*saving.file, layout.line_pieces[as_index(line)], pieces_of(layout, line))) {
+        case SaveResult::saved:
+            break;
+        case SaveResult::failed:
+            say_in_help_row(tk, saving, cant_write_message(saving.name, saving.width), false);
+            return false;
+        case SaveResult::partly_written:
+            say_in_help_row(tk, saving, partly_written_message(saving.name, saving.width), false);
+            return false;
     }
     saving.standing = std::string(SAVE_HELP);
     return true;
@@ -236,7 +247,7 @@ bool save_one(Toolkit& tk, ReviewSaving& saving, const PoemLayout& layout, int l
 void save_selected(Toolkit& tk, ReviewSaving& saving, const ReviewPage& page) {
     if (refuse_when_disabled(tk, saving)) return;
     if (save_one(tk, saving, *page.layout, page.selected))
-        say_in_help_row(tk, saving, saved_line_message(page.selected, saving.name), true);
+        say_in_help_row(tk, saving, saved_line_message(page.selected, saving.name, saving.width), true);
 }
 
 // Saves the lines A has not saved yet, in order; true when all are in the
@@ -252,21 +263,36 @@ bool save_all(Toolkit& tk, ReviewSaving& saving, const ReviewPage& page) {
 
 }  // namespace
 
-std::string cant_open_message(std::string_view file_name) {
-    return " Can't open " + std::string(file_name);
+namespace {
+
+// A message that names the file: the name cut with the mark so that the
+// whole message fits `width` cells.
+std::string naming(std::string_view before, std::string_view file_name, std::string_view after, std::size_t width) {
+    const std::size_t fixed = before.size() + after.size();
+    const std::size_t room = width > fixed ? width - fixed : 1;
+    return std::string(before) + cp437_cut_marked(file_name, room) + std::string(after);
 }
 
-std::string cant_write_message(std::string_view file_name) {
-    return " Can't write " + std::string(file_name);
+}  // namespace
+
+std::string cant_open_message(std::string_view file_name, std::size_t width) {
+    return naming(" Can't open ", file_name, "", width);
 }
 
-std::string saved_line_message(int line, std::string_view file_name) {
-    return " Saved line " + std::to_string(line + 1) + " to " + std::string(file_name);
+std::string cant_write_message(std::string_view file_name, std::size_t width) {
+    return naming(" Can't write ", file_name, "", width);
 }
 
-std::string saved_lines_message(int count, std::string_view file_name) {
-    return " Saved " + std::to_string(count) + (count == 1 ? " line to " : " lines to ") +
-           std::string(file_name);
+std::string partly_written_message(std::string_view file_name, std::size_t width) {
+    return naming(" Can't write ", file_name, "; part of a line may remain", width);
+}
+
+std::string saved_line_message(int line, std::string_view file_name, std::size_t width) {
+    return naming(" Saved line " + std::to_string(line + 1) + " to ", file_name, "", width);
+}
+
+std::string saved_lines_message(int count, std::string_view file_name, std::size_t width) {
+    return naming(" Saved " + counted(count, "line", "lines") + " to ", file_name, "", width);
 }
 
 int32_t read_number(Toolkit& tk, bool* escaped) {
@@ -325,12 +351,30 @@ void seed_unless_same_second(PoemRun& run) {
     run.seed_second = now;
 }
 
+namespace {
+
+// The window beneath the current one, where the help row is; null when there
+// is none.
+const Window* window_beneath(const Toolkit& tk) {
+    const ScreenConfig& cfg = tk.cfg;
+    if (cfg.top_index < 1 || cfg.top_index >= WINDOW_SLOTS) return nullptr;
+    const int16_t below = cfg.z_order[as_index(cfg.top_index - 1)];
+    if (below < 0 || below >= WINDOW_SLOTS) return nullptr;
+    return &tk.windows[as_index(below)];
+}
+
+}  // namespace
+
+std::size_t help_row_width(const Toolkit& tk) {
+    const Window* w = window_beneath(tk);
+    return w == nullptr || w->right < w->left ? 0 : static_cast<std::size_t>(w->right - w->left + 1);
+}
+
 void show_in_help_row(Toolkit& tk, std::string_view text) {
     ScreenConfig& cfg = tk.cfg;
-    if (cfg.top_index < 1 || cfg.top_index >= WINDOW_SLOTS) return;
-    const int16_t below = cfg.z_order[as_index(cfg.top_index - 1)];
-    if (below < 0 || below >= WINDOW_SLOTS) return;
-    const Window& w = tk.windows[as_index(below)];
+    const Window* beneath = window_beneath(tk);
+    if (beneath == nullptr) return;
+    const Window& w = *beneath;
     const Window& top = current_window(tk);
     const int row = w.top + HELP_ROW - 1;
     if (row > w.bottom || w.right < w.left) return;
@@ -394,15 +438,22 @@ void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run) {
     const int16_t id =
         win_open(tk, 1, 7, REVIEW_WIDTH, height_below_menu(tk, REVIEW_HEIGHT), BORDER_SINGLE, title,
                  cfg.normal_attr, cfg.normal_attr);
-    const std::string_view name = vocab.output_file_name.view();
+    // The file is named by its path; the screen shows the path's characters
+    // in code page 437.
+    const std::string name = cp437_text_shown(vocab.output_file_name);
     PoemFile file;
     file.write = run.write;
-    const bool opened = poem_file_open(file, name);
-    if (!opened) show_in_help_row(tk, cant_open_message(name));
+    const bool opened = poem_file_open(file, vocab.output_file_name);
+    if (!opened) show_in_help_row(tk, cant_open_message(name, help_row_width(tk)));
     const ReviewEnd end = review_lines(tk, opened ? &file : nullptr, run.layout, name, run.unfitted);
-    file.descriptor.reset();
+    if (!file.problem.empty()) {
+        std::string problem = "cannot save to " + echoed_name(vocab.output_file_name) + ": " + file.problem;
+        if (std::find(run.save_problems.begin(), run.save_problems.end(), problem) == run.save_problems.end())
+            run.save_problems.push_back(std::move(problem));
+    }
     win_close(tk, id);
-    if (end == ReviewEnd::saved_all) tk.menu_note = saved_lines_message(lines_in(run.layout), name);
+    const auto menu_width = static_cast<std::size_t>(std::max(cfg.view_right - cfg.view_left + 1, 1));
+    if (end == ReviewEnd::saved_all) tk.menu_note = saved_lines_message(lines_in(run.layout), name, menu_width);
 }
 
 ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, std::string_view file_name,
@@ -417,7 +468,8 @@ ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, st
     ReviewSaving saving;
     saving.file = file;
     saving.name = file_name;
-    saving.standing = file != nullptr ? std::string(SAVE_HELP) : cant_open_message(file_name);
+    saving.width = help_row_width(tk);
+    saving.standing = file != nullptr ? std::string(SAVE_HELP) : cant_open_message(file_name, saving.width);
     if (!note.empty()) say_in_help_row(tk, saving, std::string(note), true);
 
     int16_t shape_start = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generator/line_layout.h"
 #include "generator/line_patterns.h"
@@ -37,6 +39,9 @@ struct PoemRun {
     std::unique_ptr<Pronouncer> pronouncer;
     // What the last run said of the lines it could not fit ("" when all did).
     std::string unfitted;
+    // Each output file a run could not open or save to, with why, once:
+    // "cannot save to NAME: REASON", for standard error after the run.
+    std::vector<std::string> save_problems;
 };
 
 // Seeds the generator from the clock at the start of a run, unless the clock
@@ -66,10 +71,12 @@ inline int16_t height_below_menu(const Toolkit& tk, int16_t height) {
     return std::min(height, std::max(below_menu, static_cast<int16_t>(height - 1)));
 }
 
-// Opens the review window and the output file, runs the review, closes both.
-// After A has saved every line, the main menu's help line says so. Lines that
-// could not be fitted (run.unfitted) are told in the help row until the first
-// key.
+// Opens the review window, checks that the output file can take saves (each
+// save opens it by its name: only a save creates it), runs the review and
+// closes the window. After A has saved every line, the main menu's help line
+// says so. Lines that could not be fitted (run.unfitted) are told in the help
+// row until the first key. A file that could not be opened, or whose last save
+// failed (a save that works clears it), is added to run.save_problems.
 void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run);
 
 // The Poem run's second help line, and the texts that stand in its place: a
@@ -92,10 +99,17 @@ enum class ReviewAction : uint8_t {
 
 // The review's keys, in the order they are looked up.
 extern const std::array<KeyRow<ReviewAction>, 8> REVIEW_KEYS;
-std::string cant_open_message(std::string_view file_name);
-std::string cant_write_message(std::string_view file_name);
-std::string saved_line_message(int line, std::string_view file_name);  // line from 0
-std::string saved_lines_message(int count, std::string_view file_name);
+
+// The messages of saving. Each names the file (its name as the screen shows
+// it), cut with the mark so that the message fits `width` cells.
+std::string cant_open_message(std::string_view file_name, std::size_t width = SIZE_MAX);
+std::string cant_write_message(std::string_view file_name, std::size_t width = SIZE_MAX);
+// A save that failed after part of the line reached a file that then changed
+// in a way the save did not make: the part was left there.
+std::string partly_written_message(std::string_view file_name, std::size_t width = SIZE_MAX);
+std::string saved_line_message(int line, std::string_view file_name,
+                               std::size_t width = SIZE_MAX);  // line from 0
+std::string saved_lines_message(int count, std::string_view file_name, std::size_t width = SIZE_MAX);
 
 // How a review ended.
 enum class ReviewEnd : uint8_t { escaped, saved_all, saving_disabled };
@@ -109,6 +123,10 @@ enum class ReviewEnd : uint8_t { escaped, saved_all, saving_disabled };
 // confirmation.
 ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, std::string_view file_name,
                        std::string_view note = {});
+
+// The width of the window beneath the current one, whose row 2 is the help
+// row; 0 when there is none.
+std::size_t help_row_width(const Toolkit& tk);
 
 // Writes `text` in row 2 of the window beneath the current one, over a row
 // blanked across that window's interior in normal_attr, leaving alone every

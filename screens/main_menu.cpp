@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "base/cp437.h"
+
 #include "toolkit/pick_list.h"
 #include "toolkit/popup_menu.h"
 #include "toolkit/screen_output.h"
@@ -83,11 +85,15 @@ int16_t cmd_out_file(Toolkit& tk, Vocabulary& vocab) {
     win_clear(tk);
     // The prompt names the file in use, which Esc or an empty line keeps: an
     // empty name would leave nowhere to save.
-    win_print(tk, 10, 1, "Enter filename [" + std::string(vocab.output_file_name.view()) + "]    ");
-    // The name holds 19 characters: the line input takes no more than that and
-    // beeps at a 20th. When input has ended the name stays as it was.
+    // A name longer than the field (given with --out) is shown cut, with the
+    // mark in its last cell.
+    const std::string shown = cp437_cut_marked(cp437_text_shown(vocab.output_file_name), FILE_NAME_SIZE - 1);
+    win_print(tk, 10, 1, "Enter filename [" + shown + "]    ");
+    // A typed name holds 19 characters: the line input takes no more than that
+    // and beeps at a 20th. When input has ended the name stays as it was. The
+    // file is named by the UTF-8 form of the characters typed.
     bool escaped = false;
     const auto line = platform_console_read_line(*tk.platform, FILE_NAME_SIZE - 1, &escaped);
-    if (line && !line->empty()) vocab.output_file_name.assign(*line);
+    if (line && !line->empty()) vocab.output_file_name = cp437_text_to_utf8(*line);
     return MENU_CONTINUE;
 }

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <thread>
 
 #include "base/cp437.h"
+#include "base/unique_fd.h"
 
 namespace {
 
@@ -18,78 +21,197 @@ bool is_null_device(const struct stat& opened) {
            opened.st_rdev == null_device.st_rdev;
 }
 
-bool takes_saved_lines(int fd) {
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0) return false;
+bool takes_saved_lines(const struct stat& opened) {
     return S_ISREG(opened.st_mode) || is_null_device(opened);
 }
 
-// The file's length before a save: where a failed save is cut back to. A
-// device has none (-1), and nothing is cut there.
-off_t length_before_save(int fd) {
-    struct stat now {};
-    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) return -1;
-    return now.st_size;
-}
-
-// One write of the whole line; a signal that came before anything was
-// written is not a failure, and the write is made again.
-bool write_whole(PoemFile& file, std::string_view bytes) {
-    for (;;) {
-        errno = 0;
-        const ssize_t written =
-            file.write(file.descriptor.fd, std::span<const char>(bytes.data(), bytes.size()));
-        if (written == static_cast<ssize_t>(bytes.size())) return true;
-        if (written < 0 && errno == EINTR) continue;
-        return false;
+// Opens the file for appending, read and write where it may be read (so that
+// its last byte can be looked at), else only written. Without O_NONBLOCK,
+// opening a FIFO that nobody reads would wait for a reader for ever; with it,
+// the open fails at once.
+UniqueFd open_for_appending(const std::string& path, int create, bool& readable) {
+    constexpr int kFlags = O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    readable = true;
+    UniqueFd opened(::open(path.c_str(), O_RDWR | kFlags | create, 0666));
+    if (!opened && errno == EACCES) {
+        readable = false;
+        opened = UniqueFd(::open(path.c_str(), O_WRONLY | kFlags | create, 0666));
     }
+    return opened;
 }
 
-// Takes off whatever part of a failed save reached the file, so that the
-// next save starts on a clean line.
-void cut_back(int fd, off_t length) {
-    if (length < 0) return;
-    const int kept_errno = errno;
-    struct stat now {};
-    if (::fstat(fd, &now) == 0 && now.st_size > length) {
-        while (::ftruncate(fd, length) != 0 && errno == EINTR) {
+// The folder a path names a file in: what comes before its last '/', "/" for
+// a file at the root, "." for a bare name.
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Holds a write lock on the whole file until it goes. Another copy of this
+// program saving into the file holds it only for one save, so the wait is
+// short; a lock that stays taken longer fails the save. A file system that
+// takes no locks leaves the file unlocked, as a device is.
+struct FileLock {
+    int fd = -1;
+    bool held = false;
+
+    FileLock(int descriptor, std::chrono::milliseconds wait) : fd(descriptor) {
+        constexpr std::chrono::milliseconds kPoll{5};
+        const auto give_up = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET;
+            if (::fcntl(fd, F_SETLK, &whole) == 0) {
+                held = true;
+                return;
+            }
+            if (errno != EACCES && errno != EAGAIN && errno != EINTR) {
+                fd = -1;  // no locks here: the save goes on without one
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= give_up) return;
+            std::this_thread::sleep_for(kPoll);
         }
     }
-    errno = kept_errno;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock() {
+        if (!held) return;
+        const int kept_errno = errno;
+        struct flock whole {};
+        whole.l_type = F_UNLCK;
+        whole.l_whence = SEEK_SET;
+        ::fcntl(fd, F_SETLK, &whole);
+        errno = kept_errno;
+    }
+    // Whether the save may go on: the lock is held, or the file takes none.
+    bool granted() const { return held || fd < 0; }
+};
+
+// Whether the file's last byte is a line end, as it must be for a saved line
+// to start a line of its own; an empty file, or one that cannot be read,
+// counts as one.
+bool ends_with_line_end(int fd, off_t length, bool readable) {
+    if (length <= 0 || !readable) return true;
+    char last = '\n';
+    ssize_t got = 0;
+    do {
+        got = ::pread(fd, &last, 1, length - 1);
+    } while (got < 0 && errno == EINTR);
+    return got != 1 || last == '\n';
 }
+
+off_t length_of(int fd) {
+    struct stat now {};
+    return ::fstat(fd, &now) == 0 ? now.st_size : -1;
+}
+
+// Takes the bytes a failed save added back off the file, when the file is
+// still what the save made of it: its length before, plus those bytes.
+// Anything else means another program wrote after them, whose bytes must
+// stay: the file is then left as it is.
+SaveResult cut_back(int fd, off_t before, std::size_t added) {
+    if (added == 0) return SaveResult::failed;
+    const int kept_errno = errno;
+    SaveResult result = SaveResult::partly_written;
+    if (length_of(fd) == before + static_cast<off_t>(added)) {
+        int cut = 0;
+        do {
+            cut = ::ftruncate(fd, before);
+        } while (cut != 0 && errno == EINTR);
+        if (cut == 0) result = SaveResult::failed;
+    }
+    errno = kept_errno;
+    return result;
+}
+
+// Notes why an open or a save failed; false, for the caller to return.
+bool failed_because(PoemFile& file, std::string reason) {
+    file.problem = std::move(reason);
+    return false;
+}
+
+bool failed_by_errno(PoemFile& file) {
+    return failed_because(file, std::strerror(errno != 0 ? errno : EIO));
+}
+
+constexpr std::string_view kNotRegular = "not a regular file";
 
 }  // namespace
 
-ssize_t write_to_descriptor(int fd, std::span<const char> bytes) {
-    return ::write(fd, bytes.data(), bytes.size());
-}
-
-bool poem_file_open(PoemFile& file, std::string_view name) {
-    file.descriptor.reset();
-    const std::string path = cp437_text_to_utf8(name);
-    // Without O_NONBLOCK, opening a FIFO that nobody reads would wait for a
-    // reader for ever; with it, the open fails at once.
-    UniqueFd opened(
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-    if (!opened || !takes_saved_lines(opened.fd)) return false;
-    file.descriptor = std::move(opened);
-    return true;
+bool poem_file_open(PoemFile& file, std::string_view path) {
+    file.path = std::string(path);
+    file.problem.clear();
+    if (file.path.empty()) return failed_because(file, std::strerror(ENOENT));
+    bool readable = false;
+    const UniqueFd opened = open_for_appending(file.path, 0, readable);
+    if (!opened) {
+        if (errno != ENOENT) return failed_by_errno(file);
+        // The first save makes the file in its folder.
+        const std::string folder = folder_of(file.path);
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) != 0) return failed_by_errno(file);
+        if (!S_ISDIR(info.st_mode)) return failed_because(file, std::strerror(ENOTDIR));
+        if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return failed_by_errno(file);
+        return true;
+    }
+    struct stat info {};
+    if (::fstat(opened.fd, &info) != 0) return failed_by_errno(file);
+    return takes_saved_lines(info) || failed_because(file, std::string(kNotRegular));
 }
 
 std::string saved_line_text(const LinePieces& pieces, int piece_count) {
     std::string out;
     for (int p = 0; p < piece_count && p < MAX_PIECES; ++p) {
-        out += cp437_text_to_utf8(pieces[static_cast<std::size_t>(p)]);
+        out += cp437_text_as_shown(pieces[static_cast<std::size_t>(p)]);
         out.push_back('\n');
     }
     return out;
 }
 
-bool poem_file_save(PoemFile& file, const LinePieces& pieces, int piece_count) {
-    if (!file.descriptor) return false;
-    const std::string bytes = saved_line_text(pieces, piece_count);
-    const off_t before = length_before_save(file.descriptor.fd);
-    if (write_whole(file, bytes)) return true;
-    cut_back(file.descriptor.fd, before);
-    return false;
+namespace {
+
+SaveResult save_failed(PoemFile& file, std::string reason) {
+    failed_because(file, std::move(reason));
+    return SaveResult::failed;
+}
+
+SaveResult save_failed_by_errno(PoemFile& file) {
+    failed_by_errno(file);
+    return SaveResult::failed;
+}
+
+}  // namespace
+
+SaveResult poem_file_save(PoemFile& file, const LinePieces& pieces, int piece_count) {
+    if (file.path.empty()) return save_failed(file, std::strerror(ENOENT));
+    bool readable = false;
+    const UniqueFd opened = open_for_appending(file.path, O_CREAT, readable);
+    struct stat info {};
+    if (!opened || ::fstat(opened.fd, &info) != 0) return save_failed_by_errno(file);
+    if (!takes_saved_lines(info)) return save_failed(file, std::string(kNotRegular));
+    if (!S_ISREG(info.st_mode)) {  // the null device: nothing to lock, nothing to cut
+        const std::string bytes = saved_line_text(pieces, piece_count);
+        if (write_whole(opened.fd, bytes, file.write) != bytes.size()) return save_failed_by_errno(file);
+        file.problem.clear();
+        return SaveResult::saved;
+    }
+    const FileLock lock(opened.fd, file.lock_wait);
+    if (!lock.granted()) return save_failed(file, "another program kept it locked");
+    const off_t before = length_of(opened.fd);
+    if (before < 0) return save_failed_by_errno(file);
+    std::string bytes = ends_with_line_end(opened.fd, before, readable) ? "" : "\n";
+    bytes += saved_line_text(pieces, piece_count);
+    const std::size_t added = write_whole(opened.fd, bytes, file.write);
+    if (added == bytes.size()) {
+        file.problem.clear();
+        return SaveResult::saved;
+    }
+    const std::string reason = std::strerror(errno != 0 ? errno : EIO);
+    const SaveResult result = cut_back(opened.fd, before, added);
+    failed_because(file,
+                   result == SaveResult::partly_written ? reason + "; part of a line may remain" : reason);
+    return result;
 }

@@ -25,10 +25,6 @@ namespace {
 
 // Entries are at least this wide, the width of an eight-dot-three name.
 constexpr std::size_t MIN_ENTRY_WIDTH = 12;
-// What stands in the last cell of a name cut to fit: ►, a glyph no listed
-// name holds (its character is a control byte's picture).
-constexpr char CUT_MARK = '\x10';
-
 constexpr int16_t FILE_WINDOW_LEFT = 35;
 constexpr int16_t FILE_WINDOW_TOP = 2;
 constexpr int16_t FILE_WINDOW_HEIGHT = 20;
@@ -208,21 +204,11 @@ void write_heading(Toolkit& tk, int16_t row, std::string_view text) {
     platform_console_write(*tk.platform, text);
 }
 
-// Code page 437 text cut to `width` cells, with the mark in the last cell
-// when it does not fit.
-std::string fit_to(std::string text, std::size_t width) {
-    if (text.size() > width && width > 0) {
-        text.resize(width - 1);
-        text.push_back(CUT_MARK);
-    }
-    return text;
-}
-
 // A heading row: console text at (1, row) of the current window over a
 // blanked row, cut to the window's width.
 void write_fitted_heading(Toolkit& tk, int16_t row, std::string_view text) {
     const auto width = static_cast<std::size_t>(std::max(tk.cfg.view_right - tk.cfg.view_left + 1, 1));
-    write_heading(tk, row, fit_to(std::string(text), width));
+    write_heading(tk, row, cp437_cut_marked(text, width));
 }
 
 // The folder as the heading names it: its path, the current directory's own
@@ -255,7 +241,7 @@ bool listed_before(std::string_view a, std::string_view b) {
 }
 
 std::string listing_entry(std::string_view name, std::size_t width) {
-    std::string entry = fit_to(cp437_text_shown(name), std::max<std::size_t>(width, 1));
+    std::string entry = cp437_cut_marked(cp437_text_shown(name), std::max<std::size_t>(width, 1));
     entry.resize(std::max<std::size_t>(width, 1), ' ');
     return entry;
 }

@@ -80,7 +80,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
     -DVERSIFIER_FUZZ=ON -DVERSIFIER_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
 mkdir -p build-fuzz/artifacts build-fuzz/tmp
-fuzz_targets=(word_file_reader_fuzz command_line_fuzz program_fuzz terminal_input_fuzz)
+fuzz_targets=(word_file_reader_fuzz word_output_fuzz command_line_fuzz program_fuzz terminal_input_fuzz)
 for target in "${fuzz_targets[@]}"; do
     mkdir -p "build-fuzz/corpus/$target"
     echo "fuzzing $target for ${fuzz_seconds}s"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "base/echoed_text.h"
 
 #include "generator/line_layout.h"
 #include "generator/line_patterns.h"
@@ -36,9 +37,10 @@ struct BatchOutput {
     std::vector<char> bytes;
     std::size_t used = 0;
     int error = 0;  // errno of the write that failed
-    // No loaded word has a byte above 127, so neither has any line: the
-    // composer adds only ASCII. Known once a run, not tested every line.
-    bool ascii_words = false;
+    // Every byte of every loaded word is printable ASCII, and so is every
+    // line: the composer adds only such bytes. Known once a run, not tested
+    // every line.
+    bool plain_words = false;
 };
 
 // Writes out what the buffer holds; false (and `error` set) on a failure.
@@ -66,26 +68,24 @@ bool flush_output(BatchOutput& out) {
     return true;
 }
 
-// True when a byte of the text is above 127.
-bool has_high_bytes(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-// True when no loaded word of the vocabulary has a byte above 127.
-bool words_are_ascii(const Vocabulary& vocab) {
+// True when every loaded word of the vocabulary is printable ASCII.
+bool words_are_plain(const Vocabulary& vocab) {
     for (const Category& category : vocab.categories) {
         for (std::size_t k = 0; k < category.words.size(); ++k) {
-            if (has_high_bytes(category.words[k].view())) return false;
+            if (cp437_needs_glyphs(category.words[k].view())) return false;
         }
     }
     return true;
 }
 
-// Rewrites the `length` bytes at `at` in UTF-8 in place; returns the new
-// length. ASCII lines are left as they are.
+// Rewrites the `length` bytes at `at` in place as the screen shows them, in
+// UTF-8 (cp437_text_as_shown: a control byte of a word as its picture);
+// returns the new length. Lines of printable ASCII are left as they are.
 std::size_t to_utf8(BatchOutput& out, std::size_t at, std::size_t length) {
-    if (out.ascii_words || !has_high_bytes({out.bytes.data() + at, length})) return length;
-    const std::string utf8 = cp437_text_to_utf8({out.bytes.data() + at, length});
+    if (out.plain_words) return length;
+    const std::string_view line(out.bytes.data() + at, length);
+    if (!cp437_needs_glyphs(line)) return length;
+    const std::string utf8 = cp437_text_as_shown(line);
     std::memcpy(out.bytes.data() + at, utf8.data(), utf8.size());
     return utf8.size();
 }
@@ -156,7 +156,7 @@ bool write_lines(const BatchOptions& options, Vocabulary& vocab, std::FILE* stre
     auto out = std::make_unique<BatchOutput>(BatchOutput{stream, -1, {}});
     if (std::fflush(stream) == 0) out->fd = ::fileno(stream);
     out->bytes.resize(OUTPUT_BLOCK + LINE_OUTPUT_MAX);
-    out->ascii_words = words_are_ascii(vocab);
+    out->plain_words = words_are_plain(vocab);
     // No conditions: no verse run at all, so that the lines are composed
     // exactly as always.
     std::unique_ptr<VerseBatch> verse;
@@ -192,7 +192,7 @@ int batch_main(const BatchOptions& options, std::FILE* out, std::FILE* err) {
     vocab->word_folder = options.word_folder;
     if (const auto failure = try_load_vocabulary(*vocab)) {
         const std::string reason = failure->error != 0 ? word_file_open_reason(failure->error) : "cannot be opened";
-        const std::string path = word_file_path(options.word_folder, failure->file);
+        const std::string path = echoed_name(word_file_path(options.word_folder, failure->file));
         std::fprintf(err, "versifier: cannot open word file %s: %s\n", path.c_str(), reason.c_str());
         return STATUS_FAILED;
     }

@@ -50,8 +50,9 @@ int run_interactive(const CommandLine& line, std::unique_ptr<Pronouncer> pronoun
         return STATUS_NO_TERMINAL;
     }
     RunEnding ending;
+    std::unique_ptr<Session> session;
     try {
-        auto session = std::make_unique<Session>();
+        session = std::make_unique<Session>();
         session_init(*session, *platform);
         session->poem.pronouncer = std::move(pronouncer);
         ending.status = versifier_run(*session, line);
@@ -64,6 +65,7 @@ int run_interactive(const CommandLine& line, std::unique_ptr<Pronouncer> pronoun
         ending.status = STATUS_FAILED;
         ending.failure = std::string("versifier: ") + failure.what() + "\n";
     }
+    if (session) ending.save_problems = std::move(session->poem.save_problems);
     terminal_platform_close(*platform);
     return report_run_ending(ending, *line.word_folder, stdout, stderr);
 }

@@ -2,9 +2,11 @@
 // then the start-up menu, loading and the main menu.
 #include "shell/program_entry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "base/echoed_text.h"
 #include "base/program_exit.h"
 #include "shell/command_line.h"
 #include "screens/main_menu.h"
@@ -37,9 +39,10 @@ void program_start(Session& session, std::span<const std::string_view> args) {
     win_load_view(tk);
 }
 
-int16_t run_shell(Session& session) {
+int16_t run_shell(Session& session, std::optional<std::string_view> output_file) {
     Toolkit& tk = session.tk;
     vocabulary_init(session.vocab);
+    if (output_file) session.vocab.output_file_name = std::string(*output_file);
     platform_console_clear(*tk.platform);
     win_clear(tk);
     run_startup_menu(tk, session.vocab);
@@ -55,12 +58,7 @@ int16_t versifier_run(Session& session, const CommandLine& line) {
     session.poem.verse = line.verse;  // heard by the pronouncer the session was given
     program_start(session, line.screen_options);
     platform_mouse_enable(*session.tk.platform, line.mouse);
-    return run_shell(session);
-}
-
-bool write_whole(std::FILE* stream, std::string_view text) {
-    const bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-    return std::fflush(stream) == 0 && written && !std::ferror(stream);
+    return run_shell(session, line.output_file);
 }
 
 int output_failed(std::FILE* err, std::string_view what) {
@@ -72,11 +70,18 @@ int output_failed(std::FILE* err, std::string_view what) {
 int report_run_ending(const RunEnding& ending, std::string_view word_folder, std::FILE* out, std::FILE* err) {
     // The messages end without a line end on the screen; in the shell the
     // prompt would land right after them.
-    std::string message = ending.message;
-    if (!message.empty() && message.back() != '\n') message += '\n';
+    // A message may name a file of the user's: no byte of it may command the
+    // terminal it is read on.
+    std::string message;
+    for (std::size_t start = 0; start < ending.message.size();) {
+        const std::size_t end = std::min(ending.message.find('\n', start), ending.message.size());
+        message += echoed_name(std::string_view(ending.message).substr(start, end - start)) + "\n";
+        start = end + 1;
+    }
     if (!write_whole(out, message)) return output_failed(err, "the messages");
     write_whole(err, ending.detail);
     if (ending.cause == ExitCause::word_file_unopened) write_whole(err, word_file_failure_hint(word_folder));
+    for (const std::string& problem : ending.save_problems) write_whole(err, "versifier: " + problem + "\n");
     // An unexpected failure is the program's own complaint, not one of its
     // messages: it goes to standard error.
     write_whole(err, ending.failure);

@@ -93,8 +93,8 @@ std::string verse_option_names() {
 std::string program_usage() {
     return usage_block() + R"(
 Composes random lines of verse from fourteen word files, shows them for
-review, and appends the lines you save to a text file in the current
-directory ("poem0.txt" unless you name another with "Out file"). The word
+review, and appends the lines you save to a text file ("poem0.txt" in the
+current directory unless you name another with --out or "Out file"). The word
 files are those of DIR; without --words, of the current directory when it
 holds any, else of ~/.local/share/versifier/words ($XDG_DATA_HOME), of
 versifier/words below $XDG_DATA_DIRS, or of the installed program.

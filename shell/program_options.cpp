@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/echoed_text.h"
 #include "shell/batch_mode.h"
 #include "shell/word_folder_search.h"
 #include "vocab/spell_dictionary.h"
@@ -39,20 +40,26 @@ std::string take_nothing(CommandLine&, std::string_view) { return {}; }
 
 std::string take_lines(CommandLine& line, std::string_view value) {
     const auto n = parse_decimal(value, static_cast<uint64_t>(MAX_BATCH_LINES));
-    if (!n || *n < 1) return "bad line count '" + std::string(value) + "'";
+    if (!n || *n < 1) return "bad line count '" + echoed_value(value) + "'";
     line.lines = static_cast<int64_t>(*n);
     return {};
 }
 
 std::string take_seed(CommandLine& line, std::string_view value) {
     const auto s = parse_decimal(value, std::numeric_limits<unsigned>::max());
-    if (!s) return "bad seed '" + std::string(value) + "'";
+    if (!s) return "bad seed '" + echoed_value(value) + "'";
     line.seed = static_cast<unsigned>(*s);
     return {};
 }
 
 std::string take_words(CommandLine& line, std::string_view value) {
     line.word_folder = std::string(value);
+    return {};
+}
+
+std::string take_output_file(CommandLine& line, std::string_view value) {
+    if (value.empty()) return "--out needs a file name";
+    line.output_file = std::string(value);
     return {};
 }
 
@@ -136,6 +143,9 @@ constexpr std::array OPTIONS = {
     OptionRow{.name = "--words", .value_name = "a folder", .value_shown = "DIR", .modes = CHECK,
               .handle = take_words, .section = HelpSection::check,
               .help = "the word files of DIR, not of the current directory"},
+    OptionRow{.name = "--out", .value_name = "a file name", .value_shown = "FILE", .modes = INTERACTIVE,
+              .handle = take_output_file, .section = HelpSection::screen,
+              .help = "append saved lines to FILE (default poem0.txt)"},
     OptionRow{.name = "--no-mouse", .modes = INTERACTIVE | PRINT | CHECK, .repeatable = true,
               .handle = take_no_mouse, .section = HelpSection::screen,
               .help = "leave the mouse to the terminal (text selection)"},
@@ -280,8 +290,8 @@ std::string take_argument(CommandLine& line, const ModeChoice& choice, std::span
     const std::string_view arg = args[k];
     const Argument a = read_argument(arg, choice.mode);
     if (!a.row) {
-        if (arg.starts_with("--")) return "unknown option '" + std::string(a.name) + "'";
-        if (choice.mode != ProgramMode::interactive) return "unexpected argument '" + std::string(arg) + "'";
+        if (arg.starts_with("--")) return "unknown option '" + echoed_value(a.name) + "'";
+        if (choice.mode != ProgramMode::interactive) return "unexpected argument '" + echoed_value(arg) + "'";
         line.screen_options.push_back(arg);
         return {};
     }
@@ -359,7 +369,7 @@ void apply_environment(CommandLine& line, const char* no_color) {
 }
 
 std::string shown_name(std::string_view name) {
-    return name.empty() ? std::string("''") : std::string(name);
+    return name.empty() ? std::string("''") : echoed_name(name);
 }
 
 std::string word_folder_problem(std::string_view folder) {

@@ -38,6 +38,7 @@ struct CommandLine {
     VerseAsked verse_asked;
     bool list_forms = false;                       // --form list
     bool unrhymed = false;                         // --check-words --rhyme
+    std::optional<std::string> output_file;        // --out FILE; none: "poem0.txt"
 };
 
 // The modes an option is valid in, as bits.
@@ -110,7 +111,8 @@ std::optional<CommandLine> parse_command_line(std::span<const std::string_view> 
 // display of option B, as a "B" before the other one-letter options.
 void apply_environment(CommandLine& line, const char* no_color);
 
-// A name as messages show it: in quotes when it is empty, so that it can be seen.
+// A name as messages show it: in quotes when it is empty, so that it can be
+// seen, its control bytes as escapes (echoed_name).
 std::string shown_name(std::string_view name);
 
 // What is wrong with a word folder given with --words: "" when it names a

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/echoed_text.h"
 #include "vocab/vocabulary.h"
 #include "vocab/word_file_reader.h"
 
@@ -89,7 +90,7 @@ WordFolderSearch find_word_folder(const SearchPlaces& places) {
 
 std::string word_folder_not_found_text(const WordFolderSearch& search) {
     std::string text = "versifier: no word files in the current directory";
-    for (const std::string& folder : search.looked_in) text += ", nor in " + folder;
+    for (const std::string& folder : search.looked_in) text += ", nor in " + echoed_name(folder);
     text += "\nversifier: use --words DIR to name a folder of word files (see versifier --help)\n";
     return text;
 }
@@ -106,7 +107,7 @@ std::string installed_word_folder() {
 
 std::string word_file_failure_hint(std::string_view word_folder) {
     std::string text = "versifier: ";
-    text += word_folder.empty() ? std::string("the current directory") : "the word folder " + std::string(word_folder);
+    text += word_folder.empty() ? std::string("the current directory") : "the word folder " + echoed_name(word_folder);
     text += " must hold every word file (see --help)\n";
     return text;
 }

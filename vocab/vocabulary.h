@@ -97,7 +97,10 @@ struct Category {
 
 struct Vocabulary {
     std::array<Category, CATEGORY_COUNT> categories{};
-    FixedText<FILE_NAME_SIZE> output_file_name;
+    // The file saved lines are appended to, as the file system names it
+    // (UTF-8): "poem0.txt", --out FILE, or a name typed at "Out file" (at
+    // most FILE_NAME_SIZE - 1 characters).
+    std::string output_file_name;
     // The folder the word files are read from and "Other Files" lists; empty
     // for the current directory. The output file is always relative to the
     // current directory.

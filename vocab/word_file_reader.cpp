@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/cp437.h"
+#include "base/echoed_text.h"
 #include "base/program_exit.h"
 
 namespace {
@@ -326,7 +327,7 @@ namespace {
     if (console) console(cp437_text_shown(text));
     std::string detail;
     if (error == EISDIR || error == EINVAL)
-        detail = "versifier: cannot open word file " + path + ": " + word_file_open_reason(error) + "\n";
+        detail = "versifier: cannot open word file " + echoed_name(path) + ": " + word_file_open_reason(error) + "\n";
     program_exit(WORD_FILE_FAILURE_STATUS, text, ExitCause::word_file_unopened, detail);
 }
 

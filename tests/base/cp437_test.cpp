@@ -107,4 +107,33 @@ TEST(Cp437Glyphs, ControlBytesShowAsTheirPictures) {
     EXPECT_EQ(cp437_byte(U'\u263A'), std::nullopt);
 }
 
+// Saved and printed text is written as shown: every control byte but the
+// line end as its picture, so that the output holds no byte below 0x20 but
+// "\n", and no DEL; printable ASCII is its own glyph.
+TEST(Cp437Glyphs, TextAsShownHoldsNoControlByteButTheLineEnd) {
+    EXPECT_EQ(cp437_text_as_shown("E\x1b[2JE\n"), "E\u2190[2JE\n");
+    EXPECT_EQ(cp437_text_as_shown("\x01\x07\x0e\x0f\x7f\x82"), "\u263A\u2022\u266B\u263C\u2302\u00E9");
+    std::string every;
+    for (int b = 1; b < 256; ++b) every.push_back(static_cast<char>(b));
+    const std::string shown = cp437_text_as_shown(every);
+    for (char c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7F)) << static_cast<int>(byte);
+    }
+    EXPECT_TRUE(utf8_valid(shown));
+    EXPECT_FALSE(cp437_needs_glyphs("the dog runs "));
+    EXPECT_TRUE(cp437_needs_glyphs("caf\x82"));
+    EXPECT_TRUE(cp437_needs_glyphs("\x1b"));
+    EXPECT_TRUE(cp437_needs_glyphs("\x7f"));
+}
+
+// A text longer than its cells is cut with ► in the last one.
+TEST(Cp437Glyphs, CutWithTheMark) {
+    EXPECT_EQ(cp437_cut_marked("poem0.txt", 19), "poem0.txt");
+    EXPECT_EQ(cp437_cut_marked("my-autumn-sonnets-2024.txt", 19), "my-autumn-sonnets-\x10");
+    EXPECT_EQ(cp437_cut_marked("abc", 3), "abc");
+    EXPECT_EQ(cp437_cut_marked("abcd", 3), "ab\x10");
+    EXPECT_EQ(cp437_cut_marked("abcd", 1), "\x10");
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 # Words and file names holding ESC, BEL and CSI (0x1B, 0x07, 0x9B) never reach
-# the terminal as those bytes: words show as the glyphs of their bytes
-# (← • ¢), names that are not plain printable text are left out of the file
-# list, and the recording of everything the program sent holds no BEL, no
+# the terminal or the output file as those bytes: words show, and are saved,
+# as the glyphs of their bytes (← • ¢), names that are not plain printable
+# text are left out of the file list, and the recording of everything the program sent holds no BEL, no
 # stray byte outside UTF-8 and none of the words' raw sequences.
 source "$(dirname "$0")/lib/common.bash"
 
@@ -43,8 +43,15 @@ review=$(screen_text)
 for glyphs in "E←[2JE" "O←]0;PWN•O" "C¢31mC"; do
     grep -qF -- "$glyphs" <<<"$review" || fail "the review does not show $glyphs"
 done
-keys Escape
-wait_for "Make some lines"
+# A saves every line: the file holds what the review showed, the glyphs, and
+# no control byte but the line ends.
+keys A
+wait_for "Saved 20 lines to poem0.txt"
+for glyphs in "E←[2JE" "O←]0;PWN•O" "C¢31mC"; do
+    grep -qF -- "$glyphs" "$v/poem0.txt" || fail "poem0.txt does not hold $glyphs"
+done
+LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$v/poem0.txt" && fail "poem0.txt holds a control byte"
+rm "$v/poem0.txt"
 keys Escape
 expect_eq "$(wait_exit)" 0 "exit status"
 tmux -L "$SOCKET" pipe-pane

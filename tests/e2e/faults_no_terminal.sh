@@ -48,6 +48,16 @@ check_refused "$(run_in_tmux "env -u TERM '$VERSIFIER'")" "TERM is not set"
 check_refused "$(run_in_tmux "env TERM= '$VERSIFIER'")" "TERM is not set"
 check_refused "$(run_in_tmux "env TERM=no-such-terminal '$VERSIFIER'")" \
     'the terminal type "no-such-terminal" is not known'
+# A terminal type that holds control bytes is echoed with them as escapes,
+# and a long one cut after 60 characters: the message cannot set the
+# terminal's title or fill the screen.
+printf '#!/bin/sh\nTERM="$(printf "x\\033]0;t\\007")" exec "$@"\n' >"$WORK/osc_term"
+chmod +x "$WORK/osc_term"
+check_refused "$(run_in_tmux "'$WORK/osc_term' '$VERSIFIER'")" \
+    'the terminal type "x\e]0;t\x07" is not known'
+long_term=$(printf 'y%.0s' $(seq 100))
+check_refused "$(run_in_tmux "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 TERM=$long_term '$VERSIFIER'")" \
+    "the terminal type \"$(printf 'y%.0s' $(seq 60))…\" is not known"
 check_refused "$(run_in_tmux "'$VERSIFIER' >'$WORK/out'")" "standard output is not a terminal"
 expect_eq "$(wc -c <"$WORK/out")" 0 "nothing on a standard output that is a file"
 echo "ok"

@@ -1,7 +1,9 @@
 # "Out file" names the file the next saves go to, its prompt the file in use:
 # Enter on a line of a Poem run saves that one line there, and the Poem run's
 # second help line says so until the next key. Esc at the prompt keeps the
-# name.
+# name. --out names a file in another folder, of any length; one in a folder
+# that does not exist is told on the screen and, whole, on standard error at
+# the end, and no folder is made.
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/screens.bash"
 
@@ -48,5 +50,43 @@ wait_for "Output file for saved lines"
 keys Q
 expect_eq "$(wait_exit)" 1 "exit status after Quit"
 expect_eq "$(sed 's/ *$//' "$DIR/mine.txt")" "$second" "only that line saved"
+stop_program
+
+mkdir -p "$DIR/poems"
+start_program "$DIR" --out poems/my-autumn-sonnets-of-the-year-2026.txt
+wait_for "Use defaults"
+keys Enter
+wait_for "Make some lines using present vocabulary"
+keys O
+wait_for "Enter filename [poems/my-autumn-so►]"
+keys Escape
+wait_for "Output file for saved lines"
+keys P
+wait_for "Number of lines to write?"
+keys 2 Enter
+wait_for "Use arrows then <Enter> to select and save line"
+keys A
+wait_for " Saved 2 lines to poems/my-autumn-sonnets-of-the-year-2026.txt"
+keys Q
+expect_eq "$(wait_exit)" 1 "exit status after Quit"
+expect_eq "$(wc -l <"$DIR/poems/my-autumn-sonnets-of-the-year-2026.txt")" 2 "both lines saved under --out"
+stop_program
+
+rm -f "$DIR/poem0.txt"
+start_program "$DIR" --out nowhere/poem.txt "2>'$WORK/err'"
+wait_for "Use defaults"
+keys Enter
+wait_for "Make some lines using present vocabulary"
+keys P
+wait_for "Number of lines to write?"
+keys 2 Enter
+wait_for " Can't open nowhere/poem.txt"
+keys Escape
+wait_for "Make some lines using present vocabulary"
+keys Q
+expect_eq "$(wait_exit)" 1 "exit status after Quit"
+expect_eq "$(cat "$WORK/err")" "versifier: cannot save to nowhere/poem.txt: No such file or directory" \
+    "the file that could not be saved to, on standard error"
+[ ! -e "$DIR/nowhere" ] || fail "a folder was made for --out"
 [ -e "$DIR/poem0.txt" ] && fail "poem0.txt was written too"
 echo "ok"

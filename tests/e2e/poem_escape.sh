@@ -1,5 +1,5 @@
-# Esc ends the review at once (the output file is still created, empty) and
-# Esc in the main menu ends the program with status 0.
+# Esc ends the review at once (no output file is made: only a save makes it)
+# and Esc in the main menu ends the program with status 0.
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/screens.bash"
 
@@ -14,8 +14,7 @@ expect_eq "$(review_line_count)" 2 "two lines shown"
 keys Escape
 wait_for "Make some lines using present vocabulary"
 expect_row 5 ""
-[ -f "$DIR/poem0.txt" ] || fail "poem0.txt was not created"
-expect_eq "$(stat -c %s "$DIR/poem0.txt")" 0 "nothing saved"
+[ ! -e "$DIR/poem0.txt" ] || fail "poem0.txt was made without a save"
 keys Escape
 expect_eq "$(wait_exit)" 0 "exit status after Esc"
 echo "ok"

@@ -35,7 +35,7 @@ TEST(RhymeSchemeParse, LettersAToZ) {
         {"ab ab", "bad rhyme scheme 'ab ab': letters a to z only"},
         {"ab1", "bad rhyme scheme 'ab1': letters a to z only"},
         {"a-b", "bad rhyme scheme 'a-b': letters a to z only"},
-        {"caf\x82", "bad rhyme scheme 'caf\x82': letters a to z only"},
+        {"caf\x82", "bad rhyme scheme 'caf\\x82': letters a to z only"},  // echoed as an escape
     };
     for (const auto& [text, message] : bad) {
         std::string problem;

@@ -266,13 +266,16 @@ TEST(ReviewSaving, EachSaveReachesTheFileAtOnce) {
     EXPECT_EQ(at_reads[4], "line 00\nline 01\n");
 }
 
-TEST(ReviewSaving, EscAtOnceCreatesAnEmptyFile) {
-    Review r(lines_of(4, one_piece));
-    r.type("<esc><enter>");
-    r.go();
-    ASSERT_TRUE(fs::exists(r.dir.path / "poem0.txt"));
-    EXPECT_EQ(r.file(), "");
-    EXPECT_EQ(r.s.p.keys.size(), 1u);
+// Only a save makes the file: a review left at once, or after moving through
+// the lines, leaves none behind.
+TEST(ReviewSaving, LeavingWithoutASaveLeavesNoFile) {
+    for (const char* keys : {"<esc><enter>", "<down><down><pgdn><pgup><up><esc><enter>"}) {
+        Review r(lines_of(4, one_piece));
+        r.type(keys);
+        r.go();
+        EXPECT_FALSE(fs::exists(r.dir.path / "poem0.txt")) << keys;
+        EXPECT_EQ(r.s.p.keys.size(), 1u) << keys;
+    }
 }
 
 TEST(ReviewSaving, ALongLineIsShownOnTwoRowsAndSavedAsTwoTextLines) {
@@ -453,7 +456,7 @@ TEST(ReviewSaving, FileThatCannotBeOpenedDisablesSaving) {
         SCOPED_TRACE(c.name);
         const std::string message = " Can't open " + std::string(c.name);
         Review r({"ab", one_piece(1)});
-        r.vocab.output_file_name.assign(c.name);
+        r.vocab.output_file_name = c.name;
         if (c.make_directory) fs::create_directory(r.dir.path / c.name);
         r.type("<enter><down>");
         const std::size_t after = r.type("A<enter>");
@@ -609,7 +612,7 @@ TEST(ReviewSaving, MessagesNameTheFileCutToTheRow) {
     ASSERT_NE(menu, NO_WINDOW);
     Vocabulary vocab;
     vocabulary_init(vocab);
-    vocab.output_file_name.assign("a_long_file_name.tx");
+    vocab.output_file_name = "a_long_file_name.tx";
     auto run = std::make_unique<PoemRun>();
     for (int i = 0; i < 12; ++i) run->composition.poem_lines[static_cast<std::size_t>(i)].append(one_piece(i));
     layout_lines(run->layout, run->composition.poem_lines, 12);
@@ -618,20 +621,34 @@ TEST(ReviewSaving, MessagesNameTheFileCutToTheRow) {
     const std::size_t saved = keys.type(s.p, "<enter>");
     keys.type(s.p, "<esc>");
     review_and_save(s.tk, vocab, *run);
-    // Row 3 of the screen: the frame, 28 cells of the row, the frame.
+    // Row 3 of the screen: the frame, 28 cells of the row, the frame. The
+    // name is cut so that the message fits, ► in its last cell.
     const std::string row = memory_recorded_text(s.p, saved + 1).at(2);
-    EXPECT_EQ(utf8_columns(row, 2, 28), std::string(" Saved line 12 to a_long_file_name.tx").substr(0, 28));
+    EXPECT_EQ(utf8_columns(row, 2, 28), " Saved line 12 to a_long_fi\u25BA");
     EXPECT_EQ(utf8_columns(row, 30, 1), "\u2502");
     EXPECT_EQ(read_file_bytes(dir.path / "a_long_file_name.tx"), "line 11\n");
 }
 
+// A control byte of a word (ESC, BEL, SO, SI, 0x01, DEL) is saved as the
+// glyph the review shows for it, so that what is saved is what was seen and
+// `cat` of the file cannot clear the screen, set the title or switch the
+// terminal's character set.
+TEST(ReviewSaving, ControlBytesOfWordsAreSavedAsTheGlyphsShown) {
+    Review r({"E\x1b[2JE O\x1b]0;t\x07O \x0e\x0f\x01\x7f "});
+    r.type("<enter><esc>");
+    r.go();
+    const std::string shown = "E\u2190[2JE O\u2190]0;t\u2022O \u266B\u263C\u263A\u2302";
+    EXPECT_EQ(r.rows_at(0)[0], "  " + shown);
+    EXPECT_EQ(r.file(), shown + " \n");
+}
+
 // Saved lines are UTF-8: a cell byte above 127 goes out as its glyph's UTF-8
-// form, the bytes below 128 as they are; the file is named by the UTF-8 form
-// of the name as typed.
+// form, printable ASCII as it is; the file is named by its UTF-8 path and
+// shown in code page 437.
 TEST(ReviewSaving, LinesAndTheFileNameAreSavedInUtf8) {
     // "café " and "naïve ½" in code page 437: é 0x82, ï 0x8B, ½ 0xAB.
     Review r({"caf\x82 ", "na\x8Bve \xAB"});
-    r.vocab.output_file_name.assign("po\x82me.txt");
+    r.vocab.output_file_name = "po\xC3\xA9me.txt";
     r.type("<enter><down><enter><esc>");
     r.go();
     EXPECT_EQ(read_file_bytes(r.dir.path / "po\xC3\xA9me.txt"), "caf\xC3\xA9 \nna\xC3\xAFve \xC2\xBD\n");

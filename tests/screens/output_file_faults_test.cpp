@@ -17,10 +17,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,17 +96,24 @@ const std::string kLine2 = "we sing \n";
 const std::string kAllLines = kLine0 + kLine1 + kLine2;
 
 // How one write of the wrapper goes.
-enum class Write { whole, fails, half_then_fails, half_short, too_large };
+enum class Write { whole, fails, half_then_disk_full, half_short, too_large };
 
 // A write wrapper that goes through a plan, one entry a write (then every
 // write is whole): a failure as a full disk gives it (ENOSPC, nothing
-// written), a write that puts half the bytes in the file and then fails or
-// comes back short, as a disk that fills in the middle of a line does, and
-// EFBIG, the file-size limit.
+// written); a write that takes half the bytes, after which the disk is full
+// (the next write fails), as a disk that fills in the middle of a line does;
+// a write that takes half the bytes and comes back short (the next goes as
+// planned); and EFBIG, the file-size limit.
 WriteBytes planned_writes(std::vector<Write> plan, int* calls = nullptr) {
     auto step = std::make_shared<std::size_t>(0);
-    return [plan, step, calls](int fd, std::span<const char> bytes) -> ssize_t {
+    auto disk_full = std::make_shared<bool>(false);
+    return [plan, step, disk_full, calls](int fd, std::span<const char> bytes) -> ssize_t {
         if (calls != nullptr) ++*calls;
+        if (*disk_full) {
+            *disk_full = false;
+            errno = ENOSPC;
+            return -1;
+        }
         const Write how = *step < plan.size() ? plan[*step] : Write::whole;
         ++*step;
         const std::size_t half = bytes.size() / 2;
@@ -114,10 +123,9 @@ WriteBytes planned_writes(std::vector<Write> plan, int* calls = nullptr) {
             case Write::fails:
                 errno = ENOSPC;
                 return -1;
-            case Write::half_then_fails:
-                if (::write(fd, bytes.data(), half) != static_cast<ssize_t>(half)) return -1;
-                errno = ENOSPC;
-                return -1;
+            case Write::half_then_disk_full:
+                *disk_full = true;
+                return ::write(fd, bytes.data(), half);
             case Write::half_short:
                 return ::write(fd, bytes.data(), half);
             case Write::too_large:
@@ -247,8 +255,7 @@ TEST(OutputFileFaults, AFailedSaveLeavesNoTraceAndTheNextSaveWorks) {
         Write first;
     };
     for (const Case& c : {Case{"the write fails", Write::fails},
-                          Case{"it fails half way through the piece", Write::half_then_fails},
-                          Case{"it stops half way through the piece", Write::half_short},
+                          Case{"the disk fills half way through the piece", Write::half_then_disk_full},
                           Case{"the file is too large", Write::too_large}}) {
         Review r;
         r.dir.write("poem0.txt", "kept\n");
@@ -275,8 +282,8 @@ TEST(OutputFileFaults, ASaveAllThatFailsGoesOnFromTheLineItDidNotSave) {
     };
     for (const Case& c :
          {Case{"the first write fails once", {Write::fails}},
-          Case{"the second line is torn", {Write::whole, Write::half_then_fails}},
-          Case{"the last line is cut short", {Write::whole, Write::whole, Write::half_short}},
+          Case{"the second line is torn", {Write::whole, Write::half_then_disk_full}},
+          Case{"the last line is cut short", {Write::whole, Write::whole, Write::half_then_disk_full}},
           Case{"the file-size limit, twice", {Write::whole, Write::too_large, Write::too_large}}}) {
         Review r;
         int calls = 0;
@@ -294,7 +301,9 @@ TEST(OutputFileFaults, ASaveAllThatFailsGoesOnFromTheLineItDidNotSave) {
         }
         EXPECT_EQ(r.file(), kAllLines) << c.what;
         EXPECT_EQ(r.help_row_at(failed), help_row(" Can't write poem0.txt")) << c.what;
-        EXPECT_EQ(calls, 4) << c.what;  // three lines, one of them twice
+        // Three lines, one of them twice; a torn line took two writes.
+        const auto torn = std::count(c.plan.begin(), c.plan.end(), Write::half_then_disk_full);
+        EXPECT_EQ(calls, 4 + torn) << c.what;
         EXPECT_EQ(r.s.tk.menu_note, " Saved 3 lines to poem0.txt") << c.what;
         EXPECT_EQ(r.s.p.keys.size(), 2u) << c.what;  // Down and its scan code were left
     }
@@ -306,6 +315,179 @@ TEST(OutputFileFaults, AWorkingFileTakesEverySaveWithoutAMessage) {
     r.go();
     EXPECT_EQ(r.s.p.console_transcript, "");
     EXPECT_EQ(r.file(), kLine0 + kAllLines);
+}
+
+// What could not be saved is kept for standard error after the run: each
+// file once, named whole (control bytes as escapes), with why; a save that
+// works afterwards takes the failure back.
+TEST(OutputFileFaults, WhatCouldNotBeSavedIsKeptForStandardError) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::vector<Write> plan;
+        const char* keys;
+        std::vector<std::string> problems;
+    };
+    const std::string far = "none/" + std::string(100, 'l') + "\x1b[2J.txt";
+    const Case cases[] = {
+        {"a missing folder",
+         far,
+         {},
+         "<enter><esc>",
+         {"cannot save to none/" + std::string(100, 'l') + "\\e[2J.txt: No such file or directory"}},
+        {"a directory", "taken", {}, "<esc>", {"cannot save to taken: Is a directory"}},
+        {"a FIFO", "fifo", {}, "<esc>", {"cannot save to fifo: not a regular file"}},
+        {"a full disk",
+         "poem0.txt",
+         {Write::fails},
+         "<enter><esc>",
+         {"cannot save to poem0.txt: No space left on device"}},
+        {"a full disk, then room", "poem0.txt", {Write::fails}, "<enter><enter><esc>", {}},
+        {"nothing wrong", "poem0.txt", {}, "<enter><esc>", {}},
+    };
+    for (const Case& c : cases) {
+        Review r(c.name);
+        fs::create_directory(r.dir.path / "taken");
+        ASSERT_EQ(::mkfifo((r.dir.path / "fifo").c_str(), 0600), 0);
+        r.run.write = planned_writes(c.plan);
+        r.type(c.keys);
+        r.go();
+        EXPECT_EQ(r.run.save_problems, c.problems) << c.what;
+    }
+    // Twice the same failure is told once.
+    Review r("none/poem.txt");
+    r.type("<esc>");
+    r.go();
+    r.type("<esc>");
+    r.go();
+    EXPECT_EQ(r.run.save_problems,
+              std::vector<std::string>{"cannot save to none/poem.txt: No such file or directory"});
+}
+
+// A write that takes only part of a line and comes back short is followed by
+// one for the rest: the line is saved whole, once.
+TEST(OutputFileFaults, AShortWriteIsFollowedByTheRest) {
+    Review r;
+    int calls = 0;
+    r.run.write = planned_writes({Write::half_short}, &calls);
+    const std::size_t saved = r.type("<enter>");
+    r.type("<esc>");
+    r.go();
+    EXPECT_EQ(r.file(), kLine0);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(r.help_row_at(saved + 1), help_row(" Saved line 1 to poem0.txt"));
+}
+
+// A write wrapper that writes as write(2) does and, after its first write,
+// does what another program might do to the file meanwhile.
+WriteBytes after_first_write(std::function<void()> meanwhile) {
+    auto calls = std::make_shared<int>(0);
+    return [meanwhile, calls](int fd, std::span<const char> bytes) -> ssize_t {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (++*calls == 1) meanwhile();
+        return written;
+    };
+}
+
+// Each save opens the file by its name: a file removed during the review is
+// made again, one replaced (as an editor saves, by renaming a new file over
+// it) is the one the next save appends to, as the shell's >> does. The
+// confirmed lines are in the file named poem0.txt.
+TEST(OutputFileFaults, EachSaveGoesToTheFileNamedNow) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& dir)> meanwhile;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"the file is removed", [](const fs::path& dir) { fs::remove(dir / "poem0.txt"); }, kLine1},
+        {"the file is replaced",
+         [](const fs::path& dir) {
+             write_file_bytes(dir / "new.txt", "edited\n");
+             fs::rename(dir / "new.txt", dir / "poem0.txt");
+         },
+         "edited\n" + kLine1},
+        {"the file is left alone", [](const fs::path&) {}, kLine0 + kLine1},
+    };
+    for (const Case& c : cases) {
+        Review r;
+        r.run.write = after_first_write([&c, &r] { c.meanwhile(r.dir.path); });
+        r.type("<enter><down>");
+        const std::size_t saved = r.type("<enter>");
+        r.type("<esc>");
+        r.go();
+        EXPECT_EQ(r.file(), c.file) << c.what;
+        EXPECT_EQ(r.help_row_at(saved + 1), help_row(" Saved line 2 to poem0.txt")) << c.what;
+    }
+}
+
+// A file whose last line has no line end gets one before the saved line,
+// as part of the save: a save that fails takes it back off too. A file that
+// can only be written (not read) cannot be looked at, and is appended to as
+// it is.
+TEST(OutputFileFaults, ASavedLineNeverJoinsTheFilesLastLine) {
+    struct Case {
+        const char* what;
+        std::string before;
+        std::vector<Write> plan;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"no line end at the end", "yyyy", {}, "yyyy\n" + kLine0},
+        {"a line end at the end", "yyyy\n", {}, "yyyy\n" + kLine0},
+        {"an empty file", "", {}, kLine0},
+        {"the save fails", "yyyy", {Write::fails}, "yyyy"},
+        {"the disk fills in the middle", "yyyy", {Write::half_then_disk_full}, "yyyy"},
+    };
+    for (const Case& c : cases) {
+        Review r;
+        r.dir.write("poem0.txt", c.before);
+        r.run.write = planned_writes(c.plan);
+        r.type("<enter><esc>");
+        r.go();
+        EXPECT_EQ(r.file(), c.after) << c.what;
+    }
+    Review r;
+    r.dir.write("poem0.txt", "yyyy");
+    fs::permissions(r.dir.path / "poem0.txt", fs::perms::owner_write | fs::perms::others_write);
+    r.type("<enter><esc>");
+    EXPECT_TRUE(run_unprivileged(r.dir.path, [&r] { r.go(); }));
+    fs::permissions(r.dir.path / "poem0.txt", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(r.file(), "yyyy" + kLine0) << "a file that can only be written";
+}
+
+// The line of another program that appends to the file (without taking the
+// lock) while a save fails half way stays whole: the cut-back sees that the
+// file is no longer what the save made of it, leaves it, and says that part
+// of a line may remain.
+TEST(OutputFileFaults, AFailedSaveNeverCutsAnotherProgramsLine) {
+    Review r;
+    r.dir.write("poem0.txt", "kept\n");
+    auto calls = std::make_shared<int>(0);
+    const fs::path file = r.dir.path / "poem0.txt";
+    r.run.write = [calls, file](int fd, std::span<const char> bytes) -> ssize_t {
+        if (++*calls > 1) {  // the disk is full by now
+            errno = ENOSPC;
+            return -1;
+        }
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size() / 2);
+        const pid_t other = ::fork();
+        if (other == 0) {
+            const int out = ::open(file.c_str(), O_WRONLY | O_APPEND);
+            const bool whole = out >= 0 && ::write(out, "other\n", 6) == 6;
+            ::_exit(whole ? 0 : 1);
+        }
+        int status = 1;
+        ::waitpid(other, &status, 0);
+        return written;
+    };
+    const std::size_t failed = r.type("<enter>");
+    r.type("<esc>");
+    r.go();
+    EXPECT_EQ(r.file(),
+              "kept\nthe dog"
+              "other\n");  // half of "the dog runs \n", then the other line
+    EXPECT_EQ(r.help_row_at(failed + 1), help_row(" Can't write poem0.txt; part of a line may remain"));
 }
 
 // Lines of one piece each, "line NNN by W" and blanks, as long as a composed
@@ -326,7 +508,7 @@ pid_t save_in_child(const fs::path& file, int writer, int count) {
         const std::string text = numbered_line(writer, n);
         LinePieces pieces{};
         pieces[0] = text;
-        if (!poem_file_save(out, pieces, 1)) ::_exit(3);
+        if (poem_file_save(out, pieces, 1) != SaveResult::saved) ::_exit(3);
     }
     ::_exit(0);
 }
@@ -368,6 +550,64 @@ TEST(OutputFileFaults, TwoProgramsSavingIntoOneFileInterleaveWholeLines) {
     EXPECT_EQ(seen, want);
 }
 
+// One line saved through the saving code, in a child: its exit status is the
+// SaveResult. `write` is the child's write wrapper.
+pid_t save_line_in_child(const fs::path& file, const std::string& text,
+                         WriteBytes write = write_to_descriptor) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    PoemFile out;
+    out.write = std::move(write);
+    if (!poem_file_open(out, file.string())) ::_exit(9);
+    LinePieces pieces{};
+    pieces[0] = text;
+    ::_exit(static_cast<int>(poem_file_save(out, pieces, 1)));
+}
+
+// Two copies of the program on one full disk, at the point of the race: the
+// first has written half its line and is about to fail; the second saves
+// then. The write lock keeps the second out until the first has cut its half
+// back, so the second's save fails after its wait (and says so) instead of
+// landing behind a torn line or being cut off with it. The file holds whole
+// lines only, and every line a save confirmed.
+TEST(OutputFileFaults, TwoCopiesOnAFullDiskNeverInterleaveWithACutBack) {
+    TempDir dir;
+    const fs::path file = dir.write("shared.txt", "kept\n");
+    int half_written[2];
+    int go_on[2];
+    ASSERT_EQ(::pipe(half_written), 0);
+    ASSERT_EQ(::pipe(go_on), 0);
+    auto calls = std::make_shared<int>(0);
+    // The first copy: half the line, then it waits for the test, then the
+    // disk is full.
+    const WriteBytes failing = [&, calls](int fd, std::span<const char> bytes) -> ssize_t {
+        if (++*calls > 1) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size() / 2);
+        char signal = 'h';
+        if (::write(half_written[1], &signal, 1) != 1 || ::read(go_on[0], &signal, 1) != 1) ::_exit(8);
+        return written;
+    };
+    const pid_t first = save_line_in_child(file, numbered_line(0, 0), failing);
+    char signal = 0;
+    ASSERT_EQ(::read(half_written[0], &signal, 1), 1);
+    const pid_t second = save_line_in_child(file, numbered_line(1, 0));
+    const int second_result = exit_status_of(second);
+    ASSERT_EQ(::write(go_on[1], "g", 1), 1);
+    const int first_result = exit_status_of(first);
+    for (int fd : {half_written[0], half_written[1], go_on[0], go_on[1]}) ::close(fd);
+    EXPECT_EQ(first_result, static_cast<int>(SaveResult::failed));
+    EXPECT_EQ(second_result, static_cast<int>(SaveResult::failed))
+        << "the second saved while the first held the file";
+    EXPECT_EQ(read_file_bytes(file), "kept\n");
+    // With the first gone, the second copy's save goes through.
+    EXPECT_EQ(exit_status_of(save_line_in_child(file, numbered_line(1, 0))),
+              static_cast<int>(SaveResult::saved));
+    EXPECT_EQ(read_file_bytes(file), "kept\n" + numbered_line(1, 0) + "\n");
+}
+
 // Under a real file-size limit (with SIGXFSZ ignored, as the program has it),
 // the save that crosses the limit is cut short by the kernel and fails: the
 // file is cut back to the whole lines before it.
@@ -386,7 +626,7 @@ TEST(OutputFileFaults, TheFileSizeLimitLeavesOnlyWholeLines) {
             LinePieces pieces{};
             pieces[0] = text;
             // The kernel writes up to the limit and comes back short.
-            if (!poem_file_save(out, pieces, 1)) ::_exit(0);
+            if (poem_file_save(out, pieces, 1) != SaveResult::saved) ::_exit(0);
         }
         ::_exit(5);
     }

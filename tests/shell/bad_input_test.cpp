@@ -125,7 +125,7 @@ TEST_F(TypedInput, OutputFileNamesKeepNineteenCharactersAndOnlyCharactersOfTheCo
         {"ab\x07"
          "c\td\x9b"
          "e\xff",
-         true, "abcd\x9b" "e\xff", 0},
+         true, "abcd\xC2\xA2" "e\xC2\xA0", 0},  // named in UTF-8
         {"", true, "poem0.txt", 0},        // an empty line keeps the name
         {"ab\x1b", false, "poem0.txt", 0},  // so does Esc, whatever was typed
         {"gone", false, "poem0.txt", 0},   // input ended before Enter: the name stays
@@ -142,7 +142,7 @@ TEST_F(TypedInput, OutputFileNamesKeepNineteenCharactersAndOnlyCharactersOfTheCo
             memory_script_keys(s.p, c.typed);
         }
         cmd_out_file(session.tk, session.vocab);
-        EXPECT_EQ(std::string(session.vocab.output_file_name.view()), c.name) << c.typed;
+        EXPECT_EQ(session.vocab.output_file_name, c.name) << c.typed;
         EXPECT_EQ(s.p.bell_count, c.bells) << c.typed;
     }
 }

@@ -141,6 +141,7 @@ TEST(BatchMode, UsageErrors) {
         "--",
         "--print 5 --words",
         "--print 5 --words . --words .",
+        "--print 5 --out poem.txt",  // the batch mode writes to standard output
     };
     for (const char* args : cases) {
         const ProgramRun run = run_program(dir, args);
@@ -185,6 +186,26 @@ TEST(BatchMode, PrintsCodePage437WordsInUtf8) {
         EXPECT_NE(run.out.find("na\xc3\xafve"), std::string::npos);
         EXPECT_NE(run.out.find("\xc3\x9f\xc3\x9f"), std::string::npos);
         EXPECT_EQ(run.out.find('\x82'), std::string::npos);
+    }
+}
+
+// A control byte of a word (ESC, BEL, SO, SI, 0x01, DEL) is printed as the
+// glyph the screen shows for it, whole or as saved: the output commands no
+// terminal, and it is what saving the lines would write.
+TEST(BatchMode, PrintsControlBytesOfWordsAsTheirGlyphs) {
+    TempDir dir;
+    write_word_files(dir);
+    dir.write("adj.dat", "E\x1b[2JE\nO\x1b]0;t\x07O\n\x0e\x0f\x01\x7f\n");
+    for (const bool as_saved : {false, true}) {
+        const ProgramRun run = run_program(dir, std::string("--print 200 --seed 5") + (as_saved ? " --as-saved" : ""));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, cp437_text_as_shown(expected_output(dir, 5, 200, as_saved))) << as_saved;
+        for (const std::string_view glyphs : {"E\u2190[2JE", "O\u2190]0;t\u2022O", "\u266B\u263C\u263A\u2302"})
+            EXPECT_NE(run.out.find(glyphs), std::string::npos) << glyphs;
+        EXPECT_FALSE(std::any_of(run.out.begin(), run.out.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return (byte < 0x20 && byte != '\n') || byte == 0x7F;
+        })) << as_saved;
     }
 }
 
@@ -352,6 +373,12 @@ TEST(ProgramEntry, BadArgumentsAreToldBeforeTheScreenStarts) {
         {"--words art.dat < /dev/null", "versifier: cannot use word folder art.dat: Not a directory\n"},
         {"R=30 --words < /dev/null", "versifier: --words needs a folder; usage: versifier "},
         {"--colour < /dev/null", "versifier: unknown option '--colour'; usage: versifier "},
+        // Values and names are echoed with their control bytes as escapes.
+        {R"~(--seed "$(printf 'x\033]0;t\007')" --print 1)~", R"~(versifier: bad seed 'x\e]0;t\x07'; usage: versifier )~"},
+        {R"~(--words "$(printf 'no\033[2Jwhere')" < /dev/null)~",
+         "versifier: cannot use word folder no\\e[2Jwhere: No such file or directory\n"},
+        {"--out= < /dev/null", "versifier: --out needs a file name; usage: versifier "},
+        {"--print 1 --out x", "versifier: --print and --out cannot be used together; usage: versifier --print N "},
     };
     for (const auto& c : cases) {
         const ProgramRun run = run_program(dir, c.args);

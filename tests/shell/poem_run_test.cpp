@@ -47,8 +47,8 @@ TEST(PoemCount, InputEndingAtThePromptGivesTwentyLines) {
     r.run();
     ASSERT_EQ(r.status, 0);  // every read after the end is Esc
     EXPECT_EQ(laid_out_lines(r.session->poem.layout), 20);
-    EXPECT_EQ(r.output_file(), "");
-    EXPECT_TRUE(fs::exists(r.dir.path / "poem0.txt"));
+    // Lines looked at and none saved: no file is made.
+    EXPECT_FALSE(fs::exists(r.dir.path / "poem0.txt"));
 }
 
 // The clock seeds the run: the same second gives the same lines, another

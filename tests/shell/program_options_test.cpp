@@ -37,8 +37,8 @@ TEST(ProgramOptions, UsageLinesNameEveryOptionOfTheirMode) {
     };
     const Case cases[] = {
         {"the interactive program names the other modes too", ProgramMode::interactive,
-         "usage: versifier [--words DIR] [--no-mouse] [--form NAME] [--rhyme SCHEME] [--syllables LIST] "
-         "[--metre FOOT] [R=n C=n B N S=n O=n], "
+         "usage: versifier [--words DIR] [--out FILE] [--no-mouse] [--form NAME] [--rhyme SCHEME] "
+         "[--syllables LIST] [--metre FOOT] [R=n C=n B N S=n O=n], "
          "or versifier --print N [--seed S] [--words DIR] [--no-mouse] [--as-saved] [--form NAME] "
          "[--rhyme SCHEME] [--syllables LIST] [--metre FOOT], "
          "or versifier --check-words [--words DIR] [--no-mouse] [--dictionary PATH] [--verbose] [--rhyme], "
@@ -83,8 +83,9 @@ TEST(ProgramOptions, HelpLaysOutTheOptionsInColumns) {
     const std::string help = program_usage();
     for (const std::string& line : lines_of(help)) EXPECT_LE(line.size(), 79u) << line;
     EXPECT_TRUE(
-        help.starts_with("Usage: versifier [--words DIR] [--no-mouse] [--form NAME] [--rhyme SCHEME]\n"
-                         "                 [--syllables LIST] [--metre FOOT] [R=n C=n B N S=n O=n]\n"
+        help.starts_with("Usage: versifier [--words DIR] [--out FILE] [--no-mouse] [--form NAME]\n"
+                         "                 [--rhyme SCHEME] [--syllables LIST] [--metre FOOT]\n"
+                         "                 [R=n C=n B N S=n O=n]\n"
                          "       versifier --print N [--seed S] [--words DIR] [--no-mouse] [--as-saved]\n"
                          "                 [--form NAME] [--rhyme SCHEME] [--syllables LIST]\n"
                          "                 [--metre FOOT]\n"
@@ -96,6 +97,7 @@ TEST(ProgramOptions, HelpLaysOutTheOptionsInColumns) {
                         "  B     black-and-white display         N     no snow guard\n"
                         "  S=n   video segment (recorded only)   O=n   video offset (recorded only)\n"
                         "  --words DIR   read the word files from DIR, and list DIR in \"Other Files\"\n"
+                        "  --out FILE    append saved lines to FILE (default poem0.txt)\n"
                         "  --no-mouse    leave the mouse to the terminal (text selection)\n"
                         "  --form, --rhyme, --syllables, --metre   lines that rhyme and scan (see Verse)\n"),
               std::string::npos);

@@ -374,6 +374,57 @@ TEST(ShellRun, OutFileNamesTheFileTheNextSavesGoTo) {
     EXPECT_FALSE(fs::exists(r.dir.path / "poem0.txt"));
 }
 
+// --out FILE names the output file: any length, any folder, UTF-8. The
+// prompt shows it cut to the field's 19 characters with ► in the last; the
+// messages cut it with ► to their row; Esc at the prompt keeps it, a typed
+// name replaces it.
+TEST(ShellRun, OutOptionNamesTheOutputFile) {
+    ShellRun r(true, 99);
+    const std::string name =
+        "poems/my-autumn-sonnets-of-the-year-2026-" + std::string(40, 'x') + "-caf\u00e9.txt";
+    fs::create_directory(r.dir.path / "poems");
+    r.type("<enter>");
+    r.type("O");
+    const std::size_t prompt = r.type("<esc>");
+    r.type("P1<enter>");
+    const std::size_t saved = r.type("<enter>");
+    const std::size_t noted = r.type("A");
+    r.type("O");
+    const std::size_t typed_prompt = r.type("mine.txt<enter>");
+    r.type("P1<enter>A");
+    r.type("Q");
+    const std::vector<std::string_view> args = {"--out", name};
+    r.run(args);
+    ASSERT_EQ(r.status, 1);
+    EXPECT_EQ(r.text_at(prompt, 2, 2, 78),
+              blanks(9) + "Enter filename [poems/my-autumn-so\u25BA]    " + blanks(29));
+    // Row 3 of the screen: the menu window's help row, 78 cells.
+    const std::string saved_note = " Saved line 1 to ";
+    EXPECT_EQ(r.text_at(saved + 1, 2, 3, 78),
+              saved_note + name.substr(0, 78 - saved_note.size() - 1) + "\u25BA");
+    EXPECT_EQ(r.text_at(noted + 1, 2, 3, 78).substr(0, 19), " Saved 1 line to po");
+    EXPECT_EQ(r.text_at(typed_prompt, 2, 2, 45), blanks(9) + "Enter filename [poems/my-autumn-so\u25BA]");
+    const auto poem = expected_poems_in_one_second(r.dir, 99, {1, 1});
+    EXPECT_EQ(r.output_file(name), saved_bytes(poem[0]->layout, {0, 0}));
+    EXPECT_EQ(r.output_file("mine.txt"), saved_bytes(poem[1]->layout, {0}));
+    EXPECT_FALSE(fs::exists(r.dir.path / "poem0.txt"));
+}
+
+// A folder that does not exist is a file that cannot be opened: the review
+// says so, saves nothing, and makes no folder.
+TEST(ShellRun, OutOptionInAFolderThatDoesNotExist) {
+    ShellRun r(true, 99);
+    r.type("<enter>P1<enter>");
+    const std::size_t review = r.type("<enter>A");
+    r.type("Q");
+    const std::vector<std::string_view> args = {"--out", "nowhere/poem.txt"};
+    r.run(args);
+    ASSERT_EQ(r.status, 1);
+    EXPECT_EQ(r.text_at(review, 2, 3, 78), " Can't open nowhere/poem.txt" + blanks(50));
+    EXPECT_EQ(r.p().bell_count, 2);
+    EXPECT_FALSE(fs::exists(r.dir.path / "nowhere"));
+}
+
 TEST(ShellRun, OutFileNameRules) {
     struct Case {
         const char* typed;  // keys after O, up to and including the line's end
@@ -397,7 +448,7 @@ TEST(ShellRun, OutFileNameRules) {
         r.type("<enter>O");
         r.type(c.typed);
         r.run();
-        EXPECT_EQ(r.session->vocab.output_file_name.view(), c.name) << c.typed;
+        EXPECT_EQ(r.session->vocab.output_file_name, c.name) << c.typed;
         EXPECT_EQ(r.p().bell_count, c.bells) << c.typed;
     }
 }

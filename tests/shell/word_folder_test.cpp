@@ -341,7 +341,7 @@ TEST(ProgramOptions, RefusedArgumentsEndTheRunBeforeTheScreenStarts) {
     }
     // Nothing was shown and the shell never began.
     EXPECT_EQ(platform->console_transcript, "");
-    EXPECT_EQ(session->vocab.output_file_name.view(), "");
+    EXPECT_EQ(session->vocab.output_file_name, "");
 }
 
 TEST(WordFileHint, NamesTheFolderThatMustHoldEveryFile) {
@@ -375,6 +375,15 @@ TEST(RunEnding, TheMessagesReachTheShellOrTheFailureIsTold) {
          {STATUS_FAILED, "Can't open input file! art.dat\n Can't open !  Start over", ExitCause::word_file_unopened, ""},
          "voc", "Can't open input file! art.dat\n Can't open !  Start over\n",
          "versifier: the word folder voc must hold every word file (see --help)\n", STATUS_FAILED},
+        {"names holding control bytes, shown as escapes",
+         {STATUS_FAILED, "Can't open input file! a\x1b[2Jb.dat\n Can't open !  Start over", ExitCause::word_file_unopened,
+          ""},
+         "v\x1b]0;t\x07", "Can't open input file! a\\e[2Jb.dat\n Can't open !  Start over\n",
+         "versifier: the word folder v\\e]0;t\\x07 must hold every word file (see --help)\n", STATUS_FAILED},
+        {"output files that could not be saved to, named whole",
+         {STATUS_OK, "", ExitCause::other, "", "", {"cannot save to a/b.txt: No such file or directory", "cannot save to c: x"}},
+         "", "",
+         "versifier: cannot save to a/b.txt: No such file or directory\nversifier: cannot save to c: x\n", STATUS_OK},
         {"the guard", {STATUS_FAILED, "too many windows\n", ExitCause::other, ""}, "", "too many windows\n", "",
          STATUS_FAILED},
         {"an unexpected failure", {STATUS_FAILED, "", ExitCause::other, "versifier: bad_alloc\n"}, "", "",

@@ -1,6 +1,6 @@
 // Whether text is well-formed UTF-8, character by character as utf8_decode
-// reads it: for the tests of the code page and the word-file model of the
-// fuzz target. Header only.
+// reads it: for the tests of the code page, the word-file model of the
+// fuzz target and the output checks of another. Header only.
 #pragma once
 
 #include <cstddef>

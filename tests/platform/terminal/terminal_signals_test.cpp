@@ -511,24 +511,36 @@ TEST(TerminalSignals, MemoryDoesNotGrowWithTheTerminalsSize) {
 }
 
 // A terminal whose size the program's 16-bit positions cannot hold is
-// refused as such, before a byte is sent to it.
+// refused as such, before a byte is sent to it; the size is told in words
+// that fit its numbers ("1 row").
 TEST(TerminalSignals, ASizeTheProgramCannotUseIsToldAsSuch) {
-    PtyOptions options;
-    options.rows = 40000;
-    options.cols = 80;
-    PtyChild child = pty_spawn(options, [](int results) {
-        std::string error;
-        const bool opened = terminal_platform_open(&error) != nullptr;
-        pty_report(results, opened ? 1 : 0);
-        pty_report(results, error.find("40000 rows") != std::string::npos ? 1 : 0);
-        pty_report(results, error.find("more than the program can use") != std::string::npos ? 1 : 0);
-        return 0;
-    });
-    EXPECT_EQ(pty_next_result(child.results), 0);
-    EXPECT_EQ(pty_next_result(child.results), 1);
-    EXPECT_EQ(pty_next_result(child.results), 1);
-    EXPECT_EQ(pty_read(child.master, "", 300), "");
-    pty_finish(child);
+    struct Case {
+        int rows;
+        int cols;
+        const char* told;
+    };
+    for (const Case& c :
+         {Case{40000, 80, "40000 rows by 80 columns"}, Case{1, 40000, "1 row by 40000 columns"},
+          Case{40000, 1, "40000 rows by 1 column"}}) {
+        PtyOptions options;
+        options.rows = c.rows;
+        options.cols = c.cols;
+        const std::string told = c.told;
+        PtyChild child = pty_spawn(options, [&told](int results) {
+            std::string error;
+            const bool opened = terminal_platform_open(&error) != nullptr;
+            pty_report(results, opened ? 1 : 0);
+            pty_report(results,
+                       error.find("the terminal's size, " + told + ",") != std::string::npos ? 1 : 0);
+            pty_report(results, error.find("more than the program can use") != std::string::npos ? 1 : 0);
+            return 0;
+        });
+        EXPECT_EQ(pty_next_result(child.results), 0) << c.told;
+        EXPECT_EQ(pty_next_result(child.results), 1) << c.told;
+        EXPECT_EQ(pty_next_result(child.results), 1) << c.told;
+        EXPECT_EQ(pty_read(child.master, "", 300), "") << c.told;
+        pty_finish(child);
+    }
 }
 
 }  // namespace
