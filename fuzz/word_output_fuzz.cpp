@@ -104,6 +104,7 @@ void check_messages(const std::string& word) {
     const std::vector<std::vector<std::string_view>> lines = {
         {"--print", word},      {"--print", "1", "--seed", word},
         {"--rhyme", word},      {"--syllables", word},
+        {"--form", word},       {"--metre", word},
         {"--words", word},      {as_option},
         {"--print", "1", word},
     };

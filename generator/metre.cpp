@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "base/echoed_text.h"
 #include "generator/line_endings.h"
 
 namespace {
@@ -49,7 +50,7 @@ std::optional<Foot> parse_foot(std::string_view text, std::string& problem) {
         if (row.name == text) return row.foot;
         names.append(names.empty() ? "" : ", ").append(row.name);
     }
-    problem = "bad metre '" + std::string(text) + "': " + names;
+    problem = "bad metre '" + echoed_value(text) + "': " + names;
     return std::nullopt;
 }
 

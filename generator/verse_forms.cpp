@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/echoed_text.h"
+
 namespace {
 
 constexpr Metre IAMBIC{Foot::iambic, false};
@@ -66,7 +68,7 @@ std::string verse_form_list() {
 std::optional<StanzaScheme> parse_stanza_scheme(std::string_view text, std::string& problem) {
     StanzaScheme stanzas;
     std::string letters;
-    const std::string quoted = "'" + std::string(text) + "'";
+    const std::string quoted = "'" + echoed_value(text) + "'";
     for (std::size_t k = 0; k < text.size(); ++k) {
         if (text[k] != ' ') {
             letters.push_back(text[k]);
@@ -95,12 +97,12 @@ std::optional<std::vector<SyllableRange>> parse_syllable_list(std::string_view t
         const std::string_view part = text.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
         const std::optional<SyllableRange> range = parse_syllable_range(part, problem);
         if (!range) {
-            if (comma != std::string_view::npos || at > 0) problem += " in '" + std::string(text) + "'";
+            if (comma != std::string_view::npos || at > 0) problem += " in '" + echoed_value(text) + "'";
             return std::nullopt;
         }
         list.push_back(*range);
         if (list.size() > MAX_SCHEME_LETTERS) {
-            problem = "bad syllable list '" + std::string(text) + "': at most " + std::to_string(MAX_SCHEME_LETTERS) +
+            problem = "bad syllable list '" + echoed_value(text) + "': at most " + std::to_string(MAX_SCHEME_LETTERS) +
                       " ranges";
             return std::nullopt;
         }

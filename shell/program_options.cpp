@@ -114,7 +114,7 @@ std::string take_form(CommandLine& line, std::string_view value) {
         return {};
     }
     line.verse_asked.form = find_verse_form(value);
-    if (line.verse_asked.form == nullptr) return "unknown form '" + std::string(value) + "' (--form list names them)";
+    if (line.verse_asked.form == nullptr) return "unknown form '" + echoed_value(value) + "' (--form list names them)";
     return {};
 }
 

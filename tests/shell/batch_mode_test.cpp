@@ -377,6 +377,10 @@ TEST(ProgramEntry, BadArgumentsAreToldBeforeTheScreenStarts) {
         {R"~(--seed "$(printf 'x\033]0;t\007')" --print 1)~", R"~(versifier: bad seed 'x\e]0;t\x07'; usage: versifier )~"},
         {R"~(--words "$(printf 'no\033[2Jwhere')" < /dev/null)~",
          "versifier: cannot use word folder no\\e[2Jwhere: No such file or directory\n"},
+        {R"~(--form "$(printf 'x\033[2J')" < /dev/null)~", R"~(versifier: unknown form 'x\e[2J' (--form list)~"},
+        {R"~(--metre "$(printf 'x\033[2J')" < /dev/null)~", R"~(versifier: bad metre 'x\e[2J': )~"},
+        {R"~(--print 1 --syllables "$(printf '5,\033]0;t\007')")~", R"~(versifier: bad syllable range '\e]0;t\x07')~"},
+        {R"~(--print 1 --rhyme "$(printf 'ab\033[2J ab')")~", R"~(versifier: bad rhyme scheme 'ab\e[2J ab': )~"},
         {"--out= < /dev/null", "versifier: --out needs a file name; usage: versifier "},
         {"--print 1 --out x", "versifier: --print and --out cannot be used together; usage: versifier --print N "},
     };
