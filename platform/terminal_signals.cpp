@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "platform/terminal_mapping.h"
-#include "platform/terminal_platform.h"
 
 namespace {
 
@@ -382,12 +381,12 @@ void terminal_emergency_drain_wake() {
     }
 }
 
-void terminal_signals_install(Platform& p) {
+void terminal_signals_install(std::vector<HandledSignal>& slots) {
     install_alternate_stack();
-    p.signals.assign(handled_signals().size(), HandledSignal{});
+    slots.assign(handled_signals().size(), HandledSignal{});
     for (std::size_t i = 0; i < handled_signals().size(); ++i) {
         const SignalEntry& entry = handled_signals()[i];
-        HandledSignal& slot = p.signals[i];
+        HandledSignal& slot = slots[i];
         slot = HandledSignal{entry.number, entry.kind, false, {}};
         if (sigaction(slot.number, nullptr, &slot.previous) != 0) {
             tell_failure("read the handler of signal " + std::to_string(slot.number));
@@ -401,8 +400,8 @@ void terminal_signals_install(Platform& p) {
     }
 }
 
-void terminal_signals_remove(Platform& p) {
-    for (HandledSignal& slot : p.signals) {
+void terminal_signals_remove(std::vector<HandledSignal>& slots) {
+    for (HandledSignal& slot : slots) {
         if (slot.installed) sigaction(slot.number, &slot.previous, nullptr);
         slot.installed = false;
     }
