@@ -90,36 +90,60 @@ void BM_compose_line(benchmark::State& bench) {
 }
 BENCHMARK(BM_compose_line);
 
+// The bundled words and espeak-ng's ear for them, or nothing (the benchmark
+// skipped) when espeak-ng cannot be loaded.
+struct HeardWords {
+    std::unique_ptr<Pronouncer> pronouncer;
+    Vocabulary vocab;
+};
+
+std::unique_ptr<HeardWords> heard_bundled_words(benchmark::State& bench) {
+    PhonemeLoad load = load_espeak_phonemes();
+    if (load.problem != PhonemeLoadProblem::NONE) {
+        bench.SkipWithError(load.message.empty() ? "no espeak-ng" : load.message.c_str());
+        return nullptr;
+    }
+    auto words = std::make_unique<HeardWords>();
+    words->pronouncer = std::make_unique<Pronouncer>(std::move(load.source));
+    load_from(word_directory(), words->vocab);
+    return words;
+}
+
+// A composition state seeded with 1, its run started.
+std::unique_ptr<CompositionState> started_state() {
+    auto state = std::make_unique<CompositionState>();
+    random_seed(state->rng, 1);
+    composition_start_run(*state, 0);
+    return state;
+}
+
+// Kept lines per composed candidate, and the lines kept unfitted.
+void count_candidates(benchmark::State& bench, const VerseRun& run) {
+    bench.counters["candidates"] = static_cast<double>(run.candidates) / static_cast<double>(std::max<int64_t>(run.lines, 1));
+    bench.counters["unfitted"] = static_cast<double>(run.unfitted_lines);
+}
+
 // Lines of a run under verse conditions, over the bundled words heard by
 // espeak-ng: items are kept lines; "candidates" is the mean number of lines
 // composed for each. The run's start (its line-ending forms) is outside
 // the timing.
 void verse_lines(benchmark::State& bench, const char* scheme, const char* syllables) {
-    PhonemeLoad load = load_espeak_phonemes();
-    if (load.problem != PhonemeLoadProblem::NONE) {
-        bench.SkipWithError(load.message.empty() ? "no espeak-ng" : load.message.c_str());
-        return;
-    }
-    Pronouncer pronouncer(std::move(load.source));
-    Vocabulary vocab;
-    load_from(word_directory(), vocab);
+    const std::unique_ptr<HeardWords> words = heard_bundled_words(bench);
+    if (!words) return;
     VerseConditions conditions;
     std::string problem;
     if (*scheme != '\0') conditions.scheme = parse_rhyme_scheme(scheme, problem);
     if (*syllables != '\0') conditions.syllables = parse_syllable_range(syllables, problem);
-    auto state = std::make_unique<CompositionState>();
-    random_seed(state->rng, 1);
-    composition_start_run(*state, 0);
-    VerseRun run = start_verse_run(conditions, vocab, pronouncer);
+    const std::unique_ptr<CompositionState> state = started_state();
+    VerseRun run = start_verse_run(conditions, words->vocab, *words->pronouncer);
     PoemLine line;
     int64_t i = 0;
     for (auto _ : bench) {
-        compose_verse_line(run, *state, vocab, pronouncer, line, i++);
+        compose_verse_line(run, *state, words->vocab, *words->pronouncer, line, i++);
         benchmark::DoNotOptimize(line.text.data());
     }
     bench.SetItemsProcessed(bench.iterations());
-    bench.counters["candidates"] = static_cast<double>(run.candidates) / static_cast<double>(std::max<int64_t>(run.lines, 1));
-    bench.counters["unfitted"] = static_cast<double>(run.unfitted_lines);
+    count_candidates(bench, run);
 }
 BENCHMARK_CAPTURE(verse_lines, rhyme_aabb, "aabb", "")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(verse_lines, rhyme_aabb_syllables_7_9, "aabb", "7-9")->Unit(benchmark::kMicrosecond);
@@ -137,56 +161,69 @@ BENCHMARK_CAPTURE(verse_lines, rhyme_aabb_syllables_8_10, "aabb", "8-10")->Unit(
 // by the program's own rhyme keys.
 constexpr int PLAIN_PER_KEPT = 64;
 
-void verse_cost(benchmark::State& bench, const char* scheme, const char* syllables, bool by_rejection) {
-    PhonemeLoad load = load_espeak_phonemes();
-    if (load.problem != PhonemeLoadProblem::NONE) {
-        bench.SkipWithError(load.message.empty() ? "no espeak-ng" : load.message.c_str());
-        return;
+// Plain and kept lines composed side by side in one run of each, with the
+// time each kind took and how many of each were composed.
+struct SideBySide {
+    std::unique_ptr<CompositionState> plain = started_state();
+    std::unique_ptr<CompositionState> verse = started_state();
+    VerseRun run;
+    PoemLine plain_line;  // the last plain line
+    PoemLine kept_line;   // the last kept line
+    int64_t plain_lines = 0;
+    int64_t kept_lines = 0;
+    std::chrono::steady_clock::duration plain_time{};
+    std::chrono::steady_clock::duration kept_time{};
+};
+
+// PLAIN_PER_KEPT plain lines, then one kept line, each kind timed.
+void compose_side_by_side(SideBySide& s, HeardWords& words) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    for (int k = 0; k < PLAIN_PER_KEPT; ++k) {
+        compose_line_into(*s.plain, words.vocab, s.plain_line, s.plain_lines++);
+        benchmark::DoNotOptimize(s.plain_line.text.data());
     }
-    Pronouncer pronouncer(std::move(load.source));
-    Vocabulary vocab;
-    load_from(word_directory(), vocab);
+    const auto middle = Clock::now();
+    compose_verse_line(s.run, *s.verse, words.vocab, *words.pronouncer, s.kept_line, s.kept_lines++);
+    benchmark::DoNotOptimize(s.kept_line.text.data());
+    const auto end = Clock::now();
+    s.plain_time += middle - start;
+    s.kept_time += end - middle;
+}
+
+// "plain_ns" and "kept_ns" a line, "plain_lines" (kept / plain), and the
+// candidates a kept line took.
+void count_side_by_side(benchmark::State& bench, const SideBySide& s) {
+    const double plain_ns = std::chrono::duration<double, std::nano>(s.plain_time).count() / static_cast<double>(std::max<int64_t>(s.plain_lines, 1));
+    const double kept_ns = std::chrono::duration<double, std::nano>(s.kept_time).count() / static_cast<double>(std::max<int64_t>(s.kept_lines, 1));
+    bench.counters["plain_ns"] = plain_ns;
+    bench.counters["kept_ns"] = kept_ns;
+    bench.counters["plain_lines"] = kept_ns / plain_ns;
+    count_candidates(bench, s.run);
+}
+
+void verse_cost(benchmark::State& bench, const char* scheme, const char* syllables, bool by_rejection) {
+    const std::unique_ptr<HeardWords> words = heard_bundled_words(bench);
+    if (!words) return;
     VerseConditions conditions;
     std::string problem;
     conditions.scheme = parse_rhyme_scheme(scheme, problem);
     conditions.syllables = parse_syllable_range(syllables, problem);
-    auto verse = std::make_unique<CompositionState>();
-    auto plain = std::make_unique<CompositionState>();
-    random_seed(verse->rng, 1);
-    random_seed(plain->rng, 1);
-    composition_start_run(*verse, 0);
-    composition_start_run(*plain, 0);
-    VerseRun run = start_verse_run(conditions, vocab, pronouncer);
-    run.by_rejection = by_rejection;
-    PoemLine line;
-    int64_t i = 0;
-    int64_t p = 0;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration plain_time{};
-    Clock::duration kept_time{};
+    SideBySide s;
+    s.run = start_verse_run(conditions, words->vocab, *words->pronouncer);
+    s.run.by_rejection = by_rejection;
     // The line ends, counted outside the timing: every kept line's, and the
     // last plain line's of each iteration.
     std::map<std::string, int> kept_sounds, kept_words, plain_sounds, plain_words;
-    const auto count_end = [&](std::string_view text, std::map<std::string, int>& sounds, std::map<std::string, int>& words) {
-        const LineSound sound = line_sound(text, pronouncer);
+    const auto count_end = [&](std::string_view text, std::map<std::string, int>& sounds, std::map<std::string, int>& words_at_end) {
+        const LineSound sound = line_sound(text, *words->pronouncer);
         ++sounds[sound.rhyme_key];
-        ++words[std::string(sound.last_word)];
+        ++words_at_end[std::string(sound.last_word)];
     };
     for (auto _ : bench) {
-        const auto start = Clock::now();
-        for (int k = 0; k < PLAIN_PER_KEPT; ++k) {
-            compose_line_into(*plain, vocab, line, p++);
-            benchmark::DoNotOptimize(line.text.data());
-        }
-        const auto middle = Clock::now();
-        const std::string last_plain(line.view());
-        compose_verse_line(run, *verse, vocab, pronouncer, line, i++);
-        benchmark::DoNotOptimize(line.text.data());
-        const auto end = Clock::now();
-        plain_time += middle - start;
-        kept_time += end - middle;
-        count_end(line.view(), kept_sounds, kept_words);
-        count_end(last_plain, plain_sounds, plain_words);
+        compose_side_by_side(s, *words);
+        count_end(s.kept_line.view(), kept_sounds, kept_words);
+        count_end(s.plain_line.view(), plain_sounds, plain_words);
     }
     // The largest share of one entry, and of the ten largest, in percent.
     const auto shares = [](const std::map<std::string, int>& counts, std::size_t top) {
@@ -205,13 +242,7 @@ void verse_cost(benchmark::State& bench, const char* scheme, const char* syllabl
     bench.counters["ten_end_words_pct"] = shares(kept_words, 10);
     bench.counters["plain_largest_sound_pct"] = shares(plain_sounds, 1);
     bench.counters["plain_ten_end_words_pct"] = shares(plain_words, 10);
-    const double plain_ns = std::chrono::duration<double, std::nano>(plain_time).count() / static_cast<double>(std::max<int64_t>(p, 1));
-    const double kept_ns = std::chrono::duration<double, std::nano>(kept_time).count() / static_cast<double>(std::max<int64_t>(i, 1));
-    bench.counters["plain_ns"] = plain_ns;
-    bench.counters["kept_ns"] = kept_ns;
-    bench.counters["plain_lines"] = kept_ns / plain_ns;
-    bench.counters["candidates"] = static_cast<double>(run.candidates) / static_cast<double>(std::max<int64_t>(run.lines, 1));
-    bench.counters["unfitted"] = static_cast<double>(run.unfitted_lines);
+    count_side_by_side(bench, s);
 }
 BENCHMARK_CAPTURE(verse_cost, aabb_7_9_sampler, "aabb", "7-9", false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(verse_cost, aabb_7_9_rejection, "aabb", "7-9", true)->Unit(benchmark::kMicrosecond)->Iterations(400);
@@ -223,14 +254,8 @@ BENCHMARK_CAPTURE(verse_cost, abab_7_9_sampler, "abab", "7-9", false)->Unit(benc
 // comparison (14 lines: its bound is reached on most of them). Counters as
 // verse_cost's, without the shares.
 void form_cost(benchmark::State& bench, const char* form, bool by_rejection) {
-    PhonemeLoad load = load_espeak_phonemes();
-    if (load.problem != PhonemeLoadProblem::NONE) {
-        bench.SkipWithError(load.message.empty() ? "no espeak-ng" : load.message.c_str());
-        return;
-    }
-    Pronouncer pronouncer(std::move(load.source));
-    Vocabulary vocab;
-    load_from(word_directory(), vocab);
+    const std::unique_ptr<HeardWords> words = heard_bundled_words(bench);
+    if (!words) return;
     VerseAsked asked;
     asked.form = find_verse_form(form);
     std::string problem;
@@ -239,40 +264,11 @@ void form_cost(benchmark::State& bench, const char* form, bool by_rejection) {
         bench.SkipWithError(problem.c_str());
         return;
     }
-    auto verse = std::make_unique<CompositionState>();
-    auto plain = std::make_unique<CompositionState>();
-    random_seed(verse->rng, 1);
-    random_seed(plain->rng, 1);
-    composition_start_run(*verse, 0);
-    composition_start_run(*plain, 0);
-    VerseRun run = start_verse_run(*conditions, vocab, pronouncer);
-    run.by_rejection = by_rejection;
-    PoemLine line;
-    int64_t i = 0;
-    int64_t p = 0;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration plain_time{};
-    Clock::duration kept_time{};
-    for (auto _ : bench) {
-        const auto start = Clock::now();
-        for (int k = 0; k < PLAIN_PER_KEPT; ++k) {
-            compose_line_into(*plain, vocab, line, p++);
-            benchmark::DoNotOptimize(line.text.data());
-        }
-        const auto middle = Clock::now();
-        compose_verse_line(run, *verse, vocab, pronouncer, line, i++);
-        benchmark::DoNotOptimize(line.text.data());
-        const auto end = Clock::now();
-        plain_time += middle - start;
-        kept_time += end - middle;
-    }
-    const double plain_ns = std::chrono::duration<double, std::nano>(plain_time).count() / static_cast<double>(std::max<int64_t>(p, 1));
-    const double kept_ns = std::chrono::duration<double, std::nano>(kept_time).count() / static_cast<double>(std::max<int64_t>(i, 1));
-    bench.counters["plain_ns"] = plain_ns;
-    bench.counters["kept_ns"] = kept_ns;
-    bench.counters["plain_lines"] = kept_ns / plain_ns;
-    bench.counters["candidates"] = static_cast<double>(run.candidates) / static_cast<double>(std::max<int64_t>(run.lines, 1));
-    bench.counters["unfitted"] = static_cast<double>(run.unfitted_lines);
+    SideBySide s;
+    s.run = start_verse_run(*conditions, words->vocab, *words->pronouncer);
+    s.run.by_rejection = by_rejection;
+    for (auto _ : bench) compose_side_by_side(s, *words);
+    count_side_by_side(bench, s);
 }
 BENCHMARK_CAPTURE(form_cost, print_140_sonnet, "sonnet", false)->Unit(benchmark::kMicrosecond)->Iterations(140);
 BENCHMARK_CAPTURE(form_cost, print_140_limerick, "limerick", false)->Unit(benchmark::kMicrosecond)->Iterations(140);

@@ -168,18 +168,11 @@ def judge_form(dictionary, binary, words, name, form, seeds, lines):
                     metred += 1
                     scanned += bool(counts)
                     scanned_in_range += any(low <= c <= high for c in counts)
-        n = len(letters)
-        for start in range(0, len(verse) - n + 1, n):
-            for a in range(n):
-                for b in range(a + 1, n):
-                    if letters[a] != letters[b] or letters[a] == "x":
-                        continue
-                    pairs += 1
-                    wa, wb = jv.line_words(verse[start + a]), jv.line_words(verse[start + b])
-                    kind = jv.pair_kind(dictionary, wa[-1], wb[-1]) if wa and wb else None
-                    if kind:
-                        judged += 1
-                        true += kind == "true"
+        for kind in jv.scheme_pair_kinds(dictionary, verse, letters):
+            pairs += 1
+            if kind:
+                judged += 1
+                true += kind == "true"
     print(f"--form {name}  ({total} lines, {seeds} seeds; {scheme}, "
           f"{','.join(f'{a}-{b}' if a != b else str(a) for a, b in ranges)}, {foot or 'no metre'})")
     print(f"  syllables                  {jv.share(in_range, counted):.1f}%  ({jv.share(counted, total):.1f}% of lines known)")

@@ -280,6 +280,20 @@ def end_sound(dictionary, line):
     return rhyme[0] if rhyme else None
 
 
+def scheme_pair_kinds(dictionary, lines, letters):
+    """The kind of rhyme (pair_kind, None when not judged) of each pair of
+    lines that share a letter of the scheme in each whole pass through it;
+    "x" lines rhyme with none."""
+    n = len(letters)
+    for start in range(0, len(lines) - n + 1, n):
+        for a in range(n):
+            for b in range(a + 1, n):
+                if letters[a] != letters[b] or letters[a] == "x":
+                    continue
+                wa, wb = line_words(lines[start + a]), line_words(lines[start + b])
+                yield pair_kind(dictionary, wa[-1], wb[-1]) if wa and wb else None
+
+
 def run(binary, words, seed, lines, scheme, syllables):
     args = [binary, "--print", str(lines), "--seed", str(seed), "--words", words]
     if scheme:
@@ -321,16 +335,9 @@ def judge(dictionary, all_lines, scheme, syllables):
                     in_range += span[0] <= high and span[1] >= low
                     in_range_first += low <= span[2] <= high
         if scheme:
-            n = len(scheme)
-            for start in range(0, len(lines) - n + 1, n):
-                for a in range(n):
-                    for b in range(a + 1, n):
-                        if scheme[a] != scheme[b] or scheme[a] == "x":
-                            continue
-                        pairs += 1
-                        wa, wb = line_words(lines[start + a]), line_words(lines[start + b])
-                        kind = pair_kind(dictionary, wa[-1], wb[-1]) if wa and wb else None
-                        kinds[kind] += 1
+            for kind in scheme_pair_kinds(dictionary, lines, scheme):
+                pairs += 1
+                kinds[kind] += 1
     judged = sum(v for k, v in kinds.items() if k)
     top_ten = sum(c for _, c in ends.most_common(10))
     largest = sounds.most_common(1)[0] if sounds else ("", 0)

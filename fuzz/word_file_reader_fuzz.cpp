@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "support/byte_stream.h"
 #include "support/utf8_text.h"
 #include "vocab/word_file_reader.h"
 
@@ -29,12 +30,8 @@ void check(bool ok, const char* what) {
 std::vector<std::string> load(std::string_view bytes) {
     Category category;
     if (bytes.empty()) return {};
-    // fmemopen reads from the buffer it is given, which it needs writable.
-    std::string copy(bytes);
-    std::FILE* file = fmemopen(copy.data(), copy.size(), "r");
-    check(file != nullptr, "fmemopen failed");
-    const int16_t count = load_word_file(file, category);
-    std::fclose(file);
+    int16_t count = 0;
+    check(read_byte_stream(bytes, [&](std::FILE* file) { count = load_word_file(file, category); }), "fmemopen failed");
     check(count >= 0 && static_cast<std::size_t>(count) == category.words.size(),
           "count is not the words stored");
     return category.words.to_vector();
@@ -96,14 +93,15 @@ std::vector<std::string> model(std::string_view bytes) {
 // on lines that never go back and never pass the file's last line.
 void check_places(std::string_view bytes, const std::vector<std::string>& words) {
     if (bytes.empty()) return;
-    std::string copy(bytes);
-    std::FILE* file = fmemopen(copy.data(), copy.size(), "r");
-    check(file != nullptr, "fmemopen failed");
-    WordStream stream{file};
     Category category;
     std::vector<StoredWordPlace> places;
-    load_words(stream, category, &places);
-    std::fclose(file);
+    int joins = 0;
+    check(read_byte_stream(bytes, [&](std::FILE* file) {
+              WordStream stream{file};
+              load_words(stream, category, &places);
+              joins = stream.joins;
+          }),
+          "fmemopen failed");
     check(category.words.to_vector() == words, "noting the places changed the words");
     check(places.size() == words.size(), "not one place a word");
     int last_line = 1;
@@ -112,7 +110,7 @@ void check_places(std::string_view bytes, const std::vector<std::string>& words)
         check(place.line >= last_line && place.line <= lines, "a place's line out of order");
         last_line = place.line;
     }
-    check(stream.joins <= static_cast<int>(std::count(bytes.begin(), bytes.end(), '\r')), "more joins than CRs");
+    check(joins <= static_cast<int>(std::count(bytes.begin(), bytes.end(), '\r')), "more joins than CRs");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "screens/poem_file.h"
 #include "shell/batch_mode.h"
 #include "shell/program_options.h"
+#include "support/byte_stream.h"
 #include "support/file_bytes.h"
 #include "support/terminal_model.h"
 #include "support/utf8_text.h"
@@ -40,12 +41,7 @@ void check(bool ok, const char* what) {
 std::vector<std::string> load(std::string_view bytes) {
     Category category;
     if (bytes.empty()) return {};
-    // fmemopen reads from the buffer it is given, which it needs writable.
-    std::string copy(bytes);
-    std::FILE* file = fmemopen(copy.data(), copy.size(), "r");
-    check(file != nullptr, "fmemopen failed");
-    load_word_file(file, category);
-    std::fclose(file);
+    check(read_byte_stream(bytes, [&](std::FILE* file) { load_word_file(file, category); }), "fmemopen failed");
     return category.words.to_vector();
 }
 

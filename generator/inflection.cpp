@@ -1,7 +1,5 @@
 #include "generator/inflection.h"
 
-#include "generator/word_picks.h"
-
 
 void add_s(PhraseSlot& word) {
     word.add_ending(s_ending(word.last_char()));
@@ -17,9 +15,4 @@ void add_ing(PhraseSlot& word) {
 
 void add_possessive(PhraseSlot& word) {
     word.add_ending(Ending::POSSESSIVE);
-}
-
-int pick_modifier(RandomSource& rng, Vocabulary& vocab, PhraseSlot& word, PhraseSlot& adverb) {
-    CheckedPicks picks{rng, vocab};
-    return pick_modifier_with(picks, word, adverb);
 }

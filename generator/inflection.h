@@ -156,13 +156,11 @@ void add_ing(PhraseSlot& word);
 void add_possessive(PhraseSlot& word);
 
 // Fills `word` with a modifier (participle, noun, noun with "'s", adjective)
-// and sometimes `adverb` with an adverb. Always draws kind 0-6, adverb 0-3 and
-// possessive 0-10, in that order, before any word is picked. Returns 1 when
-// the modifier is a noun, 0 otherwise. Both slots are expected empty.
-int pick_modifier(RandomSource& rng, Vocabulary& vocab, PhraseSlot& word, PhraseSlot& adverb);
-
-// pick_modifier over any way of drawing and picking (see word_picks.h): the
-// composer's and the one above share these steps.
+// and sometimes `adverb` with an adverb, over any way of drawing and picking
+// (see word_picks.h; pick_modifier there draws through the random source).
+// Always draws kind 0-6, adverb 0-3 and possessive 0-10, in that order,
+// before any word is picked. Returns 1 when the modifier is a noun, 0
+// otherwise. Both slots are expected empty.
 template <class Picks>
 int pick_modifier_with(Picks& picks, PhraseSlot& word, PhraseSlot& adverb) {
     const int kind = picks.draw(0, 6);

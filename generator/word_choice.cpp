@@ -1,7 +1,5 @@
 #include "generator/word_choice.h"
 
-#include "generator/word_picks.h"
-
 #include <array>
 
 void random_make_ahead(RandomState& state) {
@@ -74,23 +72,4 @@ Category make_question_words() {
     q.words.assign({"what ", "who "});
     q.word_count = 2;
     return q;
-}
-
-PickPlan plan_picks(const Vocabulary& vocab, const Category& question_words) {
-    PickPlan plan;
-    plan.plain = true;
-    const auto plan_one = [&plan](const Category& category, std::size_t which) {
-        const int count = loaded_word_count(category);
-        if (category.temp_count > 0 || count <= 0) {
-            plan.plain = false;
-            return;
-        }
-        for (int k = 0; k < count; ++k) plan.plain = plan.plain && category.words[static_cast<std::size_t>(k)].length > 0;
-        plan.counts[which] = static_cast<uint32_t>(count);
-        plan.inverses[which] = UINT64_MAX / static_cast<uint32_t>(count) + 1;
-    };
-    for (std::size_t which = 0; which < vocab.categories.size(); ++which)
-        plan_one(vocab.categories[which], which);
-    plan_one(question_words, QUESTION_PLAN);
-    return plan;
 }

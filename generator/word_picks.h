@@ -60,6 +60,10 @@ struct CheckedPicks {
     void add_possessive(PhraseSlot& slot) { ::add_possessive(slot); }
 };
 
+// pick_modifier_with through the random source: fills `word` with a
+// modifier and sometimes `adverb` with an adverb (see inflection.h).
+int pick_modifier(RandomSource& rng, Vocabulary& vocab, PhraseSlot& word, PhraseSlot& adverb);
+
 // Draws straight from the generator's words made ahead (random_reserve of
 // MAX_LINE_DRAWS before each line) and picks by the plan: no test a draw, one
 // index a pick, an ending as a code. Only for a plain plan and a source that

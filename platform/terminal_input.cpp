@@ -389,15 +389,6 @@ bool binding_begins(const InputDecoder& d, std::string_view start, bool* whole) 
     return begins;
 }
 
-// The bytes a UTF-8 character beginning with `lead` takes; 0 for a byte that
-// begins none.
-std::size_t utf8_length(uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
 // An Esc before an Esc: Alt with a key that itself begins with Esc (rxvt
 // sends Alt+Up as "ESC ESC [ A"). The key that follows is read as usual and
 // arrives as one unknown key. Two Escs with nothing after them are two Escs
@@ -448,7 +439,8 @@ void feed_escape(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out) {
 }
 
 // Whether `byte` may follow `before` in a UTF-8 character (no overlong forms,
-// no surrogates, nothing beyond U+10FFFF).
+// no surrogates, nothing beyond U+10FFFF). Checked byte by byte as the keys
+// arrive; the character, once whole, is decoded by utf8_decode.
 bool utf8_follows(std::string_view before, uint8_t byte) {
     const auto lead = static_cast<uint8_t>(before[0]);
     if (before.size() == 1) {
@@ -458,13 +450,6 @@ bool utf8_follows(std::string_view before, uint8_t byte) {
         if (lead == 0xF4) return byte >= 0x80 && byte <= 0x8F;
     }
     return byte >= 0x80 && byte <= 0xBF;
-}
-
-char32_t utf8_decode(std::string_view bytes) {
-    const auto lead = static_cast<uint8_t>(bytes[0]);
-    char32_t c = bytes.size() == 2 ? (lead & 0x1F) : bytes.size() == 3 ? (lead & 0x0F) : (lead & 0x07);
-    for (std::size_t i = 1; i < bytes.size(); ++i) c = (c << 6) | (static_cast<uint8_t>(bytes[i]) & 0x3F);
-    return c;
 }
 
 // The 8-bit CSI or SS3 begins a sequence, as "ESC [" or "ESC O" would.
@@ -486,7 +471,7 @@ void feed_utf8(InputDecoder& d, uint8_t byte, std::size_t from, std::vector<Inpu
     }
     d.pending.push_back(static_cast<char>(byte));
     if (d.pending.size() - from < utf8_length(static_cast<uint8_t>(begun[0]))) return;
-    const char32_t c = utf8_decode(std::string_view(d.pending).substr(from));
+    const char32_t c = utf8_decode(d.pending, from).code;
     d.pending.clear();
     if (from > 0) {
         put_key(d, kUnknown, out);  // Alt and the character

@@ -188,7 +188,7 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
     // Armed before the terminal is changed at all: a crash signal, which is
     // never held back, may come at any moment from here on.
     terminal_emergency_arm(true);
-    terminal_signals_install(*p);
+    terminal_signals_install(p->signals);
     {
         SignalsHeld held;
         take_the_users_locale();
@@ -201,7 +201,7 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
         int lookup = 0;
         if (setupterm(term, STDOUT_FILENO, &lookup) != OK || !set_terminal_modes(*p, term, modes, codeset)) {
             terminal_emergency_arm(false);
-            terminal_signals_remove(*p);
+            terminal_signals_remove(p->signals);
             if (cur_term != nullptr) del_curterm(cur_term);
             if (p->out_fd != STDOUT_FILENO) ::close(p->out_fd);
             return fail("the terminal type \"" + std::string(term) + "\" cannot be set up");
@@ -230,7 +230,7 @@ void terminal_platform_close(Platform& p) {
         if (p.out_fd != STDOUT_FILENO) ::close(p.out_fd);
         p.out_fd = -1;
     }
-    terminal_signals_remove(p);
+    terminal_signals_remove(p.signals);
 }
 
 void terminal_platform_present(Platform& p) {

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "platform/terminal_mapping.h"
-#include "platform/terminal_platform.h"
 
 namespace {
 
@@ -219,26 +218,35 @@ extern "C" void on_resize_signal(int) {
     errno = saved_errno;
 }
 
+// Runs `step` with signal `sig` at its default action and unblocked, then
+// puts back the handler and the mask there were before.
+template <typename Step>
+void with_default_action(int sig, Step step) {
+    struct sigaction default_action {};
+    struct sigaction ours {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(sig, &default_action, &ours);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigset_t before;
+    sigprocmask(SIG_UNBLOCK, &only, &before);
+    step();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(sig, &ours, nullptr);
+}
+
 // Takes the terminal again after a stop; the next presentation repaints.
 void take_terminal_again() {
     // Continued in the background (`bg`), the program waits here, stopped by
     // SIGTTOU's default action, until it is brought to the foreground: it
     // never takes the terminal from the shell, and no handler of ours runs
     // inside this one. TCSANOW: never waits on a terminal that reads nothing.
-    struct sigaction stop {};
-    struct sigaction ours {};
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    sigaction(SIGTTOU, &stop, &ours);
-    sigset_t ttou;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigset_t before;
-    sigprocmask(SIG_UNBLOCK, &ttou, &before);
-    while (::tcsetattr(emergency.fd, TCSANOW, &emergency.program_modes) != 0 && errno == EINTR) {
-    }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    sigaction(SIGTTOU, &ours, nullptr);
+    with_default_action(SIGTTOU, [] {
+        while (::tcsetattr(emergency.fd, TCSANOW, &emergency.program_modes) != 0 && errno == EINTR) {
+        }
+    });
     const int64_t deadline = terminal_now_ms() + kGiveBackWaitMs;
     write_by(emergency.fd, std::string_view(emergency.resume.data(), emergency.resume_length), deadline);
     if (emergency.mouse_on != 0) write_by(emergency.fd, MOUSE_REPORTS_ON, deadline);
@@ -256,19 +264,9 @@ extern "C" void on_stop_signal(int sig) {
         ::tcgetattr(emergency.fd, &emergency.program_modes);
         give_terminal_back();
     }
-    struct sigaction stop {};
-    struct sigaction ours {};
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    sigaction(sig, &stop, &ours);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, sig);
-    sigset_t before;
-    sigprocmask(SIG_UNBLOCK, &only, &before);
-    std::raise(sig);  // stops here until continued
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    sigaction(sig, &ours, nullptr);
+    with_default_action(sig, [sig] {
+        std::raise(sig);  // stops here until continued
+    });
     if (armed && emergency.armed != 0) take_terminal_again();
     errno = saved_errno;
 }
@@ -383,12 +381,12 @@ void terminal_emergency_drain_wake() {
     }
 }
 
-void terminal_signals_install(Platform& p) {
+void terminal_signals_install(std::vector<HandledSignal>& slots) {
     install_alternate_stack();
-    p.signals.assign(handled_signals().size(), HandledSignal{});
+    slots.assign(handled_signals().size(), HandledSignal{});
     for (std::size_t i = 0; i < handled_signals().size(); ++i) {
         const SignalEntry& entry = handled_signals()[i];
-        HandledSignal& slot = p.signals[i];
+        HandledSignal& slot = slots[i];
         slot = HandledSignal{entry.number, entry.kind, false, {}};
         if (sigaction(slot.number, nullptr, &slot.previous) != 0) {
             tell_failure("read the handler of signal " + std::to_string(slot.number));
@@ -402,8 +400,8 @@ void terminal_signals_install(Platform& p) {
     }
 }
 
-void terminal_signals_remove(Platform& p) {
-    for (HandledSignal& slot : p.signals) {
+void terminal_signals_remove(std::vector<HandledSignal>& slots) {
+    for (HandledSignal& slot : slots) {
         if (slot.installed) sigaction(slot.number, &slot.previous, nullptr);
         slot.installed = false;
     }

@@ -11,8 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-struct Platform;
+#include <vector>
 
 // Milliseconds of the monotonic clock: for deadlines and double clicks. Safe
 // in a signal handler.
@@ -65,9 +64,10 @@ void terminal_emergency_drain_wake();
 // real-time signals SIGRTMIN..SIGRTMAX of this system; SIG_IGN ones stay
 // ignored) and the alternate stack; each sigaction or sigaltstack that fails
 // is told on standard error, and the program goes on with those that took.
-void terminal_signals_install(Platform& p);
+// `slots` becomes one a signal of the table, with the handler found.
+void terminal_signals_install(std::vector<HandledSignal>& slots);
 // Puts back the handlers found at install.
-void terminal_signals_remove(Platform& p);
+void terminal_signals_remove(std::vector<HandledSignal>& slots);
 
 // Holds the ending signals and SIGTSTP back for as long as it lives (SIGTTIN
 // and SIGTTOU never: held, they would let a program in the background take

@@ -6,6 +6,7 @@
 # the end, and no folder is made.
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/screens.bash"
+source "$(dirname "$0")/lib/menus.bash"
 
 start_on_fixture_vocabulary
 keys Enter
@@ -74,12 +75,7 @@ stop_program
 
 rm -f "$DIR/poem0.txt"
 start_program "$DIR" --out nowhere/poem.txt "2>'$WORK/err'"
-wait_for "Use defaults"
-keys Enter
-wait_for "Make some lines using present vocabulary"
-keys P
-wait_for "Number of lines to write?"
-keys 2 Enter
+poem_from_start 2
 wait_for " Can't open nowhere/poem.txt"
 keys Escape
 wait_for "Make some lines using present vocabulary"

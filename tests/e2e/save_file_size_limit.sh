@@ -6,6 +6,7 @@
 # The batch mode says "File too large" and ends with status 1.
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/screens.bash"
+source "$(dirname "$0")/lib/menus.bash"
 
 DIR=$WORK/words
 make_vocabulary "$DIR"
@@ -18,12 +19,7 @@ printf 'set -g status off\nset -g escape-time 0\n' >"$WORK/tmux.conf"
 tmux -L "$SOCKET" -f "$WORK/tmux.conf" new-session -d -x 80 -y 25 -c "$DIR" \
     "ulimit -f 2; $VERSIFIER; echo \$? >'$WORK/status'; sleep 30"
 tty=$(tmux_value '#{pane_tty}')
-wait_for "Use defaults"
-keys Enter
-wait_for "Make some lines using present vocabulary"
-keys P
-wait_for "Number of lines to write?"
-keys 20 Enter
+poem_from_start 20
 wait_for "Use arrows then <Enter> to select and save line"
 keys Enter
 wait_for " Can't write poem0.txt"

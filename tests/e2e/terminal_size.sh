@@ -30,12 +30,7 @@ row_start() {
 }
 
 start_sized 80 24
-wait_for "Use defaults"
-keys Enter
-wait_for "Make some lines using present vocabulary"
-keys P
-wait_for "Number of lines to write?"
-keys 20 Enter
+poem_from_start 20
 wait_for "└$(repeat ─ 70)┘"
 expect_eq "$(row 24)" "└$(repeat ─ 70)┘" "the review's bottom frame on row 24"
 expect_eq "$(row_start 4 72)" "┌$(repeat ─ 70)┐" "the review's top frame on row 4"

@@ -1,4 +1,5 @@
 #include "generator/inflection.h"
+#include "generator/word_picks.h"
 
 #include <gtest/gtest.h>
 

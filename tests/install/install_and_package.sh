@@ -8,22 +8,15 @@
 BUILD=$(readlink -f "${1:?usage: install_and_package.sh BUILD_DIR SOURCE_DIR}")
 SOURCE=$(readlink -f "${2:?usage: install_and_package.sh BUILD_DIR SOURCE_DIR}")
 source "$SOURCE/tests/e2e/lib/common.bash" "$BUILD/versifier" "$SOURCE"
+source "$SOURCE/tests/install/installed_files.bash"
 source "$SOURCE/tests/e2e/lib/screens.bash"
 source "$SOURCE/tests/e2e/lib/menus.bash"
 
 PREFIX=$WORK/prefix
 cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || fail "install: $(cat "$WORK/install.log")"
 
-# Exactly the program, the fourteen bundled word files, the manual page and
-# the two documents of the package.
-expected_files() {
-    echo games/versifier
-    for f in "$SOURCE"/words/*.dat; do echo "share/versifier/words/$(basename "$f")"; done
-    echo share/man/man6/versifier.6.gz
-    echo share/doc/versifier/copyright
-    echo share/doc/versifier/changelog.gz
-}
-expect_eq "$(cd "$PREFIX" && find . -type f | sed 's|^\./||' | sort)" "$(expected_files | sort)" "installed files"
+# Exactly the files of the install.
+expect_installed_files "$PREFIX" "$SOURCE"
 expect_eq "$(ls "$PREFIX/share/versifier/words" | wc -l)" 14 "installed word files"
 [ -x "$PREFIX/games/versifier" ] || fail "the installed program is not executable"
 for f in "$SOURCE"/words/*.dat; do
@@ -115,8 +108,7 @@ mkdir -p "$WORK/package"
     fail "cpack: $(cat "$WORK/cpack.log")"
 deb=$(ls "$WORK"/package/*.deb)
 [ "$(wc -w <<<"$deb")" -eq 1 ] || fail "not one package: $deb"
-listed=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '/$' | sed 's|^\./usr/||' | sort)
-expect_eq "$listed" "$(expected_files | sort)" "files of the package"
+expect_package_files "$deb" "$SOURCE"
 mode=$(dpkg-deb -c "$deb" | awk '$NF == "./usr/games/versifier" {print $1}')
 expect_eq "$mode" "-rwxr-xr-x" "mode of the packaged program"
 depends=$(dpkg-deb -f "$deb" Depends)

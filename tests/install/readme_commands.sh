@@ -8,6 +8,7 @@
 # Usage: readme_commands.sh SOURCE_DIR
 SOURCE=$(readlink -f "${1:?usage: readme_commands.sh SOURCE_DIR}")
 source "$SOURCE/tests/e2e/lib/common.bash" /bin/true "$SOURCE"
+source "$SOURCE/tests/install/installed_files.bash"
 
 # The commands of a README section: its lines indented by four blanks.
 section_commands() {
@@ -88,16 +89,8 @@ expect_eq "$(cat "$WORK/setup.status" 2>/dev/null)" "set-up: 0" "the set-up comm
 [ "$(cat "$WORK/status")" = 0 ] || shell_failed "the commands after the set-up failed"
 [ -e "$CLONE/words/poem0.txt" ] && fail "the set-up wrote poem0.txt"
 
-# Exactly the program, the fourteen bundled word files, the manual page and
-# the two documents of the package, in the prefix and in the package.
-expected_files() {
-    echo games/versifier
-    for f in "$CLONE"/words/*.dat; do echo "share/versifier/words/$(basename "$f")"; done
-    echo share/man/man6/versifier.6.gz
-    echo share/doc/versifier/copyright
-    echo share/doc/versifier/changelog.gz
-}
-expect_eq "$(cd "$PREFIX" && find . -type f | sed 's|^\./||' | sort)" "$(expected_files | sort)" "installed files"
+# Exactly the files of the install.
+expect_installed_files "$PREFIX" "$CLONE"
 cmp -s "$CLONE/man/versifier.6" <(gzip -dc "$PREFIX/share/man/man6/versifier.6.gz") || fail "the manual page differs"
 mkdir -p "$WORK/empty"
 (cd "$WORK/empty" && "$PREFIX/games/versifier" --print 3 >"$WORK/installed.txt") || fail "the installed program failed"
@@ -106,8 +99,7 @@ expect_eq "$(wc -l <"$WORK/installed.txt")" 3 "lines of the installed program"
 deb=$(cd "$(cat "$WORK/last.cwd")" && readlink -f "$deb_name")
 [ -f "$deb" ] || fail "the package command made no $deb_name: $(cat "$WORK/package.log")"
 dpkg-deb --info "$deb" >/dev/null || fail "dpkg-deb cannot read $deb"
-listed=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '/$' | sed 's|^\./usr/||' | sort)
-expect_eq "$listed" "$(expected_files | sort)" "files of the package"
+expect_package_files "$deb" "$CLONE"
 expect_eq "$(dpkg-deb -f "$deb" Package)" versifier "package name"
 expect_eq "versifier $(dpkg-deb -f "$deb" Version)" "$("$CLONE/build/versifier" --version)" "package version"
 grep -qE '(^|, )libtinfo6( |,|$)' <<<"$(dpkg-deb -f "$deb" Depends)" || fail "no libtinfo6 dependency"

@@ -11,24 +11,10 @@
 #include "generator/verse_fit.h"
 #include "generator/verse_forms.h"
 #include "shell/shell_harness.h"
+#include "shell/verse_harness.h"
 #include "vocab/pronunciation.h"
 
 namespace {
-
-const std::string BUNDLED_WORDS = std::string(VERSIFIER_SOURCE_DIR) + "/words";
-
-std::vector<std::string> text_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::unique_ptr<Pronouncer> espeak_pronouncer() {
-    PhonemeLoad load = load_espeak_phonemes();
-    if (load.problem != PhonemeLoadProblem::NONE) return nullptr;
-    return std::make_unique<Pronouncer>(std::move(load.source));
-}
 
 std::string without_end_blank(std::string line) {
     if (!line.empty() && line.back() == ' ') line.pop_back();
@@ -188,8 +174,7 @@ TEST(VerseFormsPrint, TheListAndTheRefusals) {
 TEST(VerseFormsPoemRun, FourteenLinesAreASonnetAndTheBorderNamesIt) {
     if (!espeak_built_in()) GTEST_SKIP() << "no espeak-ng in this build";
     ShellRun r(false, 4321);
-    for (const auto& entry : std::filesystem::directory_iterator(BUNDLED_WORDS))
-        if (entry.path().extension() == ".dat") std::filesystem::copy_file(entry.path(), r.dir.path / entry.path().filename());
+    copy_bundled_words(r.dir.path);
     r.session->poem.pronouncer = espeak_pronouncer();
     ASSERT_TRUE(r.session->poem.pronouncer);
     r.type("<enter>P14<enter>");

@@ -14,31 +14,12 @@
 #include "generator/line_endings.h"
 #include "generator/verse_fit.h"
 #include "shell/shell_harness.h"
+#include "shell/verse_harness.h"
 #include "shell/verse_options.h"
 #include "vocab/pronunciation.h"
 #include "support/laid_out_lines.h"
 
 namespace {
-
-const std::string BUNDLED_WORDS = std::string(VERSIFIER_SOURCE_DIR) + "/words";
-
-void copy_bundled_words(const std::filesystem::path& dir) {
-    for (const auto& entry : std::filesystem::directory_iterator(BUNDLED_WORDS))
-        if (entry.path().extension() == ".dat") std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
-}
-
-std::vector<std::string> text_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::unique_ptr<Pronouncer> espeak_pronouncer() {
-    PhonemeLoad load = load_espeak_phonemes();
-    if (load.problem != PhonemeLoadProblem::NONE) return nullptr;
-    return std::make_unique<Pronouncer>(std::move(load.source));
-}
 
 std::unique_ptr<Vocabulary> bundled_vocabulary() {
     auto vocab = std::make_unique<Vocabulary>();

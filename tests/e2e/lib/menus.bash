@@ -22,6 +22,17 @@ choose_category_by_downs() {
     keys Enter
 }
 
+# From the first screen: the defaults, then Poem with `count` lines.
+poem_from_start() {
+    local count=$1
+    wait_for "Use defaults"
+    keys Enter
+    wait_for "Make some lines using present vocabulary"
+    keys P
+    wait_for "Number of lines to write?"
+    keys "$count" Enter
+}
+
 # In the main menu: Poem with `count` lines, saved with A, back in the menu.
 poem_save_all() {
     local count=$1

@@ -169,6 +169,16 @@ PtyChild spawn_program(const char* term, const TempDir& dir) {
     });
 }
 
+// From the first screen: the defaults, then Poem, up to its question of
+// how many lines.
+void go_to_line_count(const PtyChild& child, AddressingScreen& screen) {
+    ASSERT_TRUE(wait_for(child, screen, "Use defaults")) << screen.text();
+    pty_type(child, "\r");
+    ASSERT_TRUE(wait_for(child, screen, "Make some lines using present vocabulary")) << screen.text();
+    pty_type(child, "P");
+    ASSERT_TRUE(wait_for(child, screen, "Number of lines to write?")) << screen.text();
+}
+
 TEST(TerminalProgramKeys, DownOfOneControlByteMovesTheReviewsLightBar) {
     for (const char* term : {"adm3a", "elks"}) {
         SCOPED_TRACE(term);
@@ -176,11 +186,7 @@ TEST(TerminalProgramKeys, DownOfOneControlByteMovesTheReviewsLightBar) {
         PtyChild child = spawn_program(term, dir);
         ASSERT_GE(child.pid, 0);
         AddressingScreen screen;
-        ASSERT_TRUE(wait_for(child, screen, "Use defaults")) << screen.text();
-        pty_type(child, "\r");
-        ASSERT_TRUE(wait_for(child, screen, "Make some lines using present vocabulary")) << screen.text();
-        pty_type(child, "P");
-        ASSERT_TRUE(wait_for(child, screen, "Number of lines to write?")) << screen.text();
+        ASSERT_NO_FATAL_FAILURE(go_to_line_count(child, screen));
         pty_type(child, "5\r");
         ASSERT_TRUE(wait_for(child, screen, "select and save line")) << screen.text();
         const std::string second = review_line(screen, 1);
@@ -202,11 +208,7 @@ TEST(TerminalProgramKeys, APasteOfRefusedKeysAtTheLineCountRingsTheBellAFewTimes
     PtyChild child = spawn_program("adm3a", dir);
     ASSERT_GE(child.pid, 0);
     AddressingScreen screen;
-    ASSERT_TRUE(wait_for(child, screen, "Use defaults")) << screen.text();
-    pty_type(child, "\r");
-    ASSERT_TRUE(wait_for(child, screen, "Make some lines using present vocabulary")) << screen.text();
-    pty_type(child, "P");
-    ASSERT_TRUE(wait_for(child, screen, "Number of lines to write?")) << screen.text();
+    ASSERT_NO_FATAL_FAILURE(go_to_line_count(child, screen));
     // A megabyte of digits: nine are kept, every other one is refused. Typed
     // while the terminal is read, so that neither side waits on the other.
     const std::string paste(1 << 20, '1');

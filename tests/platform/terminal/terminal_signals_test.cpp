@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -88,6 +89,58 @@ std::optional<int> wait_ended(PtyChild& child, std::chrono::milliseconds limit) 
     return status;
 }
 
+// In the pty's child: runs `job` in a session leader of its own, with the
+// pty as its controlling terminal (`tty`, opened again) and SIGTTOU ignored,
+// as a shell is; the child's status is the leader's.
+int as_session_leader(const std::function<void(int tty)>& job) {
+    const pid_t leader = fork();
+    if (leader != 0) {
+        int status = 0;
+        waitpid(leader, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    }
+    if (setsid() < 0) _exit(10);
+    const char* name = ttyname(STDOUT_FILENO);
+    const int tty = name == nullptr ? -1 : open(name, O_RDWR);  // the controlling terminal
+    if (tty < 0) _exit(11);
+    std::signal(SIGTTOU, SIG_IGN);
+    job(tty);
+    _exit(0);
+}
+
+// As a shell runs a job: the session leader starts the program in a process
+// group of its own in the foreground, then takes the foreground back (the
+// program is now in the background, as after Ctrl+Z and `bg`). The leader
+// reports the program's pid, then the program's wait status when it ends or
+// stops; a program that stopped is then killed.
+PtyChild spawn_background_job() {
+    return pty_spawn(PtyOptions{}, [](int results) {
+        return as_session_leader([results](int tty) {
+            const pid_t program = fork();
+            if (program == 0) {
+                setpgid(0, 0);
+                while (tcgetpgrp(tty) != getpgrp()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::signal(SIGTTOU, SIG_DFL);
+                auto p = terminal_platform_open(nullptr);
+                if (!p) _exit(12);
+                for (;;) platform_key_read(*p);
+            }
+            setpgid(program, program);
+            tcsetpgrp(tty, program);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            tcsetpgrp(tty, getpgrp());  // the program is in the background now
+            pty_report(results, program);
+            int status = 0;
+            waitpid(program, &status, WUNTRACED);
+            pty_report(results, status);
+            if (WIFSTOPPED(status)) {
+                kill(program, SIGKILL);
+                waitpid(program, &status, 0);
+            }
+        });
+    });
+}
+
 // Every stop gives the terminal back and every continue takes it again,
 // repainted: three times over for each stopping signal (Ctrl+Z, and a read
 // or a change of the modes from the background), with the handler put back
@@ -160,45 +213,10 @@ TEST(TerminalSignals, CtrlSNeverFreezesTheOutput) {
     pty_finish(child);
 }
 
-// As a shell runs a job: a session leader with the pty as its controlling
-// terminal starts the program in a process group of its own in the
-// foreground, then takes the foreground back (the program is now in the
-// background, as after Ctrl+Z and `bg`). A signal that ends the program then
-// must not leave it stopped by SIGTTOU while it gives the terminal back. The
-// leader reports the program's pid, then the program's wait status.
+// The program in the background of a job: a signal that ends it must not
+// leave it stopped by SIGTTOU while it gives the terminal back.
 TEST(TerminalSignals, AProgramInTheBackgroundIsNotStoppedWhileItGivesTheTerminalBack) {
-    PtyChild child = pty_spawn(PtyOptions{}, [](int results) {
-        const pid_t leader = fork();
-        if (leader != 0) {
-            int status = 0;
-            waitpid(leader, &status, 0);
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-        }
-        if (setsid() < 0) _exit(10);
-        const char* name = ttyname(STDOUT_FILENO);
-        const int tty = name == nullptr ? -1 : open(name, O_RDWR);  // the controlling terminal
-        if (tty < 0) _exit(11);
-        std::signal(SIGTTOU, SIG_IGN);
-        const pid_t program = fork();
-        if (program == 0) {
-            setpgid(0, 0);
-            while (tcgetpgrp(tty) != getpgrp()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::signal(SIGTTOU, SIG_DFL);
-            auto p = terminal_platform_open(nullptr);
-            if (!p) _exit(12);
-            for (;;) platform_key_read(*p);
-        }
-        setpgid(program, program);
-        tcsetpgrp(tty, program);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        tcsetpgrp(tty, getpgrp());  // the program is in the background now
-        pty_report(results, program);
-        int status = 0;
-        waitpid(program, &status, WUNTRACED);
-        pty_report(results, status);
-        if (WIFSTOPPED(status)) kill(program, SIGKILL);
-        _exit(0);
-    });
+    PtyChild child = spawn_background_job();
     ASSERT_NE(pty_read(child.master, kEnterAlternate).find(kEnterAlternate), std::string::npos);
     const std::optional<int> program = pty_next_result(child.results);
     ASSERT_TRUE(program);
@@ -217,39 +235,7 @@ TEST(TerminalSignals, AProgramInTheBackgroundIsNotStoppedWhileItGivesTheTerminal
 // typed makes its read stop it with SIGTTIN, and the terminal is given back
 // first (normal screen, the shell's modes), as for Ctrl+Z.
 TEST(TerminalSignals, AReadFromTheBackgroundGivesTheTerminalBackBeforeItStops) {
-    PtyChild child = pty_spawn(PtyOptions{}, [](int results) {
-        const pid_t leader = fork();
-        if (leader != 0) {
-            int status = 0;
-            waitpid(leader, &status, 0);
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-        }
-        if (setsid() < 0) _exit(10);
-        const char* name = ttyname(STDOUT_FILENO);
-        const int tty = name == nullptr ? -1 : open(name, O_RDWR);  // the controlling terminal
-        if (tty < 0) _exit(11);
-        std::signal(SIGTTOU, SIG_IGN);
-        const pid_t program = fork();
-        if (program == 0) {
-            setpgid(0, 0);
-            while (tcgetpgrp(tty) != getpgrp()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::signal(SIGTTOU, SIG_DFL);
-            auto p = terminal_platform_open(nullptr);
-            if (!p) _exit(12);
-            for (;;) platform_key_read(*p);
-        }
-        setpgid(program, program);
-        tcsetpgrp(tty, program);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        tcsetpgrp(tty, getpgrp());  // the program is in the background now
-        pty_report(results, program);
-        int status = 0;
-        waitpid(program, &status, WUNTRACED);
-        pty_report(results, status);
-        kill(program, SIGKILL);
-        waitpid(program, &status, 0);
-        _exit(0);
-    });
+    PtyChild child = spawn_background_job();
     ASSERT_NE(pty_read(child.master, kEnterAlternate).find(kEnterAlternate), std::string::npos);
     ASSERT_TRUE(pty_next_result(child.results));
     pty_type(child, "x");
@@ -267,37 +253,27 @@ TEST(TerminalSignals, AReadFromTheBackgroundGivesTheTerminalBackBeforeItStops) {
 // foreground and continued, it takes the terminal then.
 TEST(TerminalSignals, AProgramStartedInTheBackgroundWaitsForTheForeground) {
     PtyChild child = pty_spawn(PtyOptions{}, [](int results) {
-        const pid_t leader = fork();
-        if (leader != 0) {
+        return as_session_leader([results](int tty) {
+            const pid_t program = fork();
+            if (program == 0) {
+                setpgid(0, 0);
+                std::signal(SIGTTOU, SIG_DFL);
+                auto p = terminal_platform_open(nullptr);
+                if (!p) _exit(12);
+                pty_report(results, 7);  // opened
+                for (;;) platform_key_read(*p);
+            }
+            setpgid(program, program);
             int status = 0;
-            waitpid(leader, &status, 0);
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-        }
-        if (setsid() < 0) _exit(10);
-        const char* name = ttyname(STDOUT_FILENO);
-        const int tty = name == nullptr ? -1 : open(name, O_RDWR);  // the controlling terminal
-        if (tty < 0) _exit(11);
-        std::signal(SIGTTOU, SIG_IGN);
-        const pid_t program = fork();
-        if (program == 0) {
-            setpgid(0, 0);
-            std::signal(SIGTTOU, SIG_DFL);
-            auto p = terminal_platform_open(nullptr);
-            if (!p) _exit(12);
-            pty_report(results, 7);  // opened
-            for (;;) platform_key_read(*p);
-        }
-        setpgid(program, program);
-        int status = 0;
-        waitpid(program, &status, WUNTRACED);
-        pty_report(results, status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the test looks at the terminal
-        tcsetpgrp(tty, program);
-        kill(program, SIGCONT);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        kill(program, SIGKILL);
-        waitpid(program, &status, 0);
-        _exit(0);
+            waitpid(program, &status, WUNTRACED);
+            pty_report(results, status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the test looks at the terminal
+            tcsetpgrp(tty, program);
+            kill(program, SIGCONT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            kill(program, SIGKILL);
+            waitpid(program, &status, 0);
+        });
     });
     const std::optional<int> stopped = pty_next_result(child.results);
     ASSERT_TRUE(stopped);
