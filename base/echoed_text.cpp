@@ -1,11 +1,9 @@
 #include "base/echoed_text.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <array>
 
 #include "base/cp437.h"
+#include "base/user_codeset.h"
 
 namespace {
 
@@ -56,14 +54,5 @@ std::string echoed_value(std::string_view value, bool utf8) {
 }
 
 std::string echoed_value(std::string_view value) {
-    return echoed_value(value, user_locale_is_utf8());
-}
-
-bool user_locale_is_utf8() {
-    const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (user == static_cast<locale_t>(nullptr)) return false;
-    const std::string_view codeset = ::nl_langinfo_l(CODESET, user);
-    const bool utf8 = codeset == "UTF-8";
-    ::freelocale(user);
-    return utf8;
+    return echoed_value(value, codeset_is_utf8(user_codeset()));
 }

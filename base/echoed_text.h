@@ -21,10 +21,5 @@ std::string echoed_name(std::string_view name);
 // ECHOED_VALUE_CHARS characters, with "…" where the rest was ("..." when
 // `utf8` is false).
 std::string echoed_value(std::string_view value, bool utf8);
-// The same, with "…" when the user's locale (LC_ALL, LC_CTYPE, LANG) has
-// UTF-8 as its character set.
+// The same, with "…" when the user's character set (user_codeset) is UTF-8.
 std::string echoed_value(std::string_view value);
-
-// Whether the user's locale has UTF-8 as its character set (the program's
-// own locale is left as it is).
-bool user_locale_is_utf8();

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "base/cp437.h"
+#include "base/user_codeset.h"
 
 namespace {
 
@@ -122,13 +123,6 @@ std::optional<std::string> in_locale_set(const Converter& to_locale, uint8_t cel
 
 }  // namespace
 
-bool terminal_codeset_is_utf8(std::string_view codeset) {
-    std::string name;
-    for (const char c : codeset)
-        if (c != '-' && c != '_') name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name == "UTF8";
-}
-
 TerminalGlyphs terminal_glyphs_utf8() {
     TerminalGlyphs table;
     for (int cell = 0; cell < 256; ++cell) {
@@ -139,7 +133,7 @@ TerminalGlyphs terminal_glyphs_utf8() {
 }
 
 TerminalGlyphs terminal_glyphs_for(std::string_view codeset, std::string_view acsc, bool has_alternate_set) {
-    if (terminal_codeset_is_utf8(codeset)) return terminal_glyphs_utf8();
+    if (codeset_is_utf8(codeset)) return terminal_glyphs_utf8();
     const std::string set(codeset);
     const Converter to_locale(set.c_str(), "UTF-8");
     const Converter from_locale("UTF-8", set.c_str());
@@ -190,7 +184,7 @@ std::string terminal_seven_bit_controls(std::string_view bytes) {
 
 InputCharset terminal_input_charset(std::string_view codeset) {
     InputCharset set;
-    set.utf8 = terminal_codeset_is_utf8(codeset);
+    set.utf8 = codeset_is_utf8(codeset);
     if (set.utf8) return set;
     const std::string name(codeset);
     const Converter to_code_points("UTF-32BE", name.c_str());
@@ -206,35 +200,3 @@ InputCharset terminal_input_charset(std::string_view codeset) {
     return set;
 }
 
-namespace {
-
-// The locale the environment names for the character type: LC_ALL, else
-// LC_CTYPE, else LANG.
-std::string_view named_locale() {
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return value;
-    }
-    return {};
-}
-
-}  // namespace
-
-std::string terminal_user_codeset() {
-    const char* current = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = current != nullptr ? current : "C";
-    std::string codeset = "ANSI_X3.4-1968";
-    if (std::setlocale(LC_ALL, "") != nullptr) {
-        codeset = nl_langinfo(CODESET);
-    } else {
-        // A locale named but not installed (common in containers): its name
-        // still says whether the terminal speaks UTF-8.
-        std::string name;
-        for (const char c : named_locale())
-            name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (name.find("UTF-8") != std::string::npos || name.find("UTF8") != std::string::npos)
-            codeset = "UTF-8";
-    }
-    std::setlocale(LC_ALL, saved.c_str());
-    return codeset;
-}

@@ -1,5 +1,5 @@
 // The terminal's character set, decided once when the terminal is opened
-// (terminal_user_codeset), and the two things it decides: how each cell's
+// (user_codeset), and the two things it decides: how each cell's
 // byte (a code page 437 glyph) is written to the terminal, a table of 256
 // entries read by the presentation for every cell; and how typed bytes are
 // read (terminal_input_charset, for the input decoder).
@@ -41,12 +41,6 @@ TerminalGlyphs terminal_glyphs_utf8();
 // rmacs).
 TerminalGlyphs terminal_glyphs_for(std::string_view codeset, std::string_view acsc, bool has_alternate_set);
 
-// The character set of the user's locale: nl_langinfo(CODESET) after
-// setlocale(LC_ALL, ""), the program's own locale put back afterwards. Where
-// the named locale is not installed, UTF-8 if its name says so (en_US.UTF-8),
-// else ASCII.
-std::string terminal_user_codeset();
-
 // How typed characters come in a locale whose character set iconv calls
 // `codeset`: UTF-8, or one byte a character, each byte from 0x80 up the
 // character iconv reads it as (none where it is no character of its own, as
@@ -59,5 +53,3 @@ InputCharset terminal_input_charset(std::string_view codeset);
 // sent in a UTF-8 locale, where those bytes alone are no UTF-8.
 std::string terminal_seven_bit_controls(std::string_view bytes);
 
-// Whether iconv's name `codeset` is UTF-8.
-bool terminal_codeset_is_utf8(std::string_view codeset);

@@ -18,6 +18,7 @@
 
 #include "base/counted.h"
 #include "base/echoed_text.h"
+#include "base/user_codeset.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_charset.h"
 #include "platform/terminal_expand.h"
@@ -31,7 +32,7 @@ namespace {
 
 // The locale of the environment for what the C library does by it; numbers
 // keep the C locale's form. The terminal's character set is decided apart
-// from it (terminal_user_codeset), also where the named locale is missing.
+// from it (user_codeset), also where the named locale is missing.
 void take_the_users_locale() {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
@@ -104,8 +105,9 @@ bool set_terminal_modes(Platform& p, const char* term, const termios& shell, con
     const int colours = p.depth == ColourDepth::sixteen ? 16 : p.depth == ColourDepth::eight ? 8 : 0;
     p.caps = terminal_caps_current(colours);
     terminal_caps_use_locale(p.caps, codeset);
-    p.seven_bit = terminal_codeset_is_utf8(codeset);
-    if (p.seven_bit) terminal_caps_seven_bit(p.caps, colours);
+    // In UTF-8 an 8-bit control alone is no character: the strings go out in
+    // their 7-bit form (terminal_seven_bit_controls).
+    if (p.decoder.charset.utf8) terminal_caps_seven_bit(p.caps, colours);
     return true;
 }
 
@@ -135,7 +137,7 @@ std::pair<int, int> terminal_size() {
 std::string capabilities(const Platform& p, std::initializer_list<const char*> names) {
     std::string out;
     for (const char* name : names) out += terminal_capability(name);
-    return p.seven_bit ? terminal_seven_bit_controls(out) : out;
+    return p.decoder.charset.utf8 ? terminal_seven_bit_controls(out) : out;
 }
 
 // What gives the terminal back: the attributes off, the cursor shown, the
@@ -194,7 +196,7 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
         take_the_users_locale();
         // The one decision on the character set: the glyphs sent and the
         // characters typed.
-        const std::string codeset = terminal_user_codeset();
+        const std::string codeset = user_codeset();
         p->decoder.charset = terminal_input_charset(codeset);
         // Only the library's terminal database is used: it keeps no screen
         // of its own, so that a huge terminal takes no more memory.
@@ -204,7 +206,7 @@ std::unique_ptr<Platform> terminal_platform_open(std::string* error) {
             terminal_signals_remove(p->signals);
             if (cur_term != nullptr) del_curterm(cur_term);
             if (p->out_fd != STDOUT_FILENO) ::close(p->out_fd);
-            return fail("the terminal type \"" + std::string(term) + "\" cannot be set up");
+            return fail("the terminal type \"" + echoed_value(term) + "\" cannot be set up");
         }
         p->shell_modes = modes;
         const auto [start_rows, start_cols] = terminal_size();

@@ -92,9 +92,6 @@ struct Platform {
     ClickHistory clicks;
 
     ColourDepth depth = ColourDepth::none;
-    // The terminal's character set is UTF-8: its 8-bit controls are sent in
-    // their 7-bit form (terminal_seven_bit_controls).
-    bool seven_bit = false;
     termios shell_modes{};  // the terminal modes before the program took the terminal
     bool open = false;
     bool alternate_screen = false;  // the terminal has one (smcup): the picture goes with it at the close

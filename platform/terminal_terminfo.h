@@ -32,7 +32,7 @@ std::vector<KeyBinding> terminal_key_strings();
 TerminalCaps terminal_caps_current(int colours);
 
 // Makes the glyphs of `caps` those of a locale whose character set is
-// `codeset` (terminal_user_codeset at open), with the terminal's alternate
+// `codeset` (user_codeset at open), with the terminal's alternate
 // character set for lines and blocks.
 void terminal_caps_use_locale(TerminalCaps& caps, std::string_view codeset);
 

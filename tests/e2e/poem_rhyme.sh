@@ -5,16 +5,7 @@
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/screens.bash"
 
-DIR=$WORK/verse
-mkdir -p "$DIR"
-cp "$SOURCE_DIR"/words/*.dat "$DIR"/
-
-if ! "$VERSIFIER" --print 1 --rhyme a --words "$DIR" >/dev/null 2>"$WORK/refused"; then
-    grep -qF "versifier: rhymes and syllables are not built in" "$WORK/refused" ||
-        fail "a build without espeak-ng does not say so: $(cat "$WORK/refused")"
-    echo "ok (no espeak-ng in this build: the refusal checked)"
-    exit 0
-fi
+verse_words_or_refusal --rhyme a
 
 start_program "$DIR" --rhyme aabb
 wait_for "Use defaults"

@@ -108,3 +108,18 @@ expect_terminal_restored() {
     grep -qE '(^|[[:space:]])icanon([[:space:]]|$)' <<<"$modes" || fail "canonical input not restored $when: $modes"
     grep -qE '(^|[[:space:]])echo([[:space:]]|$)' <<<"$modes" || fail "echo not restored $when: $modes"
 }
+
+# A copy of the bundled words in $WORK/verse for the verse options (their
+# folder in DIR). A build without espeak-ng refuses the options: then that
+# refusal is what is checked, and the test ends there.
+verse_words_or_refusal() {
+    DIR=$WORK/verse
+    mkdir -p "$DIR"
+    cp "$SOURCE_DIR"/words/*.dat "$DIR"/
+    if ! "$VERSIFIER" --print 1 "$@" --words "$DIR" >/dev/null 2>"$WORK/refused"; then
+        grep -qF "versifier: rhymes and syllables are not built in" "$WORK/refused" ||
+            fail "a build without espeak-ng does not say so: $(cat "$WORK/refused")"
+        echo "ok (no espeak-ng in this build: the refusal checked)"
+        exit 0
+    fi
+}

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "base/user_codeset.h"
 #include "platform/terminal_present.h"
 #include "platform/terminal_terminfo.h"
 #include "support/screen_changes.h"
@@ -150,7 +151,7 @@ TEST(TerminalCharset, TheUsersCharacterSetIsTheLocales) {
                           Case{"xx_NOWHERE.ISO-8859-1", "", kAscii}}) {
         SCOPED_TRACE(c.lang);
         const ScopedLocaleEnvironment env(c.lang, c.locpath);
-        EXPECT_EQ(terminal_user_codeset(), c.codeset);
+        EXPECT_EQ(user_codeset(), c.codeset);
         EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before) << "the program's own locale is put back";
     }
 }
@@ -211,7 +212,7 @@ TEST(TerminalCharset, MultibyteLocalesGetOneByteGlyphs) {
         std::string codeset;
         {
             const ScopedLocaleEnvironment env(l.lang, l.locpath);
-            codeset = terminal_user_codeset();
+            codeset = user_codeset();
         }
         EXPECT_EQ(codeset, l.codeset);
         const InputCharset set = terminal_input_charset(codeset);
@@ -238,7 +239,7 @@ std::string replay(const char* term, ModelText text, bool frames_by_alternate_se
     int colours = 0;
     if (!terminal_caps_lookup(term, caps, colours)) return std::string(term) + " is not installed";
     terminal_caps_detect_ecma48(caps, std::min(colours, 16));
-    const std::string codeset = terminal_user_codeset();
+    const std::string codeset = user_codeset();
     terminal_caps_use_locale(caps, codeset);
     const ColourDepth depth = colours >= 16  ? ColourDepth::sixteen
                               : colours >= 8 ? ColourDepth::eight
