@@ -13,7 +13,7 @@
 
 // The field editor's help: the form that holds the fields shows it.
 namespace {
-constexpr std::string_view kNoRoom = "the five help rows have no room for it";
+constexpr std::string_view kNoRoom = "the form's help has no room for it";
 constexpr std::string_view kFormTells = "the form's own row tells what leaving by it does";
 }  // namespace
 
