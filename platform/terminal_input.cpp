@@ -566,9 +566,8 @@ void terminal_input_feed(InputDecoder& d, uint8_t byte, std::vector<InputEvent>&
     feed_escape(d, byte, out);
 }
 
-
-InputWait terminal_input_waiting(const InputDecoder& d) {
-    return d.pending.empty() ? InputWait::nothing : InputWait::esc_delay;
+bool terminal_input_pending(const InputDecoder& d) {
+    return !d.pending.empty();
 }
 
 void terminal_input_timeout(InputDecoder& d, std::vector<InputEvent>& out) {

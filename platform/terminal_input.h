@@ -86,12 +86,6 @@ struct InputDecoder {
 // any other string must begin with Esc.
 void terminal_input_key_strings(InputDecoder& d, const std::vector<KeyBinding>& strings);
 
-// What the decoder waits for after the bytes fed so far.
-enum class InputWait {
-    nothing,    // nothing unfinished: wait as long as the caller likes
-    esc_delay,  // bytes begun: call terminal_input_timeout when the Esc delay passes first
-};
-
 // Feeds one byte; what it completes is appended to `out`.
 void terminal_input_feed(InputDecoder& d, uint8_t byte, std::vector<InputEvent>& out);
 // The Esc delay passed with nothing more: the bytes so far are one key. An
@@ -99,7 +93,10 @@ void terminal_input_feed(InputDecoder& d, uint8_t byte, std::vector<InputEvent>&
 // "ESC [" Alt+[), anything longer (a sequence or character cut short) as one
 // unknown key.
 void terminal_input_timeout(InputDecoder& d, std::vector<InputEvent>& out);
-InputWait terminal_input_waiting(const InputDecoder& d);
+// Whether bytes fed so far are unfinished: the caller then calls
+// terminal_input_timeout when the Esc delay passes first; else it may wait as
+// long as it likes.
+bool terminal_input_pending(const InputDecoder& d);
 
 // The key a whole sequence after its Esc stands for ("[1;5D" is Ctrl+Left),
 // without the terminal's own key strings: the forms of xterm, vt220, rxvt and

@@ -84,13 +84,13 @@ bool fetch_input(Platform& p, bool wait) {
     std::vector<InputEvent> events;
     for (;;) {
         terminal_platform_present(p);
-        const InputWait waiting = terminal_input_waiting(p.decoder);
-        const int wait_ms = waiting == InputWait::esc_delay ? INPUT_ESC_DELAY_MS : wait ? -1 : 0;
+        const bool pending = terminal_input_pending(p.decoder);
+        const int wait_ms = pending ? INPUT_ESC_DELAY_MS : wait ? -1 : 0;
         switch (read_terminal(p, wait_ms, events)) {
             case ReadResult::bytes:
                 break;
             case ReadResult::nothing:
-                if (waiting == InputWait::esc_delay) {
+                if (pending) {
                     terminal_input_timeout(p.decoder, events);
                     break;
                 }

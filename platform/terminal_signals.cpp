@@ -165,25 +165,41 @@ void tell_may_need_reset() {
         (void)!::write(STDERR_FILENO, kMayNeedReset.data(), kMayNeedReset.size());
 }
 
+// Runs `step` with signal `sig` at `disposition` (SIG_DFL, SIG_IGN) and
+// unblocked, then puts back the handler and the mask there were before.
+template <typename Step>
+void with_action(int sig, void (*disposition)(int), Step step) {
+    struct sigaction during {};
+    struct sigaction ours {};
+    during.sa_handler = disposition;
+    sigemptyset(&during.sa_mask);
+    sigaction(sig, &during, &ours);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigset_t before;
+    sigprocmask(SIG_UNBLOCK, &only, &before);
+    step();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(sig, &ours, nullptr);
+}
+
 // Mouse reports off, the restoring sequence, and the terminal's own modes,
 // the bytes given a bounded time to be read; the modes are set back in any
 // case. SIGTTOU is ignored meanwhile: a program stopped or in the background
 // must not be stopped again by its own restore.
 void give_terminal_back() {
-    struct sigaction ignore {};
-    struct sigaction before {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGTTOU, &ignore, &before);
-    const int64_t deadline = terminal_now_ms() + kGiveBackWaitMs;
-    bool read = true;
-    if (emergency.writing != 0) read = write_by(emergency.fd, std::string_view(&kCancel, 1), deadline);
-    if (emergency.mouse_on != 0) read = write_by(emergency.fd, MOUSE_REPORTS_OFF, deadline) && read;
-    read = write_by(emergency.fd, std::string_view(emergency.sequence.data(), emergency.length), deadline) && read;
-    read = read && drained_by(emergency.fd, deadline);
-    ::tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
-    if (!read) tell_may_need_reset();
-    sigaction(SIGTTOU, &before, nullptr);
+    with_action(SIGTTOU, SIG_IGN, [] {
+        const int64_t deadline = terminal_now_ms() + kGiveBackWaitMs;
+        bool read = true;
+        if (emergency.writing != 0) read = write_by(emergency.fd, std::string_view(&kCancel, 1), deadline);
+        if (emergency.mouse_on != 0) read = write_by(emergency.fd, MOUSE_REPORTS_OFF, deadline) && read;
+        read = write_by(emergency.fd, std::string_view(emergency.sequence.data(), emergency.length), deadline) &&
+               read;
+        read = read && drained_by(emergency.fd, deadline);
+        ::tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
+        if (!read) tell_may_need_reset();
+    });
 }
 
 void emergency_restore() {
@@ -218,32 +234,13 @@ extern "C" void on_resize_signal(int) {
     errno = saved_errno;
 }
 
-// Runs `step` with signal `sig` at its default action and unblocked, then
-// puts back the handler and the mask there were before.
-template <typename Step>
-void with_default_action(int sig, Step step) {
-    struct sigaction default_action {};
-    struct sigaction ours {};
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    sigaction(sig, &default_action, &ours);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, sig);
-    sigset_t before;
-    sigprocmask(SIG_UNBLOCK, &only, &before);
-    step();
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    sigaction(sig, &ours, nullptr);
-}
-
 // Takes the terminal again after a stop; the next presentation repaints.
 void take_terminal_again() {
     // Continued in the background (`bg`), the program waits here, stopped by
     // SIGTTOU's default action, until it is brought to the foreground: it
     // never takes the terminal from the shell, and no handler of ours runs
     // inside this one. TCSANOW: never waits on a terminal that reads nothing.
-    with_default_action(SIGTTOU, [] {
+    with_action(SIGTTOU, SIG_DFL, [] {
         while (::tcsetattr(emergency.fd, TCSANOW, &emergency.program_modes) != 0 && errno == EINTR) {
         }
     });
@@ -264,7 +261,7 @@ extern "C" void on_stop_signal(int sig) {
         ::tcgetattr(emergency.fd, &emergency.program_modes);
         give_terminal_back();
     }
-    with_default_action(sig, [sig] {
+    with_action(sig, SIG_DFL, [sig] {
         std::raise(sig);  // stops here until continued
     });
     if (armed && emergency.armed != 0) take_terminal_again();
@@ -383,11 +380,9 @@ void terminal_emergency_drain_wake() {
 
 void terminal_signals_install(std::vector<HandledSignal>& slots) {
     install_alternate_stack();
-    slots.assign(handled_signals().size(), HandledSignal{});
-    for (std::size_t i = 0; i < handled_signals().size(); ++i) {
-        const SignalEntry& entry = handled_signals()[i];
-        HandledSignal& slot = slots[i];
-        slot = HandledSignal{entry.number, entry.kind, false, {}};
+    slots.clear();
+    for (const SignalEntry& entry : handled_signals()) {
+        HandledSignal& slot = slots.emplace_back(HandledSignal{entry.number, entry.kind, false, {}});
         if (sigaction(slot.number, nullptr, &slot.previous) != 0) {
             tell_failure("read the handler of signal " + std::to_string(slot.number));
             continue;

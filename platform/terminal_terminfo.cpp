@@ -127,9 +127,3 @@ bool terminal_caps_lookup(const char* term, TerminalCaps& caps, int& colours, in
     set_curterm(previous);
     return true;
 }
-
-std::optional<std::string> terminal_library_expand(const std::string& cap, int p1, int p2) {
-    const char* out = tiparm(cap.c_str(), p1, p2);
-    if (out == nullptr) return std::nullopt;
-    return terminal_strip_padding(out);
-}

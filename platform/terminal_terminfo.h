@@ -2,7 +2,6 @@
 // terminal (kept apart: the database header defines macros with common names).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +40,3 @@ void terminal_caps_use_locale(TerminalCaps& caps, std::string_view codeset);
 // presentation's colour count is the type's own; `pairs`, when given, gets
 // its number of colour pairs.
 bool terminal_caps_lookup(const char* term, TerminalCaps& caps, int& colours, int* pairs = nullptr);
-
-// The terminal library's own expansion of `cap` (tiparm), without padding;
-// nothing when the library refuses it. The back end expands with
-// terminal_expand; this is its yardstick.
-std::optional<std::string> terminal_library_expand(const std::string& cap, int p1, int p2);

@@ -1,6 +1,8 @@
 #include "screens/key_help.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "screens/line_review.h"
 #include "toolkit/data_entry_form.h"
@@ -9,37 +11,37 @@
 
 namespace {
 
-// The help text's lines stay within 79 columns; an entry's text starts at
-// column 16, after its name.
-constexpr std::size_t kHelpWidth = 79;
+// An entry's text starts at column 16, after its name.
 constexpr std::size_t kTextColumn = 15;
 
 // One entry: its name, then its text in words, wrapped under the text's
 // first column.
 std::string entry(std::string_view name, std::string_view text) {
-    std::string out = "  ";
-    out += name;
-    out.append(kTextColumn - out.size(), ' ');
-    std::size_t line_start = 0;
-    bool first_word = true;
+    std::string head = "  ";
+    head += name;
+    head.resize(kTextColumn - 1, ' ');
+    std::vector<std::string> words;
     while (!text.empty()) {
         const std::size_t blank = text.find(' ');
-        const std::string_view word = text.substr(0, blank);
+        words.emplace_back(text.substr(0, blank));
         text = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
-        if (!first_word && out.size() - line_start + 1 + word.size() > kHelpWidth) {
-            out += '\n';
-            line_start = out.size();
-            out.append(kTextColumn, ' ');
-        } else if (!first_word) {
-            out += ' ';
-        }
-        out += word;
-        first_word = false;
     }
-    return out + '\n';
+    return wrap_words(std::move(head), words, kTextColumn - 1);
 }
 
 }  // namespace
+
+std::string wrap_words(std::string line, std::span<const std::string> words, std::size_t indent) {
+    std::string text;
+    for (const std::string& word : words) {
+        if (line.size() + 1 + word.size() > kHelpWidth) {
+            text.append(line).append("\n");
+            line.assign(indent, ' ');
+        }
+        line.append(" ").append(word);
+    }
+    return text.append(line).append("\n");
+}
 
 std::string keys_help() {
     std::string out = "Keys\n";

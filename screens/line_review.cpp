@@ -452,7 +452,7 @@ void review_and_save(Toolkit& tk, const Vocabulary& vocab, PoemRun& run) {
             run.save_problems.push_back(std::move(problem));
     }
     win_close(tk, id);
-    const auto menu_width = static_cast<std::size_t>(std::max(cfg.view_right - cfg.view_left + 1, 1));
+    const auto menu_width = static_cast<std::size_t>(std::max(view_width(cfg), 1));
     if (end == ReviewEnd::saved_all) tk.menu_note = saved_lines_message(lines_in(run.layout), name, menu_width);
 }
 
@@ -464,7 +464,7 @@ ReviewEnd review_lines(Toolkit& tk, PoemFile* file, const PoemLayout& layout, st
     page.layout = &layout;
     page.last = lines_in(layout) - 1;
     page.rows = cfg.view_bottom - cfg.view_top + 1;
-    page.width = cfg.view_right - cfg.view_left + 1;
+    page.width = view_width(cfg);
     ReviewSaving saving;
     saving.file = file;
     saving.name = file_name;

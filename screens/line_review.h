@@ -102,14 +102,13 @@ extern const std::array<KeyRow<ReviewAction>, 8> REVIEW_KEYS;
 
 // The messages of saving. Each names the file (its name as the screen shows
 // it), cut with the mark so that the message fits `width` cells.
-std::string cant_open_message(std::string_view file_name, std::size_t width = SIZE_MAX);
-std::string cant_write_message(std::string_view file_name, std::size_t width = SIZE_MAX);
+std::string cant_open_message(std::string_view file_name, std::size_t width);
+std::string cant_write_message(std::string_view file_name, std::size_t width);
 // A save that failed after part of the line reached a file that then changed
 // in a way the save did not make: the part was left there.
-std::string partly_written_message(std::string_view file_name, std::size_t width = SIZE_MAX);
-std::string saved_line_message(int line, std::string_view file_name,
-                               std::size_t width = SIZE_MAX);  // line from 0
-std::string saved_lines_message(int count, std::string_view file_name, std::size_t width = SIZE_MAX);
+std::string partly_written_message(std::string_view file_name, std::size_t width);
+std::string saved_line_message(int line, std::string_view file_name, std::size_t width);  // line from 0
+std::string saved_lines_message(int count, std::string_view file_name, std::size_t width);
 
 // How a review ended.
 enum class ReviewEnd : uint8_t { escaped, saved_all, saving_disabled };

@@ -127,17 +127,43 @@ SaveResult cut_back(int fd, off_t before, std::size_t added) {
     return result;
 }
 
-// Notes why an open or a save failed; false, for the caller to return.
-bool failed_because(PoemFile& file, std::string reason) {
+// What an open or a save that failed returns once the reason is noted: false
+// from an open, SaveResult::failed from a save.
+struct Failed {
+    constexpr operator bool() const { return false; }
+    constexpr operator SaveResult() const { return SaveResult::failed; }
+};
+
+Failed failed_because(PoemFile& file, std::string reason) {
     file.problem = std::move(reason);
-    return false;
+    return {};
 }
 
-bool failed_by_errno(PoemFile& file) {
-    return failed_because(file, std::strerror(errno != 0 ? errno : EIO));
+// Keeps errno for the caller to look at.
+Failed failed_by_errno(PoemFile& file) {
+    const int cause = errno != 0 ? errno : EIO;
+    failed_because(file, std::strerror(cause));
+    errno = cause;
+    return {};
 }
 
-constexpr std::string_view kNotRegular = "not a regular file";
+// The file opened for appending, as far as the open got.
+struct AppendFile {
+    UniqueFd opened;
+    bool readable = false;
+    struct stat info {};
+};
+
+// Opens the file for appending (`create` among the open flags) and checks
+// that it takes saved lines; false, with the reason noted, when either
+// fails. `out.opened` stays empty when the open itself failed, with errno
+// saying why.
+bool open_to_append(PoemFile& file, int create, AppendFile& out) {
+    out.opened = open_for_appending(file.path, create, out.readable);
+    if (!out.opened) return failed_by_errno(file);
+    if (::fstat(out.opened.fd, &out.info) != 0) return failed_by_errno(file);
+    return takes_saved_lines(out.info) || failed_because(file, "not a regular file");
+}
 
 }  // namespace
 
@@ -145,21 +171,17 @@ bool poem_file_open(PoemFile& file, std::string_view path) {
     file.path = std::string(path);
     file.problem.clear();
     if (file.path.empty()) return failed_because(file, std::strerror(ENOENT));
-    bool readable = false;
-    const UniqueFd opened = open_for_appending(file.path, 0, readable);
-    if (!opened) {
-        if (errno != ENOENT) return failed_by_errno(file);
-        // The first save makes the file in its folder.
-        const std::string folder = folder_of(file.path);
-        struct stat info {};
-        if (::stat(folder.c_str(), &info) != 0) return failed_by_errno(file);
-        if (!S_ISDIR(info.st_mode)) return failed_because(file, std::strerror(ENOTDIR));
-        if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return failed_by_errno(file);
-        return true;
-    }
+    AppendFile append;
+    if (open_to_append(file, 0, append)) return true;
+    if (append.opened || errno != ENOENT) return false;
+    // The first save makes the file in its folder.
+    file.problem.clear();
+    const std::string folder = folder_of(file.path);
     struct stat info {};
-    if (::fstat(opened.fd, &info) != 0) return failed_by_errno(file);
-    return takes_saved_lines(info) || failed_because(file, std::string(kNotRegular));
+    if (::stat(folder.c_str(), &info) != 0) return failed_by_errno(file);
+    if (!S_ISDIR(info.st_mode)) return failed_because(file, std::strerror(ENOTDIR));
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return failed_by_errno(file);
+    return true;
 }
 
 std::string saved_line_text(const LinePieces& pieces, int piece_count) {
@@ -171,38 +193,22 @@ std::string saved_line_text(const LinePieces& pieces, int piece_count) {
     return out;
 }
 
-namespace {
-
-SaveResult save_failed(PoemFile& file, std::string reason) {
-    failed_because(file, std::move(reason));
-    return SaveResult::failed;
-}
-
-SaveResult save_failed_by_errno(PoemFile& file) {
-    failed_by_errno(file);
-    return SaveResult::failed;
-}
-
-}  // namespace
-
 SaveResult poem_file_save(PoemFile& file, const LinePieces& pieces, int piece_count) {
-    if (file.path.empty()) return save_failed(file, std::strerror(ENOENT));
-    bool readable = false;
-    const UniqueFd opened = open_for_appending(file.path, O_CREAT, readable);
-    struct stat info {};
-    if (!opened || ::fstat(opened.fd, &info) != 0) return save_failed_by_errno(file);
-    if (!takes_saved_lines(info)) return save_failed(file, std::string(kNotRegular));
-    if (!S_ISREG(info.st_mode)) {  // the null device: nothing to lock, nothing to cut
+    if (file.path.empty()) return failed_because(file, std::strerror(ENOENT));
+    AppendFile append;
+    if (!open_to_append(file, O_CREAT, append)) return SaveResult::failed;
+    const UniqueFd& opened = append.opened;
+    if (!S_ISREG(append.info.st_mode)) {  // the null device: nothing to lock, nothing to cut
         const std::string bytes = saved_line_text(pieces, piece_count);
-        if (write_whole(opened.fd, bytes, file.write) != bytes.size()) return save_failed_by_errno(file);
+        if (write_whole(opened.fd, bytes, file.write) != bytes.size()) return failed_by_errno(file);
         file.problem.clear();
         return SaveResult::saved;
     }
     const FileLock lock(opened.fd, file.lock_wait);
-    if (!lock.granted()) return save_failed(file, "another program kept it locked");
+    if (!lock.granted()) return failed_because(file, "another program kept it locked");
     const off_t before = length_of(opened.fd);
-    if (before < 0) return save_failed_by_errno(file);
-    std::string bytes = ends_with_line_end(opened.fd, before, readable) ? "" : "\n";
+    if (before < 0) return failed_by_errno(file);
+    std::string bytes = ends_with_line_end(opened.fd, before, append.readable) ? "" : "\n";
     bytes += saved_line_text(pieces, piece_count);
     const std::size_t added = write_whole(opened.fd, bytes, file.write);
     if (added == bytes.size()) {

@@ -172,7 +172,7 @@ int16_t file_window_width(const Toolkit& tk, const std::vector<std::string>& nam
 int16_t pick_from(Toolkit& tk, const std::vector<std::string>& names, std::string& name) {
     name.clear();
     if (names.empty()) return PICK_FILE_DONE;
-    const auto width = static_cast<std::size_t>(std::max(tk.cfg.view_right - tk.cfg.view_left + 1, 1));
+    const auto width = static_cast<std::size_t>(std::max(view_width(tk.cfg), 1));
     std::vector<std::string> entries;
     std::vector<std::string_view> items;
     try {
@@ -192,7 +192,7 @@ int16_t pick_from(Toolkit& tk, const std::vector<std::string>& names, std::strin
 // held behind it; the cursor stays where it is.
 void blank_row(Toolkit& tk, int16_t row) {
     ScreenConfig& cfg = tk.cfg;
-    const int width = cfg.view_right - cfg.view_left + 1;
+    const int width = view_width(cfg);
     if (row < 1 || row > cfg.view_bottom - cfg.view_top + 1 || width < 1) return;
     field_paint(tk, 1, row, static_cast<int16_t>(width), CONSOLE_ATTR);
 }
@@ -207,7 +207,7 @@ void write_heading(Toolkit& tk, int16_t row, std::string_view text) {
 // A heading row: console text at (1, row) of the current window over a
 // blanked row, cut to the window's width.
 void write_fitted_heading(Toolkit& tk, int16_t row, std::string_view text) {
-    const auto width = static_cast<std::size_t>(std::max(tk.cfg.view_right - tk.cfg.view_left + 1, 1));
+    const auto width = static_cast<std::size_t>(std::max(view_width(tk.cfg), 1));
     write_heading(tk, row, cp437_cut_marked(text, width));
 }
 

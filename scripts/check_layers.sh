@@ -49,8 +49,9 @@ allowed_for() {
 backend_header='platform/(memory|terminal)_[a-z_]*\.h'
 # The files of the terminal back end's own library, platform_terminal: the only
 # ones that may include the terminal library (its decoding and presentation
-# steps, in platform_codec, and their tests need none).
-curses_files='platform/terminal_(platform|keyboard|signals|terminfo)\.cpp'
+# steps, in platform_codec, and their tests need none), with the test that
+# holds the back end's expansion up against the library's.
+curses_files='(platform/terminal_(platform|keyboard|signals|terminfo)|tests/platform/terminal/terminal_expand_test)\.cpp'
 curses_header='<(n?curses|ncursesw/[a-z_]*|term|curses_[a-z]*)\.h>'
 
 faults=0

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kHelpWidth = 79;
-
 // The usage lines: one a mode, each wrapped below the first option.
 std::string usage_block() {
     constexpr std::array modes = {ProgramMode::interactive, ProgramMode::print, ProgramMode::check_words,
@@ -20,15 +18,8 @@ std::string usage_block() {
     constexpr std::string_view kLead = "       versifier";
     std::string text;
     for (const ProgramMode mode : modes) {
-        std::string line = text.empty() ? "Usage: versifier" : std::string(kLead);
-        for (const std::string& word : mode_usage_words(mode, true)) {
-            if (line.size() + 1 + word.size() > kHelpWidth) {
-                text.append(line).append("\n");
-                line = std::string(kLead.size(), ' ');
-            }
-            line.append(" ").append(word);
-        }
-        text.append(line).append("\n");
+        const std::string lead = text.empty() ? "Usage: versifier" : std::string(kLead);
+        text += wrap_words(lead, mode_usage_words(mode, true), kLead.size());
     }
     return text;
 }

@@ -98,7 +98,7 @@ std::optional<std::size_t> next_field(uint8_t code, std::size_t current, std::si
     if (action == FormAction::previous) --next;
     if (action == FormAction::next) ++next;
     if (action == FormAction::store || action == FormAction::abandon) return std::nullopt;
-    if (next == last + 1 && exit_key(code) == Keystroke{keys::ENTER, 0}) return std::nullopt;
+    if (next == last + 1 && code == keys::ENTER) return std::nullopt;
     if (next < 0) next = last;
     if (next > last) next = 0;
     return static_cast<std::size_t>(next);
@@ -106,13 +106,13 @@ std::optional<std::size_t> next_field(uint8_t code, std::size_t current, std::si
 
 }  // namespace
 
-// The five help rows of the temporary vocabulary name Enter, PgUp and PgDn;
-// the arrows are the field editor's to tell, and it has no room.
+// The form's help names Enter, PgUp and PgDn; the arrows are the field
+// editor's to tell, and the help has no room for them.
 // clang-format off
 const std::array<KeyRow<FormAction>, 6> FORM_KEYS = {{
     {{keys::ENTER, 0}, FormAction::next, "<Enter>", "", "Enter or Down next field"},
-    {extended_key(scans::DOWN), FormAction::next, "", "the help rows have no room for the arrows", ""},
-    {extended_key(scans::UP), FormAction::previous, "", "the help rows have no room for the arrows",
+    {extended_key(scans::DOWN), FormAction::next, "", "the form's help has no room for the arrows", ""},
+    {extended_key(scans::UP), FormAction::previous, "", "the form's help has no room for the arrows",
      "Up previous field"},
     {extended_key(scans::PGUP), FormAction::store, "<PgUp>", "",
      "Enter on the last field, PgUp or PgDn store the words"},

@@ -13,7 +13,7 @@
 
 // The field editor's help: the form that holds the fields shows it.
 namespace {
-constexpr std::string_view kNoRoom = "the five help rows have no room for it";
+constexpr std::string_view kNoRoom = "the form's help has no room for it";
 constexpr std::string_view kFormTells = "the form's own row tells what leaving by it does";
 }  // namespace
 
@@ -251,7 +251,7 @@ uint8_t field_edit(Toolkit& tk, std::string& text, int16_t width, int16_t start_
     f.width = width;
     win_where(tk, f.start_col, f.start_row);
     field_paint(tk, f.start_col, f.start_row, width, attr);
-    f.win_width = static_cast<int16_t>(cfg.view_right - cfg.view_left + 1);
+    f.win_width = static_cast<int16_t>(view_width(cfg));
     f.right = text.substr(0, std::min(text.size(), f.limit));
     text_cut_head(f.left, f.right, std::max<int>(start_pos, 0));
     show_field(tk, f);

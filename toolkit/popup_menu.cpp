@@ -84,8 +84,8 @@ std::optional<int16_t> hotkey_item(std::span<const MenuItem> table, int16_t coun
 
 // A key on the bar, as the menu's keys bind it: Left and Right move the light
 // round it, Enter chooses the lit item, and a hotkey (upper-cased first)
-// chooses the first item whose caption holds it.
-void take_key(std::span<const MenuItem> table, int16_t count, Keystroke stroke, Bar& bar) {
+// chooses the first item whose caption holds it. Returns the key's action.
+std::optional<MenuAction> take_key(std::span<const MenuItem> table, int16_t count, Keystroke stroke, Bar& bar) {
     const std::optional<MenuAction> action = bound_action<MenuAction>(MENU_KEYS, stroke);
     if (action == MenuAction::right) ++bar.current;
     if (action == MenuAction::left) --bar.current;
@@ -97,6 +97,7 @@ void take_key(std::span<const MenuItem> table, int16_t count, Keystroke stroke, 
         const auto key = static_cast<uint8_t>(ascii_upper(static_cast<char>(stroke.key)));
         if (const std::optional<int16_t> hit = hotkey_item(table, count, key)) bar = Bar{*hit, true};
     }
+    return action;
 }
 
 // Runs the chosen item's action and makes the menu's window current again;
@@ -165,8 +166,7 @@ int16_t menu_run(Toolkit& tk, std::span<const MenuItem> table, uint8_t normal, u
                 bar = Bar{*hit, true};
             continue;
         }
-        take_key(table, count, input.key, bar);
-        if (bound_action<MenuAction>(MENU_KEYS, input.key) == MenuAction::leave) {
+        if (take_key(table, count, input.key, bar) == MenuAction::leave) {
             cfg.caps_emphasis = entry_caps;
             return MENU_ESCAPED;
         }

@@ -5,11 +5,12 @@
 
 #include "toolkit/cell_access.h"
 
-namespace {
-
 int view_width(const ScreenConfig& cfg) {
     return cfg.view_right - cfg.view_left + 1;
 }
+
+namespace {
+
 int view_height(const ScreenConfig& cfg) {
     return cfg.view_bottom - cfg.view_top + 1;
 }

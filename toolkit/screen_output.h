@@ -19,6 +19,9 @@ inline constexpr std::size_t MAX_WRITE_TEXT = 499;
 // snow_check is set.
 void video_copy(Toolkit& tk, std::span<const uint8_t> src, std::span<uint8_t> dst);
 
+// The current window's interior width in columns.
+int view_width(const ScreenConfig& cfg);
+
 void win_write(Toolkit& tk, int16_t& col, int16_t& row, std::string_view text);
 void win_print(Toolkit& tk, int16_t col, int16_t row, std::string_view text);
 void win_print_here(Toolkit& tk, std::string_view text);

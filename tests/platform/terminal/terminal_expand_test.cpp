@@ -17,6 +17,10 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+// Last: the database header defines macros with common names.
+#include <curses.h>
+#include <term.h>
+
 namespace {
 
 struct Parameters {
@@ -47,8 +51,12 @@ const std::vector<ExpandedCapability>& expanded_capabilities() {
     return table;
 }
 
+// The terminal library's own expansion of `cap` (tiparm), without padding;
+// nothing when the library refuses it.
 std::optional<std::string> library_expansion(const std::string& cap, Parameters p) {
-    return terminal_library_expand(cap, p.p1, p.p2);
+    const char* out = tiparm(cap.c_str(), p.p1, p.p2);
+    if (out == nullptr) return std::nullopt;
+    return terminal_strip_padding(out);
 }
 
 TEST(TerminalExpand, EveryCapabilityOfEveryInstalledTypeExpandsAsTheLibraryDoes) {

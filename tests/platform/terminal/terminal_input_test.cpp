@@ -442,19 +442,19 @@ TEST(TerminalInput, TheTerminalsKeyStringsComeFirst) {
 TEST(TerminalInput, WhatItWaitsFor) {
     InputDecoder d;
     std::vector<InputEvent> out;
-    EXPECT_EQ(terminal_input_waiting(d), InputWait::nothing);
+    EXPECT_FALSE(terminal_input_pending(d));
     terminal_input_feed(d, 0x1B, out);
-    EXPECT_EQ(terminal_input_waiting(d), InputWait::esc_delay);
+    EXPECT_TRUE(terminal_input_pending(d));
     terminal_input_feed(d, '[', out);
-    EXPECT_EQ(terminal_input_waiting(d), InputWait::esc_delay) << "a begun sequence waits for the delay too";
+    EXPECT_TRUE(terminal_input_pending(d)) << "a begun sequence waits for the delay too";
     terminal_input_feed(d, 'B', out);
     EXPECT_EQ(out, (std::vector<InputEvent>{X(scans::DOWN)}));
-    EXPECT_EQ(terminal_input_waiting(d), InputWait::nothing);
+    EXPECT_FALSE(terminal_input_pending(d));
     terminal_input_feed(d, 0xC3, out);
-    EXPECT_EQ(terminal_input_waiting(d), InputWait::esc_delay);
+    EXPECT_TRUE(terminal_input_pending(d));
     terminal_input_timeout(d, out);
     EXPECT_EQ(out.back(), kUnknown);
-    EXPECT_EQ(terminal_input_waiting(d), InputWait::nothing);
+    EXPECT_FALSE(terminal_input_pending(d));
 }
 
 }  // namespace
