@@ -184,8 +184,8 @@ constexpr std::array OPTIONS = {
 // The one-letter options of the interactive program (command_line.cpp reads
 // them), in the order of the usage line.
 constexpr std::array SCREEN_OPTIONS = {
-    ScreenOptionRow{"R=n", "screen rows (up to 25)"},
-    ScreenOptionRow{"C=n", "screen columns (up to 80)"},
+    ScreenOptionRow{"R=n", "rows: default terminal, max 25"},
+    ScreenOptionRow{"C=n", "columns: default terminal, max 80"},
     ScreenOptionRow{"B", "black-and-white display"},
     ScreenOptionRow{"N", "no snow guard"},
     ScreenOptionRow{"S=n", "video segment (recorded only)"},

@@ -75,7 +75,7 @@ std::span<const OptionRow> option_rows();
 // the help show it.
 struct ScreenOptionRow {
     std::string_view form;  // "R=n"
-    std::string_view help;  // "screen rows (default 25)"
+    std::string_view help;  // "rows: default terminal, max 25"
 };
 std::span<const ScreenOptionRow> screen_option_rows();
 

@@ -93,7 +93,7 @@ TEST(ProgramOptions, HelpLaysOutTheOptionsInColumns) {
                          "                 [--verbose] [--rhyme]\n"
                          "       versifier --help | -h | --version | -V\n\n"))
         << help.substr(0, 600);
-    EXPECT_NE(help.find("  R=n   screen rows (up to 25)          C=n   screen columns (up to 80)\n"
+    EXPECT_NE(help.find("  R=n   rows: default terminal, max 25  C=n   columns: default terminal, max 80\n"
                         "  B     black-and-white display         N     no snow guard\n"
                         "  S=n   video segment (recorded only)   O=n   video offset (recorded only)\n"
                         "  --words DIR   read the word files from DIR, and list DIR in \"Other Files\"\n"
