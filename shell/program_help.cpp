@@ -133,8 +133,8 @@ Word check
 )" + option_lines(HelpSection::check, 25) + R"(
 Exit status: 0 after Esc in the main menu; 1 after Quit, when a word file
 cannot be opened or none is found, or an output cannot be written; 2 for a
-usage error, a bad DIR or no terminal, or a verse option in a build without
-espeak-ng.
+usage error, a bad DIR, a --dictionary PATH that cannot be loaded, no terminal
+or one smaller than 80 x 24, or a verse option in a build without espeak-ng.
 
 The manual page: man 6 versifier.
 )";

@@ -31,8 +31,8 @@ struct CommandLine {
     std::string dictionary;                        // --dictionary PATH (the default one unless given)
     bool dictionary_named = false;                 // --dictionary was given
     bool verbose = false;                          // --verbose
-    // What the lines must be (--rhyme SCHEME, --syllables RANGE; interactive
-    // and --print): nothing asked when neither is given.
+    // What the lines must be (--rhyme SCHEME, --syllables LIST, --metre FOOT,
+    // --form NAME; interactive and --print): nothing asked when none is given.
     VerseConditions verse;
     // --form, --rhyme, --syllables and --metre as given, which make `verse`.
     VerseAsked verse_asked;
