@@ -45,7 +45,7 @@ std::string option_lines(HelpSection section, std::size_t column) {
             line.clear();
         }
         line.resize(column, ' ');
-        for (const char c : row.help) {
+        for (const char c : option_help(row)) {
             if (c != '\n') {
                 line.push_back(c);
                 continue;

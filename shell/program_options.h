@@ -68,6 +68,10 @@ struct OptionRow {
     std::string_view help = {};               // what --help says of it; a line break where it goes on
 };
 
+// What --help says of a row: its help with the constants it names filled in
+// ("{max_lines}": MAX_BATCH_LINES; "{dictionary}": DEFAULT_DICTIONARY).
+std::string option_help(const OptionRow& row);
+
 // Every long option, in the order of the usage lines.
 std::span<const OptionRow> option_rows();
 
