@@ -67,7 +67,6 @@ std::string take_output_file(CommandLine& line, std::string_view value) {
 std::string take_dictionary(CommandLine& line, std::string_view value) {
     if (value.empty()) return "--dictionary needs a path";
     line.dictionary = std::string(value);
-    line.dictionary_named = true;
     return {};
 }
 
@@ -401,7 +400,6 @@ std::optional<CommandLine> parse_command_line(std::span<const std::string_view> 
     if (!choice) return std::nullopt;
     CommandLine line;
     line.mode = choice->mode;
-    line.dictionary = std::string(DEFAULT_DICTIONARY);
     std::vector<const OptionRow*> seen;
     for (std::size_t k = 0; k < args.size(); ++k) {
         if (std::string fault = take_argument(line, *choice, args, k, seen); !fault.empty()) {

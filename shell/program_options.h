@@ -28,8 +28,7 @@ struct CommandLine {
     int64_t lines = 0;                             // --print N
     std::optional<unsigned> seed;                  // --seed S; none: seeded from the clock
     BatchFormat format = BatchFormat::whole_lines;  // --as-saved
-    std::string dictionary;                        // --dictionary PATH (the default one unless given)
-    bool dictionary_named = false;                 // --dictionary was given
+    std::optional<std::string> dictionary;         // --dictionary PATH; none: DEFAULT_DICTIONARY
     bool verbose = false;                          // --verbose
     // What the lines must be (--rhyme SCHEME, --syllables LIST, --metre FOOT,
     // --form NAME; interactive and --print): nothing asked when none is given.

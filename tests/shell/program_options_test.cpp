@@ -69,8 +69,9 @@ TEST(ProgramOptions, EachRowAppearsInTheUsageOfItsModesAndInTheHelp) {
         EXPECT_NE(help.find(shown_option(row)), std::string::npos);
         if (row.section != HelpSection::none) {
             // The first line of its help stands beside it.
-            const std::string_view first = row.help.substr(0, row.help.find('\n'));
-            EXPECT_NE(help.find(std::string(first)), std::string::npos) << first;
+            const std::string text = option_help(row);
+            const std::string first = text.substr(0, text.find('\n'));
+            EXPECT_NE(help.find(first), std::string::npos) << first;
         }
     }
     for (const ScreenOptionRow& row : screen_option_rows()) {
