@@ -7,18 +7,6 @@
 
 namespace {
 
-void append_escape(std::string& out, uint8_t byte) {
-    if (byte == 0x1B) {
-        out += "\\e";
-        return;
-    }
-    constexpr std::array<char, 16> digits = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                             '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-    out += "\\x";
-    out.push_back(digits[byte >> 4]);
-    out.push_back(digits[byte & 0x0F]);
-}
-
 bool is_control(char32_t code) {
     return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
@@ -30,7 +18,7 @@ bool escape_into(std::string& out, std::string_view text, std::size_t most) {
         if (shown == most) return true;
         const Utf8Char c = utf8_decode(text, at);
         if (!c.valid || is_control(c.code)) {
-            for (std::size_t k = 0; k < c.length; ++k) append_escape(out, static_cast<uint8_t>(text[at + k]));
+            for (std::size_t k = 0; k < c.length; ++k) out += echoed_byte(static_cast<uint8_t>(text[at + k]));
         } else {
             out.append(text.substr(at, c.length));
         }
@@ -40,6 +28,13 @@ bool escape_into(std::string& out, std::string_view text, std::size_t most) {
 }
 
 }  // namespace
+
+std::string echoed_byte(uint8_t byte) {
+    if (byte == 0x1B) return "\\e";
+    constexpr std::array<char, 16> digits = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                             '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+    return {'\\', 'x', digits[byte >> 4], digits[byte & 0x0F]};
+}
 
 std::string echoed_name(std::string_view name) {
     std::string out;

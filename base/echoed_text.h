@@ -5,11 +5,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 // The characters of a value a message shows before it cuts the rest.
 inline constexpr std::size_t ECHOED_VALUE_CHARS = 60;
+
+// One byte as an escape: "\e" for ESC, "\xNN" (lower-case hex) for any other.
+std::string echoed_byte(uint8_t byte);
 
 // A name (a file, a folder) as a message shows it: whole, each control byte
 // (below 0x20, 0x7F, the C1 controls U+0080 to U+009F) and each byte that

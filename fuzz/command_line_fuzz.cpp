@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     cols = std::min(std::max(cols, 3), 200);
     rows = std::min(std::max(rows, 3), 32767 / cols);
 
-    apply_options(tk, args);
+    apply_options(tk, read_screen_options(args));
     const ScreenConfig& cfg = tk.cfg;
     check(cfg.screen_cols >= 3 && cfg.screen_cols <= MAX_SCREEN_COLS, "columns out of 3..200");
     check(cfg.screen_rows >= 3 && cfg.screen_rows * cfg.screen_cols <= 32767, "rows out of range");

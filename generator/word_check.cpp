@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "base/ascii_case.h"
+#include "base/counted.h"
 #include "base/cp437.h"
+#include "base/echoed_text.h"
 #include "generator/inflection.h"
 #include "vocab/vocabulary.h"
 #include "vocab/word_file_reader.h"
@@ -145,20 +147,6 @@ bool is_control_byte(unsigned char byte) {
     return (byte >= 0x01 && byte < 0x20) || byte == 0x7f;
 }
 
-constexpr unsigned char ESCAPE_BYTE = 0x1b;
-
-// "\e" for the escape byte, "\x07" for the others.
-std::string escaped_byte(unsigned char byte) {
-    if (byte == ESCAPE_BYTE) return "\\e";
-    std::array<char, 5> hex{};
-    std::snprintf(hex.data(), hex.size(), "\\x%02x", byte);
-    return hex.data();
-}
-
-std::string count_of(std::size_t n, std::string_view one, std::string_view many) {
-    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-
 // --- One file's findings --------------------------------------------------
 
 struct FileReport {
@@ -231,15 +219,15 @@ RestOfFile read_rest(WordStream& stream) {
 // The words the loader left, the bytes after a byte 26.
 void check_rest(WordStream& stream, const RestOfFile& rest, FileReport& out) {
     if (rest.ignored > 0) {
-        out.finding(rest.first_ignored_line, count_of(rest.ignored, "word", "words") + " past the " +
-                                                 std::to_string(MAX_LOADED_WORDS) +
-                                                 (rest.ignored == 1 ? "th is ignored" : "th are ignored"));
+        out.finding(rest.first_ignored_line,
+                    counted(static_cast<long long>(rest.ignored), "word", "words") + " past the " +
+                        std::to_string(MAX_LOADED_WORDS) + (rest.ignored == 1 ? "th is ignored" : "th are ignored"));
     }
     if (stream.end_mark && stream.file != nullptr) {
         std::size_t after = 0;
         while (std::fgetc(stream.file) != EOF) ++after;
         if (after > 0) {
-            out.finding(stream.end_mark_line, count_of(after, "byte", "bytes") +
+            out.finding(stream.end_mark_line, counted(static_cast<long long>(after), "byte", "bytes") +
                                                   " after the end-of-file mark (byte 26) " +
                                                   (after == 1 ? "is ignored" : "are ignored"));
         }
@@ -290,7 +278,7 @@ void check_control_bytes(const Category& cat, std::span<const StoredWordPlace> p
             const auto byte = static_cast<unsigned char>(c);
             if (!is_control_byte(byte) || named.find(c) != std::string::npos) continue;
             named.push_back(c);
-            out.finding(places[k].line, quoted_word(word) + " holds the control byte " + escaped_byte(byte) +
+            out.finding(places[k].line, quoted_word(word) + " holds the control byte " + echoed_byte(byte) +
                                             ", shown as " + quoted_text(cp437_to_utf8(std::string_view(&c, 1))));
         }
     }
@@ -410,7 +398,7 @@ std::string quoted_text(std::string_view utf8) {
             text += '\\';
             text += c;
         } else if (byte == 0 || is_control_byte(byte)) {
-            text += escaped_byte(byte);
+            text += echoed_byte(byte);
         } else {
             text += c;
         }
@@ -461,7 +449,6 @@ WordCheckReport check_word_files(const WordCheckOptions& options) {
 }
 
 std::string word_check_summary(const WordCheckReport& report) {
-    return count_of(static_cast<std::size_t>(report.files), "file", "files") + ", " +
-           count_of(static_cast<std::size_t>(report.words), "word", "words") + ", " +
-           count_of(static_cast<std::size_t>(report.findings), "finding", "findings");
+    return counted(report.files, "file", "files") + ", " + counted(report.words, "word", "words") + ", " +
+           counted(report.findings, "finding", "findings");
 }

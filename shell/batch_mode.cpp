@@ -137,11 +137,10 @@ void put_verse_line(BatchOutput& out, VerseBatch& verse, CompositionState& state
 
 // Whether an empty line follows line i, which is not the last: where a
 // stanza ends (whole lines only; saving keeps one piece after another).
+// Stanzas come with a poem's length: the places of one pass through the scheme.
 bool stanza_ends_after(const VerseConditions& verse, int64_t i, BatchFormat format) {
-    if (format != BatchFormat::whole_lines || verse.stanza_ends.empty()) return false;
-    const auto places = static_cast<int64_t>(verse.scheme ? verse.scheme->letters.size() : verse.line_syllables.size());
-    if (places == 0) return false;
-    const auto place = static_cast<std::size_t>(i % places);
+    if (format != BatchFormat::whole_lines || verse.stanza_ends.empty() || verse.poem_lines == 0) return false;
+    const auto place = static_cast<std::size_t>(i % verse.poem_lines);
     return std::find(verse.stanza_ends.begin(), verse.stanza_ends.end(), place) != verse.stanza_ends.end();
 }
 

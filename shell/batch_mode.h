@@ -23,8 +23,8 @@ struct BatchOptions {
     std::optional<unsigned> seed;  // none: seeded from the clock
     std::string word_folder;       // "" for the current directory
     BatchFormat format = BatchFormat::whole_lines;
-    // --rhyme and --syllables: what every line must be; used only with a
-    // pronouncer (which the caller keeps alive for the run).
+    // --rhyme, --syllables, --metre and --form: what every line must be; used
+    // only with a pronouncer (which the caller keeps alive for the run).
     VerseConditions verse;
     Pronouncer* pronouncer = nullptr;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -12,13 +13,20 @@
 // no digits give 0).
 int16_t option_number(std::string_view arg);
 
-// Applies the options to the screen settings, in order: S and O are collected
-// and recorded once all are read; R, C and N change their settings at once and
-// B switches the display to mode 2 at once. A number of 0 or less leaves R or C
-// alone; after the last option the columns are kept to 3..200 and the rows to
-// 3..(32767 / columns), so the screen always fits the cell memory.
-void apply_options(Toolkit& tk, std::span<const std::string_view> args);
+// What the options ask for, read in order: for each of S, O, R and C the last
+// number that counts (S and O: not 0; R and C: above 0); B and N once given.
+struct ScreenOptions {
+    std::optional<int16_t> rows;      // R
+    std::optional<int16_t> cols;      // C
+    std::optional<uint16_t> segment;  // S
+    std::optional<uint16_t> offset;   // O
+    bool black_and_white = false;     // B
+    bool no_snow_guard = false;       // N
+};
+ScreenOptions read_screen_options(std::span<const std::string_view> args);
 
-// Whether the options set the screen's rows or columns (an R or C with a
-// number above 0).
-bool options_set_screen_size(std::span<const std::string_view> args);
+// Applies the options to the screen settings: the rows and columns asked for,
+// display mode 2 for B, no snow check for N, the video segment and offset; then
+// the columns are kept to 3..200 and the rows to 3..(32767 / columns), so the
+// screen always fits the cell memory.
+void apply_options(Toolkit& tk, const ScreenOptions& options);

@@ -21,6 +21,7 @@
 #include "shell/program_options.h"
 #include "shell/verse_options.h"
 #include "shell/word_folder_search.h"
+#include "vocab/spell_dictionary.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ int run_mode(const CommandLine& line) {
                                .pronouncer = pronouncer.get()});
         case ProgramMode::check_words:
             return check_words_main({.words_dir = *line.word_folder,
-                                     .dictionary = line.dictionary,
-                                     .dictionary_named = line.dictionary_named,
+                                     .dictionary = line.dictionary.value_or(std::string(DEFAULT_DICTIONARY)),
+                                     .dictionary_named = line.dictionary.has_value(),
                                      .verbose = line.verbose,
                                      .pronouncer = pronouncer.get()});
         default:

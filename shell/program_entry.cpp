@@ -28,13 +28,14 @@ void program_start(Session& session, std::span<const std::string_view> args) {
     Toolkit& tk = session.tk;
     video_start(tk);
     video_query_buffer(tk);
-    if (!options_set_screen_size(args)) {
+    const ScreenOptions options = read_screen_options(args);
+    if (!options.rows && !options.cols) {
         const DisplaySize display = platform_display_size(*tk.platform);
         if (display.rows < SMALLEST_SCREEN.rows || display.cols < SMALLEST_SCREEN.cols)
             program_exit(STATUS_NO_TERMINAL, {}, ExitCause::other, display_too_small_message(display));
         video_fit_display(tk.cfg, display);
     }
-    apply_options(tk, args);
+    apply_options(tk, options);
     win_init_base(tk);
     win_load_view(tk);
 }

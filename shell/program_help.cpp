@@ -36,7 +36,7 @@ std::string option_lines(HelpSection section, std::size_t column) {
             line.clear();
         }
         line.resize(column, ' ');
-        for (const char c : row.help) {
+        for (const char c : option_help(row)) {
             if (c != '\n') {
                 line.push_back(c);
                 continue;
@@ -124,8 +124,8 @@ Word check
 )" + option_lines(HelpSection::check, 25) + R"(
 Exit status: 0 after Esc in the main menu; 1 after Quit, when a word file
 cannot be opened or none is found, or an output cannot be written; 2 for a
-usage error, a bad DIR or no terminal, or a verse option in a build without
-espeak-ng.
+usage error, a bad DIR, a --dictionary PATH that cannot be loaded, no terminal
+or one smaller than 80 x 24, or a verse option in a build without espeak-ng.
 
 The manual page: man 6 versifier.
 )";

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "base/echoed_text.h"
 #include "shell/batch_mode.h"
@@ -66,7 +67,6 @@ std::string take_output_file(CommandLine& line, std::string_view value) {
 std::string take_dictionary(CommandLine& line, std::string_view value) {
     if (value.empty()) return "--dictionary needs a path";
     line.dictionary = std::string(value);
-    line.dictionary_named = true;
     return {};
 }
 
@@ -127,7 +127,7 @@ constexpr std::array OPTIONS = {
               .handle = take_nothing},
     OptionRow{.name = "--print", .value_name = "a line count", .value_shown = "N", .modes = PRINT,
               .selects = ProgramMode::print, .handle = take_lines, .section = HelpSection::batch,
-              .help = "writes N lines (1 to 10000000) to standard output and exits"},
+              .help = "writes N lines (1 to {max_lines}) to standard output and exits"},
     OptionRow{.name = "--check-words", .modes = CHECK, .selects = ProgramMode::check_words,
               .handle = take_nothing, .section = HelpSection::check,
               .help = "reads the word files as the program does and reports,\n"
@@ -153,7 +153,7 @@ constexpr std::array OPTIONS = {
               .help = "writes them as saving does (long lines in two or three pieces)"},
     OptionRow{.name = "--dictionary", .value_name = "a path", .value_shown = "PATH", .modes = CHECK,
               .handle = take_dictionary, .section = HelpSection::check,
-              .help = "a Hunspell .dic file (its .aff beside it) in place of\n/usr/share/hunspell/en_US.dic"},
+              .help = "a Hunspell .dic file (its .aff beside it) in place of\n{dictionary}"},
     OptionRow{.name = "--verbose", .modes = CHECK, .handle = take_verbose, .section = HelpSection::check,
               .help = "also names the words the dictionary does not know"},
     OptionRow{.name = "--form", .value_name = "a form", .value_shown = "NAME", .modes = INTERACTIVE | PRINT,
@@ -184,8 +184,8 @@ constexpr std::array OPTIONS = {
 // The one-letter options of the interactive program (command_line.cpp reads
 // them), in the order of the usage line.
 constexpr std::array SCREEN_OPTIONS = {
-    ScreenOptionRow{"R=n", "screen rows (up to 25)"},
-    ScreenOptionRow{"C=n", "screen columns (up to 80)"},
+    ScreenOptionRow{"R=n", "rows: default terminal, max 25"},
+    ScreenOptionRow{"C=n", "columns: default terminal, max 80"},
     ScreenOptionRow{"B", "black-and-white display"},
     ScreenOptionRow{"N", "no snow guard"},
     ScreenOptionRow{"S=n", "video segment (recorded only)"},
@@ -319,6 +319,18 @@ std::span<const OptionRow> option_rows() { return OPTIONS; }
 
 std::span<const ScreenOptionRow> screen_option_rows() { return SCREEN_OPTIONS; }
 
+std::string option_help(const OptionRow& row) {
+    const std::array<std::pair<std::string_view, std::string>, 2> constants = {{
+        {"{max_lines}", std::to_string(MAX_BATCH_LINES)},
+        {"{dictionary}", std::string(DEFAULT_DICTIONARY)},
+    }};
+    std::string help(row.help);
+    for (const auto& [name, value] : constants) {
+        if (const std::size_t at = help.find(name); at != std::string::npos) help.replace(at, name.size(), value);
+    }
+    return help;
+}
+
 std::string shown_option(const OptionRow& row) {
     return row.value_shown.empty() ? std::string(row.name) : std::string(row.name) + " " + std::string(row.value_shown);
 }
@@ -388,7 +400,6 @@ std::optional<CommandLine> parse_command_line(std::span<const std::string_view> 
     if (!choice) return std::nullopt;
     CommandLine line;
     line.mode = choice->mode;
-    line.dictionary = std::string(DEFAULT_DICTIONARY);
     std::vector<const OptionRow*> seen;
     for (std::size_t k = 0; k < args.size(); ++k) {
         if (std::string fault = take_argument(line, *choice, args, k, seen); !fault.empty()) {

@@ -28,11 +28,10 @@ struct CommandLine {
     int64_t lines = 0;                             // --print N
     std::optional<unsigned> seed;                  // --seed S; none: seeded from the clock
     BatchFormat format = BatchFormat::whole_lines;  // --as-saved
-    std::string dictionary;                        // --dictionary PATH (the default one unless given)
-    bool dictionary_named = false;                 // --dictionary was given
+    std::optional<std::string> dictionary;         // --dictionary PATH; none: DEFAULT_DICTIONARY
     bool verbose = false;                          // --verbose
-    // What the lines must be (--rhyme SCHEME, --syllables RANGE; interactive
-    // and --print): nothing asked when neither is given.
+    // What the lines must be (--rhyme SCHEME, --syllables LIST, --metre FOOT,
+    // --form NAME; interactive and --print): nothing asked when none is given.
     VerseConditions verse;
     // --form, --rhyme, --syllables and --metre as given, which make `verse`.
     VerseAsked verse_asked;
@@ -68,6 +67,10 @@ struct OptionRow {
     std::string_view help = {};               // what --help says of it; a line break where it goes on
 };
 
+// What --help says of a row: its help with the constants it names filled in
+// ("{max_lines}": MAX_BATCH_LINES; "{dictionary}": DEFAULT_DICTIONARY).
+std::string option_help(const OptionRow& row);
+
 // Every long option, in the order of the usage lines.
 std::span<const OptionRow> option_rows();
 
@@ -75,7 +78,7 @@ std::span<const OptionRow> option_rows();
 // the help show it.
 struct ScreenOptionRow {
     std::string_view form;  // "R=n"
-    std::string_view help;  // "screen rows (default 25)"
+    std::string_view help;  // "rows: default terminal, max 25"
 };
 std::span<const ScreenOptionRow> screen_option_rows();
 

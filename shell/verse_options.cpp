@@ -1,5 +1,6 @@
-// The refusal of --rhyme and --syllables without espeak-ng and the loading of
-// the program's pronouncer.
+// The refusal of the verse options (--rhyme, --syllables, --metre, --form) and
+// of --check-words --rhyme without espeak-ng, and the loading of the program's
+// pronouncer.
 #include "shell/verse_options.h"
 
 bool asks_for_verse(const CommandLine& line) {

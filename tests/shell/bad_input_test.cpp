@@ -48,7 +48,7 @@ TEST(BadInput, OptionsThatAreUnknownMalformedOrOutOfRange) {
     };
     for (const Case& c : cases) {
         TestScreen s;
-        apply_options(s.tk, c.args);
+        apply_options(s.tk, read_screen_options(c.args));
         std::string what;
         for (std::string_view a : c.args) what.append("[").append(a).append("]");
         EXPECT_EQ(s.tk.cfg.screen_rows, c.rows) << what;

@@ -459,7 +459,7 @@ TEST(CheckWords, OnlyTheOptionAsksForIt) {
     ASSERT_TRUE(options.has_value()) << problem;
     EXPECT_EQ(options->mode, ProgramMode::check_words);
     EXPECT_EQ(options->word_folder, x.path.string());
-    EXPECT_EQ(options->dictionary, DEFAULT_DICTIONARY);
+    EXPECT_EQ(options->dictionary, std::nullopt);  // the default one
     EXPECT_FALSE(options->verbose);
     EXPECT_FALSE(parse_command_line(batch, problem).has_value());
     EXPECT_EQ(problem, "unknown option '--check-word'; " + usage_line(ProgramMode::print));

@@ -69,8 +69,9 @@ TEST(ProgramOptions, EachRowAppearsInTheUsageOfItsModesAndInTheHelp) {
         EXPECT_NE(help.find(shown_option(row)), std::string::npos);
         if (row.section != HelpSection::none) {
             // The first line of its help stands beside it.
-            const std::string_view first = row.help.substr(0, row.help.find('\n'));
-            EXPECT_NE(help.find(std::string(first)), std::string::npos) << first;
+            const std::string text = option_help(row);
+            const std::string first = text.substr(0, text.find('\n'));
+            EXPECT_NE(help.find(first), std::string::npos) << first;
         }
     }
     for (const ScreenOptionRow& row : screen_option_rows()) {
@@ -93,7 +94,7 @@ TEST(ProgramOptions, HelpLaysOutTheOptionsInColumns) {
                          "                 [--verbose] [--rhyme]\n"
                          "       versifier --help | -h | --version | -V\n\n"))
         << help.substr(0, 600);
-    EXPECT_NE(help.find("  R=n   screen rows (up to 25)          C=n   screen columns (up to 80)\n"
+    EXPECT_NE(help.find("  R=n   rows: default terminal, max 25  C=n   columns: default terminal, max 80\n"
                         "  B     black-and-white display         N     no snow guard\n"
                         "  S=n   video segment (recorded only)   O=n   video offset (recorded only)\n"
                         "  --words DIR   read the word files from DIR, and list DIR in \"Other Files\"\n"

@@ -14,7 +14,6 @@
 #include "shell/program_options.h"
 #include "shell/word_folder_search.h"
 #include "support/category_names.h"
-#include "vocab/spell_dictionary.h"
 #include "vocab/word_file_reader.h"
 
 namespace fs = std::filesystem;
@@ -270,7 +269,7 @@ TEST(ProgramOptions, ModesAndTheirOptions) {
     EXPECT_TRUE(c->verbose);
     EXPECT_EQ(c->dictionary, "/x/en.dic");
     const std::string_view plain[] = {"--check-words"};
-    EXPECT_EQ(parse_command_line(plain, problem)->dictionary, DEFAULT_DICTIONARY);
+    EXPECT_EQ(parse_command_line(plain, problem)->dictionary, std::nullopt);  // the default one
 }
 
 // Options of two modes, or of another mode, are named together.
