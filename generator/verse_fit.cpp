@@ -530,9 +530,8 @@ struct BestCandidate {
     }
 };
 
-bool also_fits(const LineDemand& demand, std::string_view line, Pronouncer& pronouncer) {
-    if (demand.metre && !line_fits_metre(line, *demand.metre, pronouncer)) return false;
-    return !demand.also || demand.also(line, line_sound(line, pronouncer));
+bool metre_fits(const LineDemand& demand, std::string_view line, Pronouncer& pronouncer) {
+    return !demand.metre || line_fits_metre(line, *demand.metre, pronouncer);
 }
 
 // The places of the foot the candidate's last word may start on for the line
@@ -727,7 +726,7 @@ bool form_fits(VerseRun& run, const EndForm& form, std::optional<int> syllables,
 namespace {
 
 bool asks_nothing(const LineDemand& demand) {
-    return demand.rule == RhymeRule::ANY && !demand.syllables && !demand.metre && !demand.also;
+    return demand.rule == RhymeRule::ANY && !demand.syllables && !demand.metre;
 }
 
 // The candidate's last word's form and the line's syllables, from the
@@ -775,7 +774,7 @@ FitOutcome compose_fitting_line_by_rejection(VerseRun& run, CompositionState& st
         if (!traced) compose_line_into(state, vocab, candidate, i);
         const CandidateSound sound = candidate_sound(run, vocab, state, candidate, traced ? &trace : nullptr, pronouncer);
         const bool rhymes = rule_allows(run.ends, rule, sound.form);
-        if (rhymes && syllables_fit(rule, sound.syllables) && also_fits(demand, candidate.view(), pronouncer)) {
+        if (rhymes && syllables_fit(rule, sound.syllables) && metre_fits(demand, candidate.view(), pronouncer)) {
             line = candidate;  // `line` may be one of the state's poem_lines
             return {true, k};
         }
@@ -897,7 +896,7 @@ FitOutcome compose_fitting_line(VerseRun& run, CompositionState& state, Vocabula
                                choice->carry};
         compose_traced_line(state, vocab, candidate, i, trace, forced);
         generator.next = after;
-        if (!also_fits(demand, candidate.view(), pronouncer)) {
+        if (!metre_fits(demand, candidate.view(), pronouncer)) {
             best.offer({true, 0}, candidate, state.carried);
             continue;
         }
@@ -1091,7 +1090,6 @@ FitOutcome compose_verse_line(VerseRun& run, CompositionState& state, Vocabulary
             run.group_keys[slot].clear();
             run.group_onsets[slot].clear();
             run.group_words[slot].clear();
-            ++run.given_up_sounds;
         }
     }
     if (rhymes) note_kept_line(run, line.view(), pronouncer, i);

@@ -32,7 +32,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,10 +122,6 @@ struct LineDemand {
     std::optional<SyllableRange> syllables;
     // The metre the line's words must fit (see metre.h); none for any.
     std::optional<Metre> metre;
-    // Any further condition on the whole line, tried on a line that meets the
-    // rest (a kept line then is distributed as the composer's lines given all
-    // of the demand); none when empty.
-    std::function<bool(std::string_view line, const LineSound& sound)> also;
 };
 
 struct FitOutcome {
@@ -264,7 +259,6 @@ struct VerseRun {
     int64_t lines = 0;           // lines composed
     int64_t unfitted_lines = 0;  // lines kept unfitted
     int64_t candidates = 0;      // candidates composed for all lines
-    int64_t given_up_sounds = 0; // groups that gave up their sound for a new one
     int64_t off_table_ends = 0;  // candidates ending in a form of no table (none expected)
 };
 
@@ -278,7 +272,7 @@ VerseRun start_verse_run(const VerseConditions& conditions, Vocabulary& vocab, P
 EndForm end_form_of_text(VerseRun& run, std::string_view last_word, Pronouncer& pronouncer);
 
 // Whether a line whose last word has this form and whose words have these
-// syllables meets the demand (`also` apart).
+// syllables meets the demand (the metre of the whole line apart).
 bool form_fits(VerseRun& run, const EndForm& form, std::optional<int> syllables, const LineDemand& demand);
 
 // What line `i` of the run must be, from its place in the scheme.
