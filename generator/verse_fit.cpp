@@ -261,7 +261,7 @@ EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& voc
         for (EndForm& form : ends.forms) form.reachable = form.reachable && ends_metred_line(form, conditions.syllables, *conditions.metre);
     }
     count_partners(ends, conditions.syllables);
-    count_bases(ends, std::max(most_partners(conditions.scheme), static_cast<int>(MAX_SCHEME_LETTERS) - 1));
+    count_bases(ends, most_partners(conditions.scheme));
     return ends;
 }
 
@@ -382,7 +382,7 @@ LineFit line_fit(const EndForms& ends, const LineDemand& demand) {
         }
     } else {
         fit.base = rule.rule == RhymeRule::OPENS_GROUP ? static_cast<std::size_t>(rule.partners) + 1 : 0;
-        fit.base = std::min(fit.base, ends.base_counts.size() - 1);  // no scheme asks for more
+        fit.base = std::min(fit.base, ends.base_counts.size() - 1);  // a demand made by hand may ask for more
         for (std::size_t t = 0; t < ends.tables.size(); ++t) {
             for (const int n : ends.base_counts[fit.base][t]) fit.totals[t] += n;
         }
