@@ -801,13 +801,13 @@ FitOutcome compose_fitting_line(VerseRun& run, CompositionState& state, Vocabula
     LineFit fit = line_fit(run.ends, demand);
     // Each candidate here stands for S of plain rejection: the bound is
     // S times smaller for the same chance of fitting. A metre makes a line
-    // some ten times rarer than its syllables alone, and a form's groups of
-    // three lines and exact counts are rarer too: with either the bound is
-    // the candidates themselves. Nothing the tables hold can fit: a few
-    // candidates for the best one.
+    // some ten times rarer than its syllables alone, and groups of three
+    // lines or more and a range for each line ("5,7,5") are rarer too: with
+    // any of them the bound is the candidates themselves. Nothing the tables
+    // hold can fit: a few candidates for the best one.
     if (fit.scale == 0) {
         max_candidates = std::min(max_candidates, HOPELESS_CANDIDATES);
-    } else if (!demand.metre && run.conditions.form.empty()) {
+    } else if (!demand.metre && run.conditions.line_syllables.empty() && most_partners(run.conditions.scheme) < 2) {
         max_candidates = std::max(std::min(max_candidates, HOPELESS_CANDIDATES), max_candidates / fit.scale);
     }
     RandomState& generator = state.rng.generator;
