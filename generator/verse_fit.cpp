@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/ascii_case.h"
+#include "base/counted.h"
 #include "base/echoed_text.h"
 
 namespace {
@@ -1106,10 +1107,10 @@ bool asks_anything(const VerseConditions& conditions) {
 std::string unfitted_lines_message(const VerseRun& run) {
     if (run.unfitted_lines == 0) return {};
     const bool rhyme = run.conditions.scheme.has_value();
-    const bool scan = run.conditions.syllables.has_value();
+    const bool scan = run.conditions.syllables.has_value() || run.conditions.metre.has_value();
     const std::string_view made = rhyme && scan ? "rhyme and scan" : rhyme ? "rhyme" : "scan";
-    return std::to_string(run.unfitted_lines) + " of " + std::to_string(run.lines) +
-           (run.lines == 1 ? " line" : " lines") + " could not be made to " + std::string(made);
+    return std::to_string(run.unfitted_lines) + " of " + counted(run.lines, "line", "lines") + " could not be made to " +
+           std::string(made);
 }
 
 std::string conditions_title(const VerseConditions& conditions) {

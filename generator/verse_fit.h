@@ -294,6 +294,6 @@ bool asks_anything(const VerseConditions& conditions);
 std::string conditions_title(const VerseConditions& conditions);
 
 // What the run says when some lines could not be fitted: "3 of 400 lines
-// could not be made to rhyme" (to scan, with a syllable range only; to rhyme
-// and scan, with both). "" when every line fitted.
+// could not be made to rhyme" (to scan, with a syllable range or a metre
+// only; to rhyme and scan, with a scheme too). "" when every line fitted.
 std::string unfitted_lines_message(const VerseRun& run);
