@@ -171,7 +171,25 @@ void count_bases(EndForms& ends, int partners) {
     }
 }
 
-std::optional<std::size_t> table_index(const EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot);
+// The table whose forms the slot's word and ending are, and the word's
+// index there; nothing for a word of no table.
+struct TablePlace {
+    std::size_t table = 0;
+    std::size_t word = 0;
+};
+
+std::optional<TablePlace> table_of(const EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot) {
+    if (slot.word == nullptr) return std::nullopt;
+    const EndingAsked asked = ending_asked(slot.ending);
+    for (std::size_t t = 0; t < ends.tables.size(); ++t) {
+        const EndTable& table = ends.tables[t];
+        if (table.request != asked || table.count == 0) continue;
+        const Word* first = &category(vocab, table.category).words[0];
+        if (slot.word >= first && slot.word < first + table.count)
+            return TablePlace{t, static_cast<std::size_t>(slot.word - first)};
+    }
+    return std::nullopt;
+}
 
 // Which forms end lines often enough to be a group's partners: a form whose
 // table ends a share r of the lines, among n forms, ends one line in n / r;
@@ -189,8 +207,8 @@ void mark_reachable(EndForms& ends, const VerseConditions& conditions, const Voc
         LineEndTrace trace;
         if (!compose_traced_line(*sample, copy, line, i, trace)) return;  // picks not plain: every form counts
         if (trace.last_slot < 0) continue;
-        const std::optional<std::size_t> t = table_index(ends, copy, sample->slots[static_cast<std::size_t>(trace.last_slot)]);
-        if (t) ++ends_in[*t];
+        const std::optional<TablePlace> place = table_of(ends, copy, sample->slots[static_cast<std::size_t>(trace.last_slot)]);
+        if (place) ++ends_in[place->table];
     }
     for (std::size_t t = 0; t < ends.tables.size(); ++t) {
         const EndTable& table = ends.tables[t];
@@ -223,9 +241,10 @@ EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& voc
         const Category& cat = category(vocab, entry.category);
         for (std::size_t e = 0; e < ENDINGS_ASKED; ++e) {
             if (!entry.endings[e]) continue;
-            EndTable table{entry.category, static_cast<int>(e), ends.forms.size(), loaded_word_count(cat)};
+            const auto asked = static_cast<EndingAsked>(e);
+            EndTable table{entry.category, asked, ends.forms.size(), loaded_word_count(cat)};
             for (int j = 0; j < table.count; ++j) {
-                const std::string text = inflected(loaded_word(cat, j), static_cast<EndingAsked>(e));
+                const std::string text = inflected(loaded_word(cat, j), asked);
                 EndForm form;
                 form.last_word = ascii_lower_text(last_word_of(text));
                 form.length = static_cast<int>(text.size());
@@ -252,7 +271,7 @@ EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& voc
         ends.forms_of_word[static_cast<std::size_t>(ends.forms[f].word)].push_back(f);
     }
     for (std::size_t c = 0; c < CATEGORY_COUNT; ++c) {
-        std::array<int8_t, 9> unknown;
+        std::array<int8_t, ENDING_TEXTS.size()> unknown;
         unknown.fill(-2);
         ends.word_syllables[c].assign(static_cast<std::size_t>(std::max(loaded_word_count(vocab.categories[c]), 0)), unknown);
     }
@@ -469,33 +488,6 @@ void for_each_allowed(const EndForms& ends, const LineFit& fit, std::size_t t, E
     }
 }
 
-// The table whose forms the slot's word and ending are, and the word's
-// index there; nothing for a word of no table.
-struct TablePlace {
-    std::size_t table = 0;
-    std::size_t word = 0;
-};
-std::optional<std::size_t> table_index(const EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot);
-
-std::optional<TablePlace> table_of(const EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot) {
-    if (slot.word == nullptr) return std::nullopt;
-    const int asked = static_cast<int>(ending_asked(slot.ending));
-    for (std::size_t t = 0; t < ends.tables.size(); ++t) {
-        const EndTable& table = ends.tables[t];
-        if (table.request != asked || table.count == 0) continue;
-        const Word* first = &category(vocab, table.category).words[0];
-        if (slot.word >= first && slot.word < first + table.count)
-            return TablePlace{t, static_cast<std::size_t>(slot.word - first)};
-    }
-    return std::nullopt;
-}
-
-std::optional<std::size_t> table_index(const EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot) {
-    const std::optional<TablePlace> place = table_of(ends, vocab, slot);
-    if (!place) return std::nullopt;
-    return place->table;
-}
-
 // How near a candidate came: one that the rhyme rule allows before one it
 // does not, then the nearer in syllables.
 struct Nearness {
@@ -563,7 +555,7 @@ int placed_syllables(EndForms& ends, const Vocabulary& vocab, const PhraseSlot& 
     const auto c = static_cast<std::size_t>(id);
     const Category& cat = category(vocab, id);
     const std::size_t code = static_cast<std::size_t>(slot.ending);
-    if (slot.word != nullptr && cat.words.size() > 0 && code < 9) {
+    if (slot.word != nullptr && cat.words.size() > 0 && code < ENDING_TEXTS.size()) {
         const Word* first = &cat.words[0];
         const std::ptrdiff_t j = slot.word - first;
         auto& memory = ends.word_syllables[c];

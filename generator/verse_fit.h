@@ -38,6 +38,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "generator/inflection.h"
 #include "generator/line_endings.h"
 #include "generator/line_patterns.h"
 #include "generator/metre.h"
@@ -203,7 +204,7 @@ struct EndForm {
 // The forms of one category's loaded words with one ending, by word index.
 struct EndTable {
     CategoryId category = CategoryId::NOUNS;
-    int request = 0;  // the ending asked for: bare, "s", "ed", "ing", "'s"
+    EndingAsked request = EndingAsked::BARE;  // bare, "s", "ed", "ing", "'s"
     std::size_t first = 0;  // index of word 0's form in EndForms::forms
     int count = 0;
 };
@@ -220,7 +221,7 @@ struct EndForms {
     // By category, word and ending code, the syllables of each word as the
     // composer places it, worked out when first asked for (-2 before; -1:
     // not known).
-    std::array<std::vector<std::array<int8_t, 9>>, CATEGORY_COUNT> word_syllables;
+    std::array<std::vector<std::array<int8_t, ENDING_TEXTS.size()>>, CATEGORY_COUNT> word_syllables;
     // By base and table, the counts of the table's forms by syllables (the
     // last entry: not known): base 0 holds every form, base p + 1 the forms
     // that can open a group with p partners.
