@@ -48,30 +48,17 @@ std::string_view last_word_of(std::string_view line) {
     return word_core(line.substr(start, end + 1 - start));
 }
 
-int words_in(std::string_view text) {
-    int n = 0;
-    for_each_word(text, [&](std::string_view) { ++n; });
-    return n;
-}
-
-// The syllables of the line's words but its last `skip` ones; nothing when one
-// of them is not known.
-std::optional<int> syllables_before_last(std::string_view line, int skip, Pronouncer& pronouncer) {
+// The syllables of the line's words; nothing when one of them is not known.
+std::optional<int> line_syllables(std::string_view line, Pronouncer& pronouncer) {
     int total = 0;
-    int count = words_in(line) - skip;
     bool known = true;
     for_each_word(line, [&](std::string_view word) {
-        if (count-- <= 0) return;
         const Pronunciation& p = pronouncer.form(word);
         known = known && p.known;
         total += p.syllables;
     });
     if (!known) return std::nullopt;
     return total;
-}
-
-std::optional<int> line_syllables(std::string_view line, Pronouncer& pronouncer) {
-    return syllables_before_last(line, 0, pronouncer);
 }
 
 int id_of(const std::unordered_map<std::string, int>& ids, const std::string& name) {
@@ -124,21 +111,27 @@ bool can_end_in_range(const std::optional<SyllableRange>& range, int syllables) 
     return syllables >= 0 && syllables + MIN_REST_SYLLABLES <= range->high;
 }
 
-// The partners of every form: other vocabulary words with a form of its key
-// that fits the range, counted by their onsets, each other than its own.
+// The partners of a form with a key: other vocabulary words with a form of
+// its key that ends lines often enough and fits the range, counted by their
+// onsets, each other than its own; forms `left_out` tells are not counted.
+template <typename LeftOut>
+int partners_of(const EndForms& ends, const EndForm& form, const std::optional<SyllableRange>& range, LeftOut left_out) {
+    std::vector<int> onsets;
+    for (const std::size_t g : ends.forms_of_key[static_cast<std::size_t>(form.key)]) {
+        const EndForm& other = ends.forms[g];
+        if (other.word == form.word || other.last_word == form.last_word || other.onset == form.onset) continue;
+        if (!other.reachable || !can_end_in_range(range, other.syllables) || contains(onsets, other.onset) ||
+            left_out(other))
+            continue;
+        onsets.push_back(other.onset);
+    }
+    return static_cast<int>(onsets.size());
+}
+
+// The partners of every form.
 void count_partners(EndForms& ends, const std::optional<SyllableRange>& range) {
-    for (const std::vector<std::size_t>& of_key : ends.forms_of_key) {
-        for (const std::size_t f : of_key) {
-            EndForm& form = ends.forms[f];
-            std::vector<int> onsets;
-            for (const std::size_t g : of_key) {
-                const EndForm& other = ends.forms[g];
-                if (other.word == form.word || other.last_word == form.last_word || other.onset == form.onset) continue;
-                if (!other.reachable || !can_end_in_range(range, other.syllables) || contains(onsets, other.onset)) continue;
-                onsets.push_back(other.onset);
-            }
-            form.partners = static_cast<int>(onsets.size());
-        }
+    for (EndForm& form : ends.forms) {
+        if (form.key >= 0) form.partners = partners_of(ends, form, range, [](const EndForm&) { return false; });
     }
 }
 
@@ -339,16 +332,7 @@ bool is_taken(const LineRule& rule, const EndForm& form) {
 // The form's partners without the words taken.
 int partners_left(const EndForms& ends, const LineRule& rule, const EndForm& form) {
     if (!contains(rule.keys_of_taken, form.key)) return form.partners;
-    std::vector<int> onsets;
-    for (const std::size_t g : ends.forms_of_key[static_cast<std::size_t>(form.key)]) {
-        const EndForm& other = ends.forms[g];
-        if (other.word == form.word || other.last_word == form.last_word || other.onset == form.onset) continue;
-        if (is_taken(rule, other) || !other.reachable || !can_end_in_range(rule.syllables, other.syllables) ||
-            contains(onsets, other.onset))
-            continue;
-        onsets.push_back(other.onset);
-    }
-    return static_cast<int>(onsets.size());
+    return partners_of(ends, form, rule.syllables, [&](const EndForm& other) { return is_taken(rule, other); });
 }
 
 // Whether a form may be the last word under the rule, its syllables apart.
@@ -698,15 +682,8 @@ EndForm end_form_of_text(VerseRun& run, std::string_view last_word, Pronouncer& 
         form.key = intern(ends.keys, ends.key_ids, sound.rhyme_key);
         form.onset = intern(ends.onsets, ends.onset_ids, sound.onset);
         if (static_cast<std::size_t>(form.key) >= ends.forms_of_key.size()) ends.forms_of_key.resize(ends.keys.size());
-        std::vector<int> onsets;
-        for (const std::size_t g : ends.forms_of_key[static_cast<std::size_t>(form.key)]) {
-            const EndForm& other = ends.forms[g];
-            if (other.onset == form.onset || contains(onsets, other.onset) || !other.reachable ||
-                !can_end_in_range(run.conditions.syllables, other.syllables))
-                continue;
-            onsets.push_back(other.onset);
-        }
-        form.partners = static_cast<int>(onsets.size());
+        // No loaded word ends in this text: its word and last word are no other form's.
+        form.partners = partners_of(ends, form, run.conditions.syllables, [](const EndForm&) { return false; });
     }
     return form;
 }
