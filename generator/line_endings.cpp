@@ -1,5 +1,5 @@
-// Which words can end a line, read off the line pattern, and the rhyme index
-// of a run built from them.
+// Which words can end a line, read off the line pattern, and which of them
+// rhyme with no other.
 #include "generator/line_endings.h"
 
 #include <algorithm>
@@ -70,64 +70,6 @@ std::vector<LineEnding> line_endings(const Vocabulary& vocab) {
                 if (form.empty() || !seen.emplace(entry.category, word, form).second) continue;
                 out.push_back({entry.category, std::string(word), form});
             }
-        }
-    }
-    return out;
-}
-
-RhymeIndex make_rhyme_index(const Vocabulary& vocab, Pronouncer& pronouncer) {
-    RhymeIndex index;
-    const auto add_once = [](std::vector<std::string>& list, std::string item) {
-        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(std::move(item));
-    };
-    for (const LineEnding& ending : line_endings(vocab)) {
-        const Pronunciation& p = pronouncer.word(ending.form);
-        if (p.rhyme_key.empty()) continue;
-        add_once(index.words_by_key[p.rhyme_key], ascii_lower_text(ending.word));
-        add_once(index.words_of_form[ascii_lower_text(ending.form)], ascii_lower_text(ending.word));
-    }
-    return index;
-}
-
-namespace {
-
-// The vocabulary words a last word is a form of: from the index, or the word
-// itself when it ends no line of the vocabulary.
-std::vector<std::string> source_words(const RhymeIndex& index, std::string_view form) {
-    std::string lower = ascii_lower_text(form);
-    const auto found = index.words_of_form.find(lower);
-    if (found != index.words_of_form.end()) return found->second;
-    return {std::move(lower)};
-}
-
-bool shares_a_word(const std::vector<std::string>& words, const std::vector<std::string>& others) {
-    return std::any_of(words.begin(), words.end(), [&](const std::string& word) {
-        return std::find(others.begin(), others.end(), word) != others.end();
-    });
-}
-
-}  // namespace
-
-int rhyme_partners(const RhymeIndex& index, const std::string& key, std::string_view form) {
-    const auto found = index.words_by_key.find(key);
-    if (found == index.words_by_key.end()) return 0;
-    const std::vector<std::string> own = source_words(index, form);
-    return static_cast<int>(std::count_if(found->second.begin(), found->second.end(), [&](const std::string& word) {
-        return std::find(own.begin(), own.end(), word) == own.end();
-    }));
-}
-
-bool same_word(const RhymeIndex& index, std::string_view a, std::string_view b) {
-    return same_word(a, b) || shares_a_word(source_words(index, a), source_words(index, b));
-}
-
-std::vector<LineEnding> unrhymed_line_endings(const Vocabulary& vocab, Pronouncer& pronouncer) {
-    const RhymeIndex index = make_rhyme_index(vocab, pronouncer);
-    std::vector<LineEnding> out;
-    for (LineEnding& ending : line_endings(vocab)) {
-        const Pronunciation& p = pronouncer.word(ending.form);
-        if (p.rhyme_key.empty() || rhyme_partners(index, p.rhyme_key, ending.form) == 0) {
-            out.push_back(std::move(ending));
         }
     }
     return out;

@@ -1,12 +1,11 @@
 // The words that can end a line of the pattern, and how they rhyme: which
-// line-ending words share a rhyme key, and which rhyme with no other.
+// line-ending words rhyme with no other.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "vocab/pronunciation.h"
@@ -65,33 +64,6 @@ struct LineEnding {
 // words) can end a line, each once, by category in CategoryId order and by
 // word in the category's order.
 std::vector<LineEnding> line_endings(const Vocabulary& vocab);
-
-// The line-ending words of a run's vocabulary by rhyme key, made once for a
-// run. Two line-ending forms are the same word when they are spelt alike or
-// are forms of one vocabulary word ("cats" and "cat's"); a rhyme needs two
-// different words. Words and forms are kept in lower case; forms without a
-// rhyme key (no vowel, or not known) are left out.
-struct RhymeIndex {
-    // By rhyme key, the vocabulary words with a line-ending form of that key.
-    std::unordered_map<std::string, std::vector<std::string>> words_by_key;
-    // By line-ending form, the vocabulary words it is a form of.
-    std::unordered_map<std::string, std::vector<std::string>> words_of_form;
-};
-
-RhymeIndex make_rhyme_index(const Vocabulary& vocab, Pronouncer& pronouncer);
-
-// How many vocabulary words other than those `form` is a form of (or, for a
-// form that ends no line, other than `form` itself) have a line-ending form
-// with the rhyme key `key`.
-int rhyme_partners(const RhymeIndex& index, const std::string& key, std::string_view form);
-
-// Whether two last words of lines are the same word: spelt alike, or forms of
-// one vocabulary word.
-bool same_word(const RhymeIndex& index, std::string_view a, std::string_view b);
-
-// The line endings whose form rhymes with no other line-ending form (or has no
-// rhyme key at all), in the order of line_endings.
-std::vector<LineEnding> unrhymed_line_endings(const Vocabulary& vocab, Pronouncer& pronouncer);
 
 // What --check-words --rhyme tells: by line-ending category, the words none
 // of whose line-ending forms rhymes (true_rhyme) with another word's; and the

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/ascii_case.h"
+#include "base/counted.h"
 #include "base/echoed_text.h"
 
 namespace {
@@ -47,30 +48,17 @@ std::string_view last_word_of(std::string_view line) {
     return word_core(line.substr(start, end + 1 - start));
 }
 
-int words_in(std::string_view text) {
-    int n = 0;
-    for_each_word(text, [&](std::string_view) { ++n; });
-    return n;
-}
-
-// The syllables of the line's words but its last `skip` ones; nothing when one
-// of them is not known.
-std::optional<int> syllables_before_last(std::string_view line, int skip, Pronouncer& pronouncer) {
+// The syllables of the line's words; nothing when one of them is not known.
+std::optional<int> line_syllables(std::string_view line, Pronouncer& pronouncer) {
     int total = 0;
-    int count = words_in(line) - skip;
     bool known = true;
     for_each_word(line, [&](std::string_view word) {
-        if (count-- <= 0) return;
         const Pronunciation& p = pronouncer.form(word);
         known = known && p.known;
         total += p.syllables;
     });
     if (!known) return std::nullopt;
     return total;
-}
-
-std::optional<int> line_syllables(std::string_view line, Pronouncer& pronouncer) {
-    return syllables_before_last(line, 0, pronouncer);
 }
 
 int id_of(const std::unordered_map<std::string, int>& ids, const std::string& name) {
@@ -123,21 +111,27 @@ bool can_end_in_range(const std::optional<SyllableRange>& range, int syllables) 
     return syllables >= 0 && syllables + MIN_REST_SYLLABLES <= range->high;
 }
 
-// The partners of every form: other vocabulary words with a form of its key
-// that fits the range, counted by their onsets, each other than its own.
+// The partners of a form with a key: other vocabulary words with a form of
+// its key that ends lines often enough and fits the range, counted by their
+// onsets, each other than its own; forms `left_out` tells are not counted.
+template <typename LeftOut>
+int partners_of(const EndForms& ends, const EndForm& form, const std::optional<SyllableRange>& range, LeftOut left_out) {
+    std::vector<int> onsets;
+    for (const std::size_t g : ends.forms_of_key[static_cast<std::size_t>(form.key)]) {
+        const EndForm& other = ends.forms[g];
+        if (other.word == form.word || other.last_word == form.last_word || other.onset == form.onset) continue;
+        if (!other.reachable || !can_end_in_range(range, other.syllables) || contains(onsets, other.onset) ||
+            left_out(other))
+            continue;
+        onsets.push_back(other.onset);
+    }
+    return static_cast<int>(onsets.size());
+}
+
+// The partners of every form.
 void count_partners(EndForms& ends, const std::optional<SyllableRange>& range) {
-    for (const std::vector<std::size_t>& of_key : ends.forms_of_key) {
-        for (const std::size_t f : of_key) {
-            EndForm& form = ends.forms[f];
-            std::vector<int> onsets;
-            for (const std::size_t g : of_key) {
-                const EndForm& other = ends.forms[g];
-                if (other.word == form.word || other.last_word == form.last_word || other.onset == form.onset) continue;
-                if (!other.reachable || !can_end_in_range(range, other.syllables) || contains(onsets, other.onset)) continue;
-                onsets.push_back(other.onset);
-            }
-            form.partners = static_cast<int>(onsets.size());
-        }
+    for (EndForm& form : ends.forms) {
+        if (form.key >= 0) form.partners = partners_of(ends, form, range, [](const EndForm&) { return false; });
     }
 }
 
@@ -170,7 +164,25 @@ void count_bases(EndForms& ends, int partners) {
     }
 }
 
-std::optional<std::size_t> table_index(const EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot);
+// The table whose forms the slot's word and ending are, and the word's
+// index there; nothing for a word of no table.
+struct TablePlace {
+    std::size_t table = 0;
+    std::size_t word = 0;
+};
+
+std::optional<TablePlace> table_of(const EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot) {
+    if (slot.word == nullptr) return std::nullopt;
+    const EndingAsked asked = ending_asked(slot.ending);
+    for (std::size_t t = 0; t < ends.tables.size(); ++t) {
+        const EndTable& table = ends.tables[t];
+        if (table.request != asked || table.count == 0) continue;
+        const Word* first = &category(vocab, table.category).words[0];
+        if (slot.word >= first && slot.word < first + table.count)
+            return TablePlace{t, static_cast<std::size_t>(slot.word - first)};
+    }
+    return std::nullopt;
+}
 
 // Which forms end lines often enough to be a group's partners: a form whose
 // table ends a share r of the lines, among n forms, ends one line in n / r;
@@ -188,8 +200,8 @@ void mark_reachable(EndForms& ends, const VerseConditions& conditions, const Voc
         LineEndTrace trace;
         if (!compose_traced_line(*sample, copy, line, i, trace)) return;  // picks not plain: every form counts
         if (trace.last_slot < 0) continue;
-        const std::optional<std::size_t> t = table_index(ends, copy, sample->slots[static_cast<std::size_t>(trace.last_slot)]);
-        if (t) ++ends_in[*t];
+        const std::optional<TablePlace> place = table_of(ends, copy, sample->slots[static_cast<std::size_t>(trace.last_slot)]);
+        if (place) ++ends_in[place->table];
     }
     for (std::size_t t = 0; t < ends.tables.size(); ++t) {
         const EndTable& table = ends.tables[t];
@@ -222,9 +234,10 @@ EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& voc
         const Category& cat = category(vocab, entry.category);
         for (std::size_t e = 0; e < ENDINGS_ASKED; ++e) {
             if (!entry.endings[e]) continue;
-            EndTable table{entry.category, static_cast<int>(e), ends.forms.size(), loaded_word_count(cat)};
+            const auto asked = static_cast<EndingAsked>(e);
+            EndTable table{entry.category, asked, ends.forms.size(), loaded_word_count(cat)};
             for (int j = 0; j < table.count; ++j) {
-                const std::string text = inflected(loaded_word(cat, j), static_cast<EndingAsked>(e));
+                const std::string text = inflected(loaded_word(cat, j), asked);
                 EndForm form;
                 form.last_word = ascii_lower_text(last_word_of(text));
                 form.length = static_cast<int>(text.size());
@@ -251,7 +264,7 @@ EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& voc
         ends.forms_of_word[static_cast<std::size_t>(ends.forms[f].word)].push_back(f);
     }
     for (std::size_t c = 0; c < CATEGORY_COUNT; ++c) {
-        std::array<int8_t, 9> unknown;
+        std::array<int8_t, ENDING_TEXTS.size()> unknown;
         unknown.fill(-2);
         ends.word_syllables[c].assign(static_cast<std::size_t>(std::max(loaded_word_count(vocab.categories[c]), 0)), unknown);
     }
@@ -261,7 +274,7 @@ EndForms make_end_forms(const VerseConditions& conditions, const Vocabulary& voc
         for (EndForm& form : ends.forms) form.reachable = form.reachable && ends_metred_line(form, conditions.syllables, *conditions.metre);
     }
     count_partners(ends, conditions.syllables);
-    count_bases(ends, std::max(most_partners(conditions.scheme), static_cast<int>(MAX_SCHEME_LETTERS) - 1));
+    count_bases(ends, most_partners(conditions.scheme));
     return ends;
 }
 
@@ -319,16 +332,7 @@ bool is_taken(const LineRule& rule, const EndForm& form) {
 // The form's partners without the words taken.
 int partners_left(const EndForms& ends, const LineRule& rule, const EndForm& form) {
     if (!contains(rule.keys_of_taken, form.key)) return form.partners;
-    std::vector<int> onsets;
-    for (const std::size_t g : ends.forms_of_key[static_cast<std::size_t>(form.key)]) {
-        const EndForm& other = ends.forms[g];
-        if (other.word == form.word || other.last_word == form.last_word || other.onset == form.onset) continue;
-        if (is_taken(rule, other) || !other.reachable || !can_end_in_range(rule.syllables, other.syllables) ||
-            contains(onsets, other.onset))
-            continue;
-        onsets.push_back(other.onset);
-    }
-    return static_cast<int>(onsets.size());
+    return partners_of(ends, form, rule.syllables, [&](const EndForm& other) { return is_taken(rule, other); });
 }
 
 // Whether a form may be the last word under the rule, its syllables apart.
@@ -382,7 +386,7 @@ LineFit line_fit(const EndForms& ends, const LineDemand& demand) {
         }
     } else {
         fit.base = rule.rule == RhymeRule::OPENS_GROUP ? static_cast<std::size_t>(rule.partners) + 1 : 0;
-        fit.base = std::min(fit.base, ends.base_counts.size() - 1);  // no scheme asks for more
+        fit.base = std::min(fit.base, ends.base_counts.size() - 1);  // a demand made by hand may ask for more
         for (std::size_t t = 0; t < ends.tables.size(); ++t) {
             for (const int n : ends.base_counts[fit.base][t]) fit.totals[t] += n;
         }
@@ -468,33 +472,6 @@ void for_each_allowed(const EndForms& ends, const LineFit& fit, std::size_t t, E
     }
 }
 
-// The table whose forms the slot's word and ending are, and the word's
-// index there; nothing for a word of no table.
-struct TablePlace {
-    std::size_t table = 0;
-    std::size_t word = 0;
-};
-std::optional<std::size_t> table_index(const EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot);
-
-std::optional<TablePlace> table_of(const EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot) {
-    if (slot.word == nullptr) return std::nullopt;
-    const int asked = static_cast<int>(ending_asked(slot.ending));
-    for (std::size_t t = 0; t < ends.tables.size(); ++t) {
-        const EndTable& table = ends.tables[t];
-        if (table.request != asked || table.count == 0) continue;
-        const Word* first = &category(vocab, table.category).words[0];
-        if (slot.word >= first && slot.word < first + table.count)
-            return TablePlace{t, static_cast<std::size_t>(slot.word - first)};
-    }
-    return std::nullopt;
-}
-
-std::optional<std::size_t> table_index(const EndForms& ends, const Vocabulary& vocab, const PhraseSlot& slot) {
-    const std::optional<TablePlace> place = table_of(ends, vocab, slot);
-    if (!place) return std::nullopt;
-    return place->table;
-}
-
 // How near a candidate came: one that the rhyme rule allows before one it
 // does not, then the nearer in syllables.
 struct Nearness {
@@ -530,9 +507,8 @@ struct BestCandidate {
     }
 };
 
-bool also_fits(const LineDemand& demand, std::string_view line, Pronouncer& pronouncer) {
-    if (demand.metre && !line_fits_metre(line, *demand.metre, pronouncer)) return false;
-    return !demand.also || demand.also(line, line_sound(line, pronouncer));
+bool metre_fits(const LineDemand& demand, std::string_view line, Pronouncer& pronouncer) {
+    return !demand.metre || line_fits_metre(line, *demand.metre, pronouncer);
 }
 
 // The places of the foot the candidate's last word may start on for the line
@@ -563,7 +539,7 @@ int placed_syllables(EndForms& ends, const Vocabulary& vocab, const PhraseSlot& 
     const auto c = static_cast<std::size_t>(id);
     const Category& cat = category(vocab, id);
     const std::size_t code = static_cast<std::size_t>(slot.ending);
-    if (slot.word != nullptr && cat.words.size() > 0 && code < 9) {
+    if (slot.word != nullptr && cat.words.size() > 0 && code < ENDING_TEXTS.size()) {
         const Word* first = &cat.words[0];
         const std::ptrdiff_t j = slot.word - first;
         auto& memory = ends.word_syllables[c];
@@ -706,15 +682,8 @@ EndForm end_form_of_text(VerseRun& run, std::string_view last_word, Pronouncer& 
         form.key = intern(ends.keys, ends.key_ids, sound.rhyme_key);
         form.onset = intern(ends.onsets, ends.onset_ids, sound.onset);
         if (static_cast<std::size_t>(form.key) >= ends.forms_of_key.size()) ends.forms_of_key.resize(ends.keys.size());
-        std::vector<int> onsets;
-        for (const std::size_t g : ends.forms_of_key[static_cast<std::size_t>(form.key)]) {
-            const EndForm& other = ends.forms[g];
-            if (other.onset == form.onset || contains(onsets, other.onset) || !other.reachable ||
-                !can_end_in_range(run.conditions.syllables, other.syllables))
-                continue;
-            onsets.push_back(other.onset);
-        }
-        form.partners = static_cast<int>(onsets.size());
+        // No loaded word ends in this text: its word and last word are no other form's.
+        form.partners = partners_of(ends, form, run.conditions.syllables, [](const EndForm&) { return false; });
     }
     return form;
 }
@@ -727,7 +696,7 @@ bool form_fits(VerseRun& run, const EndForm& form, std::optional<int> syllables,
 namespace {
 
 bool asks_nothing(const LineDemand& demand) {
-    return demand.rule == RhymeRule::ANY && !demand.syllables && !demand.metre && !demand.also;
+    return demand.rule == RhymeRule::ANY && !demand.syllables && !demand.metre;
 }
 
 // The candidate's last word's form and the line's syllables, from the
@@ -775,7 +744,7 @@ FitOutcome compose_fitting_line_by_rejection(VerseRun& run, CompositionState& st
         if (!traced) compose_line_into(state, vocab, candidate, i);
         const CandidateSound sound = candidate_sound(run, vocab, state, candidate, traced ? &trace : nullptr, pronouncer);
         const bool rhymes = rule_allows(run.ends, rule, sound.form);
-        if (rhymes && syllables_fit(rule, sound.syllables) && also_fits(demand, candidate.view(), pronouncer)) {
+        if (rhymes && syllables_fit(rule, sound.syllables) && metre_fits(demand, candidate.view(), pronouncer)) {
             line = candidate;  // `line` may be one of the state's poem_lines
             return {true, k};
         }
@@ -802,13 +771,13 @@ FitOutcome compose_fitting_line(VerseRun& run, CompositionState& state, Vocabula
     LineFit fit = line_fit(run.ends, demand);
     // Each candidate here stands for S of plain rejection: the bound is
     // S times smaller for the same chance of fitting. A metre makes a line
-    // some ten times rarer than its syllables alone, and a form's groups of
-    // three lines and exact counts are rarer too: with either the bound is
-    // the candidates themselves. Nothing the tables hold can fit: a few
-    // candidates for the best one.
+    // some ten times rarer than its syllables alone, and groups of three
+    // lines or more and a range for each line ("5,7,5") are rarer too: with
+    // any of them the bound is the candidates themselves. Nothing the tables
+    // hold can fit: a few candidates for the best one.
     if (fit.scale == 0) {
         max_candidates = std::min(max_candidates, HOPELESS_CANDIDATES);
-    } else if (!demand.metre && run.conditions.form.empty()) {
+    } else if (!demand.metre && run.conditions.line_syllables.empty() && most_partners(run.conditions.scheme) < 2) {
         max_candidates = std::max(std::min(max_candidates, HOPELESS_CANDIDATES), max_candidates / fit.scale);
     }
     RandomState& generator = state.rng.generator;
@@ -897,7 +866,7 @@ FitOutcome compose_fitting_line(VerseRun& run, CompositionState& state, Vocabula
                                choice->carry};
         compose_traced_line(state, vocab, candidate, i, trace, forced);
         generator.next = after;
-        if (!also_fits(demand, candidate.view(), pronouncer)) {
+        if (!metre_fits(demand, candidate.view(), pronouncer)) {
             best.offer({true, 0}, candidate, state.carried);
             continue;
         }
@@ -1091,7 +1060,6 @@ FitOutcome compose_verse_line(VerseRun& run, CompositionState& state, Vocabulary
             run.group_keys[slot].clear();
             run.group_onsets[slot].clear();
             run.group_words[slot].clear();
-            ++run.given_up_sounds;
         }
     }
     if (rhymes) note_kept_line(run, line.view(), pronouncer, i);
@@ -1108,10 +1076,10 @@ bool asks_anything(const VerseConditions& conditions) {
 std::string unfitted_lines_message(const VerseRun& run) {
     if (run.unfitted_lines == 0) return {};
     const bool rhyme = run.conditions.scheme.has_value();
-    const bool scan = run.conditions.syllables.has_value();
+    const bool scan = run.conditions.syllables.has_value() || run.conditions.metre.has_value();
     const std::string_view made = rhyme && scan ? "rhyme and scan" : rhyme ? "rhyme" : "scan";
-    return std::to_string(run.unfitted_lines) + " of " + std::to_string(run.lines) +
-           (run.lines == 1 ? " line" : " lines") + " could not be made to " + std::string(made);
+    return std::to_string(run.unfitted_lines) + " of " + counted(run.lines, "line", "lines") + " could not be made to " +
+           std::string(made);
 }
 
 std::string conditions_title(const VerseConditions& conditions) {

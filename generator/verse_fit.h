@@ -32,13 +32,13 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "generator/inflection.h"
 #include "generator/line_endings.h"
 #include "generator/line_patterns.h"
 #include "generator/metre.h"
@@ -123,10 +123,6 @@ struct LineDemand {
     std::optional<SyllableRange> syllables;
     // The metre the line's words must fit (see metre.h); none for any.
     std::optional<Metre> metre;
-    // Any further condition on the whole line, tried on a line that meets the
-    // rest (a kept line then is distributed as the composer's lines given all
-    // of the demand); none when empty.
-    std::function<bool(std::string_view line, const LineSound& sound)> also;
 };
 
 struct FitOutcome {
@@ -208,7 +204,7 @@ struct EndForm {
 // The forms of one category's loaded words with one ending, by word index.
 struct EndTable {
     CategoryId category = CategoryId::NOUNS;
-    int request = 0;  // the ending asked for: bare, "s", "ed", "ing", "'s"
+    EndingAsked request = EndingAsked::BARE;  // bare, "s", "ed", "ing", "'s"
     std::size_t first = 0;  // index of word 0's form in EndForms::forms
     int count = 0;
 };
@@ -225,7 +221,7 @@ struct EndForms {
     // By category, word and ending code, the syllables of each word as the
     // composer places it, worked out when first asked for (-2 before; -1:
     // not known).
-    std::array<std::vector<std::array<int8_t, 9>>, CATEGORY_COUNT> word_syllables;
+    std::array<std::vector<std::array<int8_t, ENDING_TEXTS.size()>>, CATEGORY_COUNT> word_syllables;
     // By base and table, the counts of the table's forms by syllables (the
     // last entry: not known): base 0 holds every form, base p + 1 the forms
     // that can open a group with p partners.
@@ -264,7 +260,6 @@ struct VerseRun {
     int64_t lines = 0;           // lines composed
     int64_t unfitted_lines = 0;  // lines kept unfitted
     int64_t candidates = 0;      // candidates composed for all lines
-    int64_t given_up_sounds = 0; // groups that gave up their sound for a new one
     int64_t off_table_ends = 0;  // candidates ending in a form of no table (none expected)
 };
 
@@ -278,7 +273,7 @@ VerseRun start_verse_run(const VerseConditions& conditions, Vocabulary& vocab, P
 EndForm end_form_of_text(VerseRun& run, std::string_view last_word, Pronouncer& pronouncer);
 
 // Whether a line whose last word has this form and whose words have these
-// syllables meets the demand (`also` apart).
+// syllables meets the demand (the metre of the whole line apart).
 bool form_fits(VerseRun& run, const EndForm& form, std::optional<int> syllables, const LineDemand& demand);
 
 // What line `i` of the run must be, from its place in the scheme.
@@ -300,6 +295,6 @@ bool asks_anything(const VerseConditions& conditions);
 std::string conditions_title(const VerseConditions& conditions);
 
 // What the run says when some lines could not be fitted: "3 of 400 lines
-// could not be made to rhyme" (to scan, with a syllable range only; to rhyme
-// and scan, with both). "" when every line fitted.
+// could not be made to rhyme" (to scan, with a syllable range or a metre
+// only; to rhyme and scan, with a scheme too). "" when every line fitted.
 std::string unfitted_lines_message(const VerseRun& run);

@@ -24,11 +24,10 @@ bool is_stress_mark(char c) {
 // consonant name starts with one of them.
 constexpr std::string_view VOWEL_STARTS = "aeiouAEIOUV03@";
 
-// One phoneme name of a phoneme string, with whether a stress mark stood in
-// front of it.
+// One phoneme name of a phoneme string, with the stress the marks in front
+// of it give (UNSTRESSED without one).
 struct Phoneme {
     std::string_view name;
-    bool stressed = false;
     char stress = UNSTRESSED;
 };
 
@@ -39,14 +38,12 @@ std::vector<Phoneme> split_phonemes(std::string_view phonemes) {
         const std::size_t end = std::min(phonemes.find(' ', at), phonemes.size());
         std::string_view name = phonemes.substr(at, end - at);
         at = end + 1;
-        bool stressed = false;
         char stress = UNSTRESSED;
         while (!name.empty() && is_stress_mark(name.front())) {
-            stressed = true;
             if (stress != PRIMARY) stress = name.front() == PRIMARY_STRESS ? PRIMARY : SECONDARY;
             name.remove_prefix(1);
         }
-        if (!name.empty()) out.push_back({name, stressed, stress});
+        if (!name.empty()) out.push_back({name, stress});
     }
     return out;
 }
@@ -93,7 +90,7 @@ bool is_sibilant(std::string_view name) {
 void separate_final_sibilants(std::vector<Phoneme>& names) {
     const std::size_t n = names.size();
     if (n >= 2 && is_sibilant(names[n - 1].name) && is_sibilant(names[n - 2].name)) {
-        names.insert(names.end() - 1, Phoneme{"I2", false, UNSTRESSED});
+        names.insert(names.end() - 1, Phoneme{"I2", UNSTRESSED});
     }
 }
 
@@ -117,7 +114,7 @@ int syllables_heard(const std::vector<Phoneme>& names, std::size_t k) {
         const bool last = k + 1 == names.size();
         const bool glide = k > 0 && (names[k - 1].name == "n" || names[k - 1].name == "l");
         const bool after_consonant = k > 0 && !is_vowel_phoneme(names[k - 1].name);
-        if (last || (!names[k].stressed && after_consonant && !glide)) return 2;
+        if (last || (names[k].stress == UNSTRESSED && after_consonant && !glide)) return 2;
     }
     // "canyon" (n I ; @ n): the I before the palatal mark is the glide y.
     if (name == "I" && is_name(names, k + 1, ";")) return 0;
@@ -171,7 +168,7 @@ Pronunciation pronunciation_from_phonemes(std::string_view phonemes) {
         if (heard > 0) p.stresses.push_back(names[k].stress);
         if (heard > 1) p.stresses.append(static_cast<std::size_t>(heard - 1), UNSTRESSED);
         last_vowel = k;
-        if (names[k].stressed) last_stressed = k;
+        if (names[k].stress != UNSTRESSED) last_stressed = k;
     }
     // An unstressed word ("it", "her") rhymes from its last vowel.
     const std::optional<std::size_t> from = last_stressed ? last_stressed : last_vowel;

@@ -34,7 +34,7 @@ struct Pronunciation {
     std::string onset;
     // The syllables as a reader counts them: the vowels of the phonemes
     // (syllabic consonants included), with the corrections of
-    // reader_syllables.
+    // syllables_heard.
     int syllables = 0;
     // The stress of each of those syllables, in order: '1' primary, '2'
     // secondary, '0' none ("100" for "beautiful", "01" for "beneath").

@@ -86,37 +86,6 @@ TEST(LineEndings, FormsByCategoryWithTheGeneratorsEndings) {
     EXPECT_EQ(endings.size(), 12u + 8u + 3u + 3u + 9u + 3u);
 }
 
-TEST(RhymeIndex, PartnersAndWordsThatRhymeWithNone) {
-    Vocabulary vocab = make_vocabulary(RHYME_WORDS);
-    Pronouncer pronouncer(test_phonemes());
-    const RhymeIndex index = make_rhyme_index(vocab, pronouncer);
-    const std::string at = pronouncer.word("cat").rhyme_key;
-    EXPECT_EQ(rhyme_partners(index, at, "cat"), 1);  // hat
-    EXPECT_EQ(rhyme_partners(index, at, "Cat"), 1);  // the same word in capitals
-    EXPECT_EQ(rhyme_partners(index, at, "bat"), 2);  // not a line-ending word: both count
-    // "cat's" is the same word as "cats"; "hats" and "hat's" are one partner.
-    EXPECT_EQ(rhyme_partners(index, pronouncer.word("cats").rhyme_key, "cats"), 1);
-    EXPECT_EQ(rhyme_partners(index, pronouncer.word("stones").rhyme_key, "stones"), 0);  // only "stone's"
-    EXPECT_TRUE(same_word(index, "cats", "cat's"));
-    EXPECT_TRUE(same_word(index, "Cats", "cat"));
-    EXPECT_TRUE(same_word(index, "bat", "BAT"));  // no line-ending word: by spelling
-    EXPECT_FALSE(same_word(index, "cats", "hat's"));
-    EXPECT_FALSE(same_word(index, "cat", "bat"));
-    EXPECT_EQ(rhyme_partners(index, pronouncer.word("me").rhyme_key, "me"), 0);  // she and he never end a line
-    EXPECT_EQ(rhyme_partners(index, "no such key", "cat"), 0);
-
-    std::set<std::string> unrhymed;
-    for (const LineEnding& e : unrhymed_line_endings(vocab, pronouncer)) unrhymed.insert(e.form);
-    for (std::string_view form : {"stone", "stones", "stone's", "slowly", "gently", "last", "me", "him", "her", "red",
-                                  "blue", "wait", "waits", "waited", "waiting"}) {
-        EXPECT_TRUE(unrhymed.contains(std::string(form))) << form;
-    }
-    for (std::string_view form : {"cat", "hat", "moon", "tune", "willow", "pillow", "gale", "pale", "nightingale",
-                                  "fire", "desire", "sing", "ringing", "dance", "glanced"}) {
-        EXPECT_FALSE(unrhymed.contains(std::string(form))) << form;
-    }
-}
-
 TEST(LineEndings, WordCoreAndSameWord) {
     EXPECT_EQ(word_core("\"moon!\""), "moon");
     EXPECT_EQ(word_core("moon,"), "moon");

@@ -205,6 +205,8 @@ TEST(VersePrint, LinesThatCannotBeFittedAreToldAtTheEnd) {
     const Case cases[] = {
         {"--print 2 --syllables 99", "versifier: 2 of 2 lines could not be made to scan\n"},
         {"--print 1 --rhyme a --syllables 99", "versifier: 1 of 1 line could not be made to rhyme and scan\n"},
+        {"--print 12 --rhyme aaaaaaaaaaaa --metre trochaic",
+         "versifier: 3 of 12 lines could not be made to rhyme and scan\n"},
     };
     for (const Case& c : cases) {
         const ProgramRun run =
