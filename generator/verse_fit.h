@@ -164,7 +164,7 @@ struct VerseConditions {
     // The metre every line fits; none for any.
     std::optional<Metre> metre;
     // Where a batch run writes an empty line: after the places of one
-    // repetition of the scheme (or of the syllable list) listed here, counted
+    // repetition of the scheme listed here, counted
     // from 0 (the last place: between repetitions). And the form's name, as
     // the review names it; empty when no form was named.
     std::vector<std::size_t> stanza_ends;
