@@ -15,6 +15,20 @@
 // and exclamation marks that stand next to it in a line.
 std::string_view word_core(std::string_view token);
 
+// Calls `each` with the core of every word of the line, in order, until it
+// returns false.
+template <typename Each>
+void for_each_word_core(std::string_view line, Each each) {
+    std::size_t at = 0;
+    while (at < line.size()) {
+        std::size_t end = line.find(' ', at);
+        if (end == std::string_view::npos) end = line.size();
+        const std::string_view core = word_core(line.substr(at, end - at));
+        at = end + 1;
+        if (!core.empty() && !each(core)) return;
+    }
+}
+
 // Whether two words are the same word (ASCII letters compared without case).
 bool same_word(std::string_view a, std::string_view b);
 

@@ -100,27 +100,9 @@ unsigned fitting_places(std::string_view demand, Foot foot) {
     return fitting_starts(demand, foot, (1u << foot_places(foot).size()) - 1);
 }
 
-namespace {
-
-// Calls `each` with the core of every word of the line, in order, until it
-// returns false.
-template <typename Each>
-void for_each_core(std::string_view line, Each each) {
-    std::size_t at = 0;
-    while (at < line.size()) {
-        std::size_t end = line.find(' ', at);
-        if (end == std::string_view::npos) end = line.size();
-        const std::string_view core = word_core(line.substr(at, end - at));
-        at = end + 1;
-        if (!core.empty() && !each(core)) return;
-    }
-}
-
-}  // namespace
-
 int words_of_line(std::string_view line) {
     int n = 0;
-    for_each_core(line, [&](std::string_view) { return ++n > 0; });
+    for_each_word_core(line, [&](std::string_view) { return ++n > 0; });
     return n;
 }
 
@@ -128,7 +110,7 @@ std::optional<std::string> line_demand_of_words(std::string_view line, Pronounce
     std::string demand;
     int left = words_of_line(line) - skip_last;
     bool known = true;
-    for_each_core(line, [&](std::string_view core) {
+    for_each_word_core(line, [&](std::string_view core) {
         if (left-- <= 0) return false;
         const Pronunciation& sound = pronouncer.form(core);
         known = sound.known;

@@ -26,19 +26,6 @@ std::optional<int> syllable_count(std::string_view text) {
     return n;
 }
 
-// Calls `each` with the core of every word of the line, in order.
-template <typename Each>
-void for_each_word(std::string_view line, Each each) {
-    std::size_t at = 0;
-    while (at < line.size()) {
-        std::size_t end = line.find(' ', at);
-        if (end == std::string_view::npos) end = line.size();
-        const std::string_view core = word_core(line.substr(at, end - at));
-        if (!core.empty()) each(core);
-        at = end + 1;
-    }
-}
-
 std::string_view last_word_of(std::string_view line) {
     std::string_view last;
     const std::size_t end = line.find_last_not_of(" \",?!");
@@ -52,10 +39,11 @@ std::string_view last_word_of(std::string_view line) {
 std::optional<int> line_syllables(std::string_view line, Pronouncer& pronouncer) {
     int total = 0;
     bool known = true;
-    for_each_word(line, [&](std::string_view word) {
+    for_each_word_core(line, [&](std::string_view word) {
         const Pronunciation& p = pronouncer.form(word);
         known = known && p.known;
         total += p.syllables;
+        return true;
     });
     if (!known) return std::nullopt;
     return total;
